@@ -1,0 +1,14 @@
+// ragdoll-arena: the game executable.
+#include "engine/platform/App.h"
+#include "game/shell/GameSetup.h"
+
+int main(int argc, char** argv) {
+    std::string message;
+    int code = 0;
+    auto options = engine::App::ParseArgs(argc, argv, message, code);
+    if (!options) {
+        fputs(message.c_str(), code == 0 ? stdout : stderr);
+        return code;
+    }
+    return engine::App::Run(*options, game::SetupGame, game::FirstSceneName());
+}

@@ -1,0 +1,116 @@
+// Locale-independent formatting and parsing, built on <charconv>.
+#include "engine/core/Format.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+namespace engine::Format {
+
+std::string Group(int64_t value) {
+    bool neg = value < 0;
+    uint64_t mag = neg ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+    std::string digits = std::to_string(mag);
+    std::string out;
+    out.reserve(digits.size() + digits.size() / 3 + 1);
+    int lead = int(digits.size() % 3);
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (int(i) - lead) % 3 == 0) out.push_back(',');
+        out.push_back(digits[i]);
+    }
+    return neg ? "-" + out : out;
+}
+
+namespace {
+template <class F>
+std::string GeneralImpl(F value, int precision) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision);
+    std::string s(buf, res.ptr);
+    // to_chars general trims trailing zeros already; normalise the exponent to the "E+07" form.
+    auto e = s.find('e');
+    if (e != std::string::npos) s[e] = 'E';
+    if (s == "-0") s = "0";
+    return s;
+}
+}  // namespace
+
+std::string General(float value) { return GeneralImpl(value, 7); }
+std::string General(double value) { return GeneralImpl(value, 15); }
+
+std::string D2(int value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d", value);
+    return buf;
+}
+
+std::string HMS(int64_t seconds) {
+    if (seconds < 0) seconds = 0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", (long long)(seconds / 3600), (long long)(seconds / 60 % 60),
+                  (long long)(seconds % 60));
+    return buf;
+}
+
+std::string MS(int64_t seconds) {
+    if (seconds < 0) seconds = 0;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld", (long long)(seconds / 60), (long long)(seconds % 60));
+    return buf;
+}
+
+}  // namespace engine::Format
+
+namespace engine::Parse {
+namespace {
+std::string_view Trim(std::string_view t) {
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\r' || t.front() == '\n')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r' || t.back() == '\n')) t.remove_suffix(1);
+    return t;
+}
+
+template <class F>
+std::optional<F> FloatImpl(std::string_view text) {
+    text = Trim(text);
+    if (text.empty()) return std::nullopt;
+    std::string s(text);
+    // The designers' tables use the decimal comma in places: one comma and no point reads as a decimal mark.
+    if (s.find('.') == std::string::npos) {
+        auto c = s.find(',');
+        if (c != std::string::npos && s.find(',', c + 1) == std::string::npos) s[c] = '.';
+    }
+    const char* b = s.data();
+    const char* e = s.data() + s.size();
+    if (*b == '+') ++b;
+    F v{};
+    auto res = std::from_chars(b, e, v);
+    if (res.ec != std::errc() || res.ptr != e) return std::nullopt;
+    return v;
+}
+}  // namespace
+
+std::optional<float> Float(std::string_view text) { return FloatImpl<float>(text); }
+std::optional<double> Double(std::string_view text) { return FloatImpl<double>(text); }
+
+std::optional<int64_t> Int(std::string_view text) {
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    int64_t v{};
+    auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (res.ec != std::errc() || res.ptr != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+float FloatOr(std::string_view text, float fallback) { return Float(text).value_or(fallback); }
+
+int IntOr(std::string_view text, int fallback) {
+    auto v = Int(text);
+    if (!v || *v < INT_MIN || *v > INT_MAX) return fallback;
+    return int(*v);
+}
+
+}  // namespace engine::Parse

@@ -1,0 +1,70 @@
+// Wait conditions of routines and the nesting of one routine inside another.
+#include "engine/core/Routine.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace detail {
+void SetWait(WaitSpec& w, const WaitForSeconds& x) {
+    w = {};
+    w.kind = WaitKind::GameTime;
+    w.until = Time::time + double(x.seconds);
+    w.frame = Time::frameCount;
+}
+void SetWait(WaitSpec& w, const WaitForSecondsRealtime& x) {
+    w = {};
+    w.kind = WaitKind::RealTime;
+    w.until = Time::realtimeSinceStartup + double(x.seconds);
+    w.frame = Time::frameCount;
+}
+void SetWait(WaitSpec& w, const NextFrame&) {
+    w = {};
+    w.kind = WaitKind::Frame;
+    w.frame = Time::frameCount;
+}
+void SetWait(WaitSpec& w, WaitUntil x) {
+    w = {};
+    w.kind = WaitKind::Until;
+    w.predicate = std::move(x.predicate);
+    w.frame = Time::frameCount;
+}
+void SetWait(WaitSpec& w, WaitWhile x) {
+    w = {};
+    w.kind = WaitKind::While;
+    w.predicate = std::move(x.predicate);
+    w.frame = Time::frameCount;
+}
+}  // namespace detail
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        spdlog::error("routine raised: {}", e.what());
+    } catch (...) {
+        spdlog::error("routine raised an unknown exception");
+    }
+}
+
+void Routine::promise_type::ChildAwaiter::await_suspend(std::coroutine_handle<promise_type> h) {
+    auto& p = h.promise();
+    p.wait = {};
+    p.wait.kind = detail::WaitKind::Child;
+    auto* w = World::Current();
+    Behaviour* owner = p.state ? p.state->owner.get() : nullptr;
+    if (!w || !owner) {
+        if (child) child.destroy();
+        return;
+    }
+    p.wait.child = w->StartRoutine(owner, Routine(child));
+}
+
+RoutineState::~RoutineState() {
+    if (handle) handle.destroy();
+}
+
+}  // namespace engine

@@ -1,0 +1,420 @@
+// The frame loop, object lifetimes and the callback order.
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+
+namespace engine {
+
+World::World(WorldConfig config) : config_(std::move(config)) {
+    if (current_) spdlog::error("a second engine World was created; the newest one is current");
+    current_ = this;
+    Time::Reset();
+    Random::InitState(config_.seed);
+    Resources::SetRoot(config_.assetsDir);
+}
+
+World::~World() {
+    quitting_ = true;
+    // Everything goes, with OnDisable and OnDestroy, whatever scene it belongs to.
+    for (int round = 0; round < 8 && !owned_.empty(); ++round) {
+        std::vector<Ref<GameObject>> roots;
+        for (auto& go : owned_)
+            if (go && go->IsAlive() && !go->transform()->Parent()) roots.emplace_back(go.get());
+        for (auto& r : roots)
+            if (auto* go = r.get()) DestroyNow(go);
+        Compact();
+    }
+    routines_.clear();
+    pendingStart_.clear();
+    owned_.clear();
+    for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->reset();
+    systems_.clear();
+    Resources::UnloadAll();
+    if (current_ == this) current_ = nullptr;
+}
+
+void World::AddSystem(std::unique_ptr<System> s, std::type_index type) {
+    systemIndex_[type] = s.get();
+    systems_.push_back(std::move(s));
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const std::unique_ptr<System>& a, const std::unique_ptr<System>& b) { return a->Order() < b->Order(); });
+}
+
+// Objects -------------------------------------------------------------------
+
+GameObject* World::CreateObject(const std::string& name, Transform* parent) {
+    std::unique_ptr<GameObject> go(new GameObject(name));
+    GameObject* raw = go.get();
+    raw->serial_ = ++serial_;
+    raw->scene_ = CurrentSceneForNewObjects();
+    owned_.push_back(std::move(go));
+    if (parent) {
+        raw->transform_.parent_ = parent;
+        parent->children_.push_back(&raw->transform_);
+        raw->scene_ = parent->gameObject()->scene_;
+        raw->RefreshActiveInHierarchy(parent->gameObject()->activeInHierarchy());
+    }
+    return raw;
+}
+
+void World::OnComponentAttached(Component* c) {
+    c->updateSlot_ = int(updatables_.size());
+    updatables_.push_back(c);
+    if (batchDepth_ > 0) {
+        batchAwake_.emplace_back(c);
+        return;
+    }
+    if (c->gameObject()->activeInHierarchy()) ActivateComponent(c);
+}
+
+World::Batch::Batch() {
+    if (auto* w = World::Current()) ++w->batchDepth_;
+}
+
+World::Batch::~Batch() {
+    auto* w = World::Current();
+    if (!w || --w->batchDepth_ > 0) return;
+    auto list = std::move(w->batchAwake_);
+    w->batchAwake_.clear();
+    for (auto& r : list) {
+        Component* c = r.get();
+        if (c && c->gameObject()->activeInHierarchy()) w->ActivateComponent(c);
+    }
+}
+
+void World::ActivateComponent(Component* c) {
+    if (!c->awoken_) {
+        if (batchDepth_ > 0) return;  // the batch will awaken it
+        c->awoken_ = true;
+        c->Awake();
+        if (!c->IsAlive() || c->destroyQueued_) return;
+    }
+    if (!c->gameObject()->activeInHierarchy()) return;  // Awake deactivated it
+    bool enabled = !c->IsBehaviour() || bool(static_cast<Behaviour*>(c)->enabled);
+    if (enabled && !c->enabledCalled_) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+        if (!c->started_) pendingStart_.emplace_back(c);
+    }
+}
+
+void World::DeactivateComponent(Component* c) {
+    if (!c->enabledCalled_) return;
+    c->enabledCalled_ = false;
+    c->OnDisable();
+}
+
+void World::SetEnabled(Behaviour* b, bool value) {
+    b->enabled.value_ = value;
+    if (!b->IsAlive() || !b->gameObject()->activeInHierarchy()) return;
+    if (value)
+        ActivateComponent(b);
+    else
+        DeactivateComponent(b);
+}
+
+void World::OnActiveChanged(GameObject* root) {
+    // Walk the subtree in order; each object's components follow its activeInHierarchy.
+    std::vector<Ref<GameObject>> order;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        order.emplace_back(g);
+        auto& ch = g->transform()->Children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
+    }
+    for (auto& r : order) {
+        GameObject* g = r.get();
+        if (!g) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : g->components_) comps.emplace_back(c.get());
+        if (g->activeInHierarchy()) {
+            for (auto& rc : comps)
+                if (auto* c = rc.get(); c && g->activeInHierarchy()) ActivateComponent(c);
+        } else {
+            for (auto& rc : comps)
+                if (auto* c = rc.get()) DeactivateComponent(c);
+            StopRoutinesOf(g);
+        }
+    }
+}
+
+void World::Destroy(Object* obj, float delaySeconds) {
+    if (!obj || !obj->IsAlive()) return;
+    if (delaySeconds > 0) {
+        delayedDestroys_.push_back({Ref<Object>(obj), Time::time + delaySeconds});
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        if (go->destroyQueued_) return;
+        go->destroyQueued_ = true;
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        if (dynamic_cast<Transform*>(c)) {
+            spdlog::warn("Destroy(Transform) of \"{}\" ignored; destroy the GameObject", c->name());
+            return;
+        }
+        if (c->destroyQueued_) return;
+        c->destroyQueued_ = true;
+    }
+    destroyQueue_.emplace_back(obj);
+}
+
+void World::DestroyImmediate(Object* obj) {
+    if (!obj || !obj->IsAlive()) return;
+    if (auto* go = dynamic_cast<GameObject*>(obj))
+        DestroyNow(go);
+    else if (auto* c = dynamic_cast<Component*>(obj); c && !dynamic_cast<Transform*>(c))
+        DestroyComponentNow(c);
+}
+
+void World::FlushDestroys() {
+    if (!delayedDestroys_.empty()) {
+        std::vector<Delayed> keep;
+        for (auto& d : delayedDestroys_) {
+            if (!d.obj) continue;
+            if (Time::time + 1e-9 >= d.at)
+                Destroy(d.obj.get());
+            else
+                keep.push_back(d);
+        }
+        delayedDestroys_ = std::move(keep);
+    }
+    for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
+        auto list = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& r : list) DestroyImmediate(r.get());
+    }
+}
+
+void World::DestroyNow(GameObject* root) {
+    std::vector<GameObject*> order;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        order.push_back(g);
+        g->destroyQueued_ = true;
+        for (auto* ch : g->transform()->Children()) stack.push_back(ch->gameObject());
+    }
+    // OnDisable for everything still enabled, then OnDestroy for everything awake.
+    for (auto* g : order) {
+        for (auto& c : g->components_)
+            if (c->IsAlive()) DeactivateComponent(c.get());
+        StopRoutinesOf(g);
+    }
+    for (auto* g : order)
+        for (auto& c : g->components_)
+            if (c->IsAlive() && c->awoken_) {
+                c->awoken_ = false;
+                c->OnDestroy();
+            }
+    root->transform()->DetachFromParent();
+    for (auto* g : order) {
+        for (auto& c : g->components_) {
+            if (c->updateSlot_ >= 0 && c->updateSlot_ < int(updatables_.size())) updatables_[c->updateSlot_] = nullptr;
+            c->MarkDead();
+        }
+        g->transform_.MarkDead();
+        g->MarkDead();
+    }
+    // Children first, so no object outlives its parent's memory in the middle of the loop.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        GameObject* g = *it;
+        auto found = std::find_if(owned_.begin(), owned_.end(), [g](const std::unique_ptr<GameObject>& p) { return p.get() == g; });
+        if (found != owned_.end()) found->reset();
+    }
+    dirty_ = true;
+}
+
+void World::DestroyComponentNow(Component* c) {
+    DeactivateComponent(c);
+    if (c->IsBehaviour()) StopRoutinesOf(c->gameObject(), static_cast<Behaviour*>(c));
+    if (c->awoken_) {
+        c->awoken_ = false;
+        c->OnDestroy();
+    }
+    if (c->updateSlot_ >= 0 && c->updateSlot_ < int(updatables_.size())) updatables_[c->updateSlot_] = nullptr;
+    c->MarkDead();
+    auto& comps = c->gameObject()->components_;
+    auto found = std::find_if(comps.begin(), comps.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    if (found != comps.end()) comps.erase(found);
+    dirty_ = true;
+}
+
+void World::DestroySceneObjects(int sceneHandle) {
+    std::vector<Ref<GameObject>> roots;
+    for (auto& go : owned_)
+        if (go && go->IsAlive() && go->scene_ == sceneHandle && !go->transform()->Parent()) roots.emplace_back(go.get());
+    for (auto& r : roots)
+        if (auto* go = r.get()) DestroyNow(go);
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    if (go->transform()->Parent()) {
+        spdlog::warn("DontDestroyOnLoad(\"{}\"): only root objects can be kept; keeping its root", go->name);
+        go = go->transform()->Root()->gameObject();
+    }
+    std::vector<GameObject*> stack{go};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->scene_ = -1;
+        g->dontDestroyOnLoad_ = true;
+        for (auto* ch : g->transform()->Children()) stack.push_back(ch->gameObject());
+    }
+}
+
+void World::Compact() {
+    if (!dirty_) return;
+    dirty_ = false;
+    owned_.erase(std::remove(owned_.begin(), owned_.end(), nullptr), owned_.end());
+    updatables_.erase(std::remove(updatables_.begin(), updatables_.end(), nullptr), updatables_.end());
+    for (size_t i = 0; i < updatables_.size(); ++i) updatables_[i]->updateSlot_ = int(i);
+}
+
+// Routines ------------------------------------------------------------------
+
+std::shared_ptr<RoutineState> World::StartRoutine(Behaviour* owner, Routine r) {
+    auto st = std::make_shared<RoutineState>();
+    st->handle = r.Release();
+    st->handle.promise().state = st.get();
+    st->owner = Ref<Behaviour>(owner);
+    routines_.push_back(st);
+    ResumeNow(st);
+    return st;
+}
+
+void World::ResumeNow(const std::shared_ptr<RoutineState>& st) {
+    if (st->stopped || st->done || st->running || !st->handle) return;
+    st->running = true;
+    st->handle.resume();
+    st->running = false;
+    if (st->handle.done()) st->done = true;
+}
+
+void World::StopRoutinesOf(GameObject* go, Behaviour* only) {
+    for (auto& st : routines_) {
+        Behaviour* o = st->owner.get();
+        if (o && o->gameObject() == go && (!only || o == only)) st->stopped = true;
+    }
+}
+
+void World::ResumeRoutines() {
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto st = routines_[i];
+        if (st->stopped || st->done) continue;
+        Behaviour* o = st->owner.get();
+        if (!o || !o->gameObject()->activeInHierarchy()) {
+            st->stopped = true;
+            continue;
+        }
+        auto& w = st->handle.promise().wait;
+        if (Time::frameCount <= w.frame && w.kind != detail::WaitKind::Child) continue;
+        bool ready = false;
+        switch (w.kind) {
+            case detail::WaitKind::None:
+            case detail::WaitKind::Frame: ready = true; break;
+            case detail::WaitKind::GameTime: ready = Time::time + 1e-9 >= w.until; break;
+            case detail::WaitKind::RealTime: ready = Time::realtimeSinceStartup + 1e-9 >= w.until; break;
+            case detail::WaitKind::Until: ready = !w.predicate || w.predicate(); break;
+            case detail::WaitKind::While: ready = !w.predicate || !w.predicate(); break;
+            case detail::WaitKind::Child: ready = !w.child || w.child->done || w.child->stopped; break;
+        }
+        if (ready) ResumeNow(st);
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const std::shared_ptr<RoutineState>& s) { return (s->stopped || s->done) && !s->running; }),
+                    routines_.end());
+}
+
+// Frame loop ----------------------------------------------------------------
+
+bool World::ShouldRun(Component* c) const { return c && c->started_ && c->enabledCalled_ && c->IsEnabledAndActive(); }
+
+void World::RunStartsPending() {
+    for (int round = 0; round < 64 && !pendingStart_.empty(); ++round) {
+        auto list = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (auto& r : list) {
+            Component* c = r.get();
+            if (!c || c->started_ || !c->enabledCalled_ || !c->IsEnabledAndActive()) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+template <class F>
+void World::ForEachRunnable(F&& f) {
+    for (size_t i = 0; i < updatables_.size(); ++i) {
+        Component* c = updatables_[i];
+        if (ShouldRun(c)) f(c);
+    }
+}
+
+void World::FixedStepOnce() {
+    float fdt = float(double(Time::kFixedStep) * Time::timeScale);
+    float savedDelta = Time::deltaTime;
+    Time::inFixedStep = true;
+    Time::fixedDeltaTime = fdt;
+    Time::deltaTime = fdt;
+    RunStartsPending();
+    ForEachRunnable([](Component* c) { c->FixedUpdate(); });
+    for (auto& s : systems_) s->FixedStep(fdt);
+    Time::fixedTime += fdt;
+    Time::deltaTime = savedDelta;
+    Time::inFixedStep = false;
+}
+
+void World::Frame(double realSeconds) {
+    if (inFrame_) return;
+    inFrame_ = true;
+    double dt = std::clamp(realSeconds, 0.0, 0.25);
+    if (Time::timeScale < 0) Time::timeScale = 0;
+    ++Time::frameCount;
+    Time::unscaledDeltaTime = float(dt);
+    Time::unscaledTime += dt;
+    Time::realtimeSinceStartup += dt;
+
+    for (auto& s : systems_) s->BeginFrame();
+
+    fixedAccumulator_ += dt;
+    while (fixedAccumulator_ + 1e-9 >= Time::kFixedStep) {
+        fixedAccumulator_ -= Time::kFixedStep;
+        if (Time::timeScale > 0) FixedStepOnce();
+    }
+    if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+
+    Time::deltaTime = float(dt * Time::timeScale);
+    Time::time += double(Time::deltaTime);
+    Time::fixedDeltaTime = float(double(Time::kFixedStep) * Time::timeScale);
+
+    RunStartsPending();
+    ForEachRunnable([](Component* c) { c->Update(); });
+    ResumeRoutines();
+    for (auto& s : systems_) s->AfterRoutines();
+    ForEachRunnable([](Component* c) { c->LateUpdate(); });
+    for (auto& s : systems_) s->Render();
+    FlushDestroys();
+    for (auto& s : systems_) s->EndFrame();
+    FlushDestroys();
+    Compact();
+    inFrame_ = false;
+}
+
+void World::SetApplicationFocus(bool focused) {
+    ForEachRunnable([focused](Component* c) { c->OnApplicationFocus(focused); });
+}
+
+void World::SetApplicationPause(bool paused) {
+    ForEachRunnable([paused](Component* c) { c->OnApplicationPause(paused); });
+}
+
+}  // namespace engine

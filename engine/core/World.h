@@ -1,0 +1,186 @@
+// The engine instance: owns every object, runs the frame loop, hosts the engine systems.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+/// An engine service with hooks into the frame loop (physics, rendering, audio, input ...).
+class System {
+public:
+    virtual ~System() = default;
+    /// Lower runs first within each phase.
+    virtual int Order() const { return 0; }
+    /// Start of a frame, before any physics step (input polling).
+    virtual void BeginFrame() {}
+    /// One physics step of `dt` game seconds, after FixedUpdate (step the world, dispatch contacts).
+    virtual void FixedStep(float) {}
+    /// After routines: tweens and animators.
+    virtual void AfterRoutines() {}
+    /// Draw the frame.
+    virtual void Render() {}
+    /// After deferred destroys.
+    virtual void EndFrame() {}
+};
+
+struct WorldConfig {
+    bool headless = true;
+    std::string assetsDir;  // empty: the build's own assets folder
+    std::string dataDir;    // empty: no profile (tests use a temporary folder)
+    uint64_t seed = 1;
+    bool debugKeys = false;
+};
+
+class World {
+public:
+    /// The live engine instance (exactly one at a time).
+    static World* Current() { return current_; }
+
+    explicit World(WorldConfig config = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    const WorldConfig& Config() const { return config_; }
+
+    /// Runs one frame that took `realSeconds` of real time (clamped to 0.25 s).
+    void Frame(double realSeconds);
+    /// True while Frame runs.
+    bool InFrame() const { return inFrame_; }
+
+    // Systems ---------------------------------------------------------------
+    template <class S>
+    S& GetSystem() {
+        if (auto* s = FindSystem<S>()) return *s;
+        auto owned = std::make_unique<S>();
+        S* raw = owned.get();
+        AddSystem(std::move(owned), typeid(S));
+        return *raw;
+    }
+    template <class S>
+    S* FindSystem() const {
+        auto it = systemIndex_.find(typeid(S));
+        return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+    void AddSystem(std::unique_ptr<System> s, std::type_index type);
+
+    // Objects ---------------------------------------------------------------
+    GameObject* CreateObject(const std::string& name, Transform* parent);
+    /// Queues destruction at the end of the frame (after `delaySeconds` of game time when > 0).
+    void Destroy(Object* obj, float delaySeconds = 0);
+    /// Destroys now (OnDisable, OnDestroy); for tests and shutdown.
+    void DestroyImmediate(Object* obj);
+    /// Runs the queued destructions now.
+    void FlushDestroys();
+    void DontDestroyOnLoad(GameObject* go);
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return owned_; }
+    /// Destroys now every object of the scene with this handle (scene unload).
+    void DestroySceneObjects(int sceneHandle);
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& go : owned_) {
+            if (!go || !go->IsAlive() || (!includeInactive && !go->activeInHierarchy())) continue;
+            if (auto* t = go->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& go : owned_) {
+            if (!go || !go->IsAlive() || (!includeInactive && !go->activeInHierarchy())) continue;
+            for (auto* t : go->GetComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+
+    /// While a batch is open, Awake/OnEnable of new objects wait until the outermost batch closes,
+    /// so that a whole scene or template is awake before anything of it runs.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
+    /// Set when the engine shuts down (singletons stop handing out instances).
+    bool IsQuitting() const { return quitting_; }
+    void SetApplicationFocus(bool focused);
+    void SetApplicationPause(bool paused);
+
+    // Internal (GameObject, SceneManager, routines) -------------------------
+    void OnComponentAttached(Component* c);
+    void OnActiveChanged(GameObject* root);
+    void RunStartsPending();
+    /// Stops the routines of the object's behaviours (only those of `only` when given).
+    void StopRoutinesOf(GameObject* go, Behaviour* only = nullptr);
+    std::shared_ptr<RoutineState> StartRoutine(Behaviour* owner, Routine r);
+    void ResumeNow(const std::shared_ptr<RoutineState>& st);
+    void SetEnabled(Behaviour* b, bool value);
+    int CurrentSceneForNewObjects() const { return buildScene_ != -2 ? buildScene_ : activeScene; }
+    /// Scene that objects created from now on belong to (-2: the active scene).
+    void SetBuildScene(int handle) { buildScene_ = handle; }
+    /// Handle of the active scene (set by the scene manager).
+    int activeScene = 0;
+
+private:
+    void Awaken(GameObject* go);
+    void ActivateComponent(Component* c);
+    void DeactivateComponent(Component* c);
+    void DestroyNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void ResumeRoutines();
+    void FixedStepOnce();
+    template <class F>
+    void ForEachRunnable(F&& f);
+    void Compact();
+    bool ShouldRun(Component* c) const;
+
+    static inline World* current_ = nullptr;
+    WorldConfig config_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::unordered_map<std::type_index, System*> systemIndex_;
+    std::vector<std::unique_ptr<GameObject>> owned_;
+    std::vector<Component*> updatables_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> batchAwake_;
+    int batchDepth_ = 0;
+    std::vector<Ref<Object>> destroyQueue_;
+    struct Delayed {
+        Ref<Object> obj;
+        double at;
+    };
+    std::vector<Delayed> delayedDestroys_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    double fixedAccumulator_ = 0;
+    bool inFrame_ = false;
+    bool quitting_ = false;
+    bool dirty_ = false;
+    int buildScene_ = -2;
+    uint64_t serial_ = 0;
+
+    friend class GameObject;
+};
+
+/// Shorthands for the live World.
+void Destroy(Object* obj, float delaySeconds = 0);
+void DontDestroyOnLoad(GameObject* go);
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return World::Current() ? World::Current()->FindObjectOfType<T>(includeInactive) : nullptr;
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return World::Current() ? World::Current()->FindObjectsOfType<T>(includeInactive) : std::vector<T*>{};
+}
+
+}  // namespace engine

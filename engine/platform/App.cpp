@@ -1,0 +1,183 @@
+// Main loop: 60 frames a second in a window, a fixed 1/60 s per frame headless.
+#include "engine/platform/App.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+namespace {
+std::map<int, std::function<void(const SDL_Event&)>>& Handlers() {
+    static std::map<int, std::function<void(const SDL_Event&)>> h;
+    return h;
+}
+int gNextHandler = 1;
+bool gQuit = false;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+}  // namespace
+
+std::string DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/ragdoll-arena";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/ragdoll-arena";
+    return "./ragdoll-arena-data";
+}
+
+std::string App::Usage() {
+    return "usage: ragdoll-arena [options]\n"
+           "  --headless          run without a window or audio device, as fast as possible\n"
+           "  --frames N          stop after N frames (60 frames = 1 s of real time)\n"
+           "  --seed S            seed of the random generator (default 1)\n"
+           "  --data-dir D        profile folder (default $XDG_DATA_HOME/ragdoll-arena)\n"
+           "  --assets DIR        resource folder (default: assets/ next to the program)\n"
+           "  --screenshot F.png  write the last frame to F.png\n"
+           "  --scene NAME        start in scene NAME instead of the loading scene\n"
+           "  --debug-keys        enable the debug keys\n"
+           "  --help              show this text\n";
+}
+
+std::optional<AppOptions> App::ParseArgs(int argc, char** argv, std::string& message, int& exitCode) {
+    AppOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* flag) -> std::optional<std::string> {
+            if (i + 1 >= argc) {
+                message = std::string(flag) + " needs a value\n" + Usage();
+                return std::nullopt;
+            }
+            return std::string(argv[++i]);
+        };
+        if (a == "--help" || a == "-h") {
+            message = Usage();
+            exitCode = 0;
+            return std::nullopt;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--debug-keys") {
+            o.debugKeys = true;
+        } else if (a == "--frames" || a == "--seed") {
+            auto v = value(a.c_str());
+            if (!v) return exitCode = 2, std::nullopt;
+            auto n = Parse::Int(*v);
+            if (!n || *n < 0) {
+                message = a + " takes a whole number, not \"" + *v + "\"\n";
+                exitCode = 2;
+                return std::nullopt;
+            }
+            if (a == "--frames")
+                o.frames = int(*n);
+            else
+                o.seed = uint64_t(*n);
+        } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" || a == "--scene") {
+            auto v = value(a.c_str());
+            if (!v) return exitCode = 2, std::nullopt;
+            if (a == "--data-dir") o.dataDir = *v;
+            if (a == "--assets") o.assetsDir = *v;
+            if (a == "--screenshot") o.screenshot = *v;
+            if (a == "--scene") o.scene = *v;
+        } else {
+            message = "unknown option " + a + "\n" + Usage();
+            exitCode = 2;
+            return std::nullopt;
+        }
+    }
+    if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+    return o;
+}
+
+int App::AddEventHandler(std::function<void(const SDL_Event&)> handler) {
+    int id = gNextHandler++;
+    Handlers()[id] = std::move(handler);
+    return id;
+}
+void App::RemoveEventHandler(int id) { Handlers().erase(id); }
+void App::DispatchEvent(const SDL_Event& e) {
+    auto copy = Handlers();
+    for (auto& [id, h] : copy) h(e);
+}
+void App::Quit() { gQuit = true; }
+bool App::QuitRequested() { return gQuit; }
+
+int App::Run(const AppOptions& options, const std::function<void(World&)>& setup, const std::string& firstScene) {
+    Log::Init(options.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (ec) spdlog::warn("cannot create the profile folder {}: {}", options.dataDir, ec.message());
+    gQuit = false;
+
+    WorldConfig cfg;
+    cfg.headless = options.headless;
+    cfg.assetsDir = options.assetsDir;
+    cfg.dataDir = options.dataDir;
+    cfg.seed = options.seed;
+    cfg.debugKeys = options.debugKeys;
+
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    World world(cfg);
+    auto& device = world.GetSystem<RenderDevice>();
+    bool windowed = false;
+    if (!options.headless) {
+        windowed = device.OpenWindow("Ragdoll Arena", options.width, options.height);
+        if (!windowed) spdlog::info("falling back to a headless run");
+    }
+    if (!windowed) {
+        device.OpenOffscreen(options.width, options.height);
+        const_cast<WorldConfig&>(world.Config()).headless = true;
+    }
+    spdlog::info("ragdoll-arena: {} {}x{}, seed {}, profile {}", windowed ? "window" : "headless", device.Width(),
+                 device.Height(), options.seed, options.dataDir);
+
+    if (setup) setup(world);
+    std::string scene = options.scene.empty() ? firstScene : options.scene;
+    if (!SceneManager::IsRegistered(scene)) {
+        spdlog::error("no scene named \"{}\"; known scenes: {}", scene, fmt::join(SceneManager::RegisteredNames(), ", "));
+        return 2;
+    }
+    SceneManager::LoadScene(scene);
+
+    int frames = options.frames;
+    if (frames < 0 && !windowed) {
+        frames = 600;
+        spdlog::info("headless run of {} frames (use --frames to choose)", frames);
+    }
+
+    Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (int f = 0; frames < 0 || f < frames; ++f) {
+        double dt = kFrameSeconds;
+        if (windowed) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_QUIT) gQuit = true;
+                if (e.type == SDL_WINDOWEVENT) {
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) device.OnResized(e.window.data1, e.window.data2);
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.SetApplicationFocus(true);
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.SetApplicationFocus(false);
+                }
+                DispatchEvent(e);
+            }
+            Uint64 now = SDL_GetPerformanceCounter();
+            dt = double(now - last) / double(freq);
+            last = now;
+        }
+        world.Frame(dt);
+        bool lastFrame = gQuit || (frames >= 0 && f + 1 == frames);
+        if (lastFrame && !options.screenshot.empty()) device.SavePNG(options.screenshot);
+        device.Present();
+        if (windowed) {
+            Uint64 spent = SDL_GetPerformanceCounter() - last;
+            double left = kFrameSeconds - double(spent) / double(freq);
+            if (left > 0.002) SDL_Delay(Uint32(left * 1000.0));
+        }
+        if (gQuit) break;
+    }
+    spdlog::info("ragdoll-arena: stopped after {} frames", Time::frameCount);
+    return 0;
+}
+
+}  // namespace engine

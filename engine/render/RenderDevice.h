@@ -1,0 +1,53 @@
+// The SDL2 render target: a window with the hardware renderer, or an offscreen surface with the
+// software renderer when headless. Owns the pixels that screenshots read.
+#pragma once
+#include <SDL2/SDL.h>
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+class RenderDevice final : public System {
+public:
+    RenderDevice() = default;
+    ~RenderDevice() override;
+
+    /// Opens a window (title, size in pixels); false when no display can be had.
+    bool OpenWindow(const std::string& title, int width, int height);
+    /// Creates an offscreen software target of the given size in pixels.
+    bool OpenOffscreen(int width, int height);
+    bool IsOpen() const { return renderer_ != nullptr; }
+    bool IsHeadless() const { return window_ == nullptr; }
+
+    SDL_Renderer* Renderer() const { return renderer_; }
+    SDL_Window* Window() const { return window_; }
+    /// Size of the drawable area in pixels.
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    /// Called when the window changes size.
+    void OnResized(int width, int height);
+
+    /// Colour the frame is cleared to before anything is drawn.
+    Color clearColor{0.1f, 0.1f, 0.12f, 1};
+
+    int Order() const override { return -100; }
+    /// Clears the target; drawing systems render after it.
+    void Render() override;
+    /// Shows the frame in the window (no-op offscreen).
+    void Present();
+    /// Writes the current frame as a PNG; false (and a log line) on failure.
+    bool SavePNG(const std::string& path);
+    /// Reads one pixel (x right, y down) of the current frame as RGBA 0..255.
+    bool ReadPixel(int x, int y, uint8_t rgba[4]);
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    int width_ = 0, height_ = 0;
+};
+
+}  // namespace engine

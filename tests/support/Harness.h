@@ -1,0 +1,58 @@
+// Test harness: a headless engine with a fake clock and a throw-away profile folder.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace testkit {
+
+/// A temporary folder removed when the object goes away.
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "ra-test-XXXXXX").string();
+        char* p = mkdtemp(tmpl.data());
+        path = p ? p : tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+class Harness {
+public:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    explicit Harness(engine::WorldConfig cfg = {}) {
+        engine::Log::ResetOnce();
+        if (cfg.dataDir.empty()) cfg.dataDir = dir_.path;
+        world_ = std::make_unique<engine::World>(cfg);
+    }
+    ~Harness() { world_.reset(); }
+
+    engine::World& world() { return *world_; }
+    const std::string& dataDir() const { return dir_.path; }
+
+    /// Runs `n` frames of 1/60 s of real time each.
+    void Step(int n = 1) {
+        for (int i = 0; i < n; ++i) world_->Frame(kFrame);
+    }
+    /// Runs frames of 1/60 s until `seconds` of real time have passed (rounded to whole frames).
+    void AdvanceSeconds(double seconds) { Step(int(seconds * 60.0 + 0.5)); }
+    /// Ends the engine now (OnDisable/OnDestroy of everything), for tests of shutdown.
+    void Shutdown() { world_.reset(); }
+
+private:
+    TempDir dir_;
+    std::unique_ptr<engine::World> world_;
+};
+
+}  // namespace testkit
