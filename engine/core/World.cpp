@@ -31,7 +31,15 @@ World::~World() {
     routines_.clear();
     pendingStart_.clear();
     owned_.clear();
-    for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->reset();
+    // In reverse order; a system going away is no longer found by those destroyed after it.
+    for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) {
+        for (auto e = systemIndex_.begin(); e != systemIndex_.end(); ++e)
+            if (e->second == it->get()) {
+                systemIndex_.erase(e);
+                break;
+            }
+        it->reset();
+    }
     systems_.clear();
     Resources::UnloadAll();
     if (current_ == this) current_ = nullptr;
@@ -43,6 +51,18 @@ void World::AddSystem(std::unique_ptr<System> s, std::type_index type) {
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const std::unique_ptr<System>& a, const std::unique_ptr<System>& b) { return a->Order() < b->Order(); });
 }
+
+namespace {
+/// Calls `f` on each system; iterates over a copy so that a system created meanwhile (a component's
+/// first use of its service) does not invalidate the loop. It joins from the next phase on.
+template <class F>
+void EachSystem(const std::vector<std::unique_ptr<System>>& systems, F&& f) {
+    std::vector<System*> list;
+    list.reserve(systems.size());
+    for (auto& s : systems) list.push_back(s.get());
+    for (auto* s : list) f(s);
+}
+}  // namespace
 
 // Objects -------------------------------------------------------------------
 
@@ -367,7 +387,7 @@ void World::FixedStepOnce() {
     Time::deltaTime = fdt;
     RunStartsPending();
     ForEachRunnable([](Component* c) { c->FixedUpdate(); });
-    for (auto& s : systems_) s->FixedStep(fdt);
+    EachSystem(systems_, [&](System* s) { s->FixedStep(fdt); });
     Time::fixedTime += fdt;
     Time::deltaTime = savedDelta;
     Time::inFixedStep = false;
@@ -383,7 +403,7 @@ void World::Frame(double realSeconds) {
     Time::unscaledTime += dt;
     Time::realtimeSinceStartup += dt;
 
-    for (auto& s : systems_) s->BeginFrame();
+    EachSystem(systems_, [&](System* s) { s->BeginFrame(); });
 
     fixedAccumulator_ += dt;
     while (fixedAccumulator_ + 1e-9 >= Time::kFixedStep) {
@@ -399,11 +419,11 @@ void World::Frame(double realSeconds) {
     RunStartsPending();
     ForEachRunnable([](Component* c) { c->Update(); });
     ResumeRoutines();
-    for (auto& s : systems_) s->AfterRoutines();
+    EachSystem(systems_, [&](System* s) { s->AfterRoutines(); });
     ForEachRunnable([](Component* c) { c->LateUpdate(); });
-    for (auto& s : systems_) s->Render();
+    EachSystem(systems_, [&](System* s) { s->Render(); });
     FlushDestroys();
-    for (auto& s : systems_) s->EndFrame();
+    EachSystem(systems_, [&](System* s) { s->EndFrame(); });
     FlushDestroys();
     Compact();
     inFrame_ = false;

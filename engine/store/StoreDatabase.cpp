@@ -1,0 +1,271 @@
+// Opening, checking, recovering and closing the profile database; the prepared-statement cache.
+#include "engine/store/StoreDatabase.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/store/MoveAside.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+// Each store keeps its own table; the key is the primary key, the type a short name.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS secure_prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value TEXT NOT NULL,"
+    " mac BLOB NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS save_game (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;";
+
+/// Runs a statement and collects the first column of each row (up to `maxRows`); returns the SQLite code.
+int QueryColumn(sqlite3* db, const char* sql, std::vector<std::string>& rows, size_t maxRows = 8) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (rows.size() < maxRows) {
+            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            rows.emplace_back(text ? text : "");
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+/// Codes that say the file itself is unusable (as opposed to busy, full or unwritable right now).
+bool IsDamaged(int rc, const std::string& file) {
+    int primary = rc & 0xff;
+    std::error_code ec;
+    bool exists = fs::exists(file, ec);
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || (primary == SQLITE_CANTOPEN && exists) ||
+           (exists && !fs::is_regular_file(file, ec));  // a folder or device where the file should be
+}
+
+}  // namespace
+
+// Statement -------------------------------------------------------------------
+
+StoreDatabase::Statement::~Statement() {
+    if (!stmt_) return;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+StoreDatabase::Statement& StoreDatabase::Statement::BindText(int index, std::string_view text) {
+    if (stmt_) sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    return *this;
+}
+
+StoreDatabase::Statement& StoreDatabase::Statement::BindInt(int index, int64_t value) {
+    if (stmt_) sqlite3_bind_int64(stmt_, index, value);
+    return *this;
+}
+
+StoreDatabase::Statement& StoreDatabase::Statement::BindDouble(int index, double value) {
+    if (stmt_) sqlite3_bind_double(stmt_, index, value);
+    return *this;
+}
+
+StoreDatabase::Statement& StoreDatabase::Statement::BindBlob(int index, const void* data, size_t size) {
+    if (stmt_) sqlite3_bind_blob64(stmt_, index, data, size, SQLITE_TRANSIENT);
+    return *this;
+}
+
+bool StoreDatabase::Statement::Row() {
+    if (!stmt_) return false;
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) spdlog::error("saved data: read failed: {}", sqlite3_errmsg(sqlite3_db_handle(stmt_)));
+    return false;
+}
+
+bool StoreDatabase::Statement::Run(const char* what) {
+    if (!stmt_) return false;
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+    spdlog::error("saved data: {} failed: {}", what, sqlite3_errmsg(sqlite3_db_handle(stmt_)));
+    return false;
+}
+
+std::string StoreDatabase::Statement::ColumnText(int col) const {
+    auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+    int n = sqlite3_column_bytes(stmt_, col);
+    return p ? std::string(p, size_t(n)) : std::string();
+}
+
+std::string StoreDatabase::Statement::ColumnBlob(int col) const {
+    auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, col));
+    int n = sqlite3_column_bytes(stmt_, col);
+    return p ? std::string(p, size_t(n)) : std::string();
+}
+
+// Database --------------------------------------------------------------------
+
+StoreDatabase::~StoreDatabase() { Close(); }
+
+StoreDatabase* StoreDatabase::Current() {
+    World* w = World::Current();
+    if (!w) {
+        Log::WarnOnce("store:no-world", "saved data used while no engine is running: reads give defaults, writes are dropped");
+        return nullptr;
+    }
+    return &w->GetSystem<StoreDatabase>();
+}
+
+sqlite3* StoreDatabase::Handle() {
+    if (!opened_) Open();
+    return db_;
+}
+
+std::string StoreDatabase::LastError() const { return db_ ? sqlite3_errmsg(db_) : "no database"; }
+
+StoreDatabase::Statement StoreDatabase::Prepare(const std::string& sql) {
+    if (!Handle()) return Statement();
+    if (auto it = statements_.find(sql); it != statements_.end()) return Statement(it->second);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+        Log::WarnOnce("store:sql:" + sql, "saved data: cannot prepare a statement: " + LastError());
+        sqlite3_finalize(stmt);
+        return Statement();
+    }
+    statements_.emplace(sql, stmt);
+    return Statement(stmt);
+}
+
+void StoreDatabase::Open() {
+    opened_ = true;
+    World* w = World::Current();
+    std::string dir = w ? w->Config().dataDir : std::string();
+    if (dir.empty()) {
+        spdlog::info("saved data: no profile folder, the database is kept in memory and nothing persists");
+        OpenInMemory();
+        return;
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) spdlog::warn("saved data: cannot create the profile folder {}: {}", dir, ec.message());
+
+    std::string file = (fs::path(dir) / kFileName).string();
+    std::string why;
+    int rc = TryOpen(file, why);
+    if (rc != SQLITE_OK && IsDamaged(rc, file)) {
+        SetAside(file, why);
+        rc = TryOpen(file, why);
+        if (rc == SQLITE_OK) spdlog::warn("saved data: started a new profile database at {}", file);
+    }
+    if (rc == SQLITE_OK) {
+        path_ = file;
+        return;
+    }
+    // Busy, read-only, full disk ...: leave the file alone so nothing of the player's progress is lost.
+    spdlog::error(
+        "saved data: the profile database {} cannot be used ({}); it is left untouched and this session "
+        "keeps its saved data in memory only",
+        file, why);
+    OpenInMemory();
+}
+
+int StoreDatabase::TryOpen(const std::string& file, std::string& why) {
+    // The check runs on a read-only connection, so a damaged file (and its WAL) is set aside exactly as found.
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(file, ec))) {
+        int rc = CheckFile(file, why);
+        if (rc != SQLITE_OK) return rc;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code, std::string reason) {
+        why = std::move(reason);
+        sqlite3_close_v2(db);
+        return code;
+    };
+    if (rc != SQLITE_OK) return fail(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+
+    std::vector<std::string> rows;
+    rc = QueryColumn(db, "PRAGMA journal_mode=WAL", rows);
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
+    if (rows.empty() || rows[0] != "wal")
+        spdlog::warn("saved data: {} does not support the WAL journal (mode \"{}\")", file, rows.empty() ? "" : rows[0]);
+    if (int s = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr); s != SQLITE_OK)
+        return fail(s, sqlite3_errmsg(db));
+    db_ = db;
+    if (!CreateSchema(why)) {
+        db_ = nullptr;
+        return fail(sqlite3_errcode(db), why);
+    }
+    return SQLITE_OK;
+}
+
+int StoreDatabase::CheckFile(const std::string& file, std::string& why) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 2000);
+        std::vector<std::string> rows;
+        rc = QueryColumn(db, "PRAGMA quick_check", rows, 3);
+        if (rc != SQLITE_OK) {
+            why = sqlite3_errmsg(db);
+        } else if (rows.empty() || rows[0] != "ok") {
+            why = "integrity check failed:";
+            for (auto r : rows) {
+                std::replace(r.begin(), r.end(), '\n', ' ');
+                why += " " + r + ";";
+            }
+            rc = SQLITE_CORRUPT;
+        }
+    } else {
+        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    }
+    sqlite3_close_v2(db);
+    return rc;
+}
+
+bool StoreDatabase::OpenInMemory() {
+    path_.clear();
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        spdlog::error("saved data: cannot even open an in-memory database; nothing will be saved");
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        return false;
+    }
+    std::string why;
+    if (!CreateSchema(why)) {
+        spdlog::error("saved data: cannot create the in-memory tables: {}", why);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool StoreDatabase::CreateSchema(std::string& why) {
+    char* err = nullptr;
+    if (sqlite3_exec(db_, kSchema, nullptr, nullptr, &err) == SQLITE_OK) return true;
+    why = err ? err : "unknown error";
+    sqlite3_free(err);
+    return false;
+}
+
+void StoreDatabase::SetAside(const std::string& file, const std::string& why) {
+    std::string error;
+    std::string target = MoveAside(file, "corrupt", error);
+    if (target.empty())
+        spdlog::error("saved data: the profile database {} is damaged ({}) and could not be moved aside: {}", file, why, error);
+    else
+        spdlog::error("saved data: the profile database {} is damaged ({}); the old file was moved to {}", file, why, target);
+}
+
+void StoreDatabase::Close() {
+    for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+    statements_.clear();
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+}  // namespace engine

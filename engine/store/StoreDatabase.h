@@ -1,0 +1,95 @@
+// The profile database behind the saved-data stores: one SQLite file per profile, opened on first use.
+#pragma once
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+/// Engine system owning the SQLite connection of the current World's profile (<dataDir>/profile.db).
+/// WAL journal, synchronous=NORMAL, every statement its own committed transaction, statements cached.
+/// A file that cannot be opened or fails its quick check is moved aside and a new database started;
+/// without a profile folder the database lives in memory. Main thread only.
+class StoreDatabase : public System {
+public:
+    /// File name of the database inside the profile folder.
+    static constexpr const char* kFileName = "profile.db";
+
+    /// A cached prepared statement; reset and unbound when it goes out of scope.
+    class Statement {
+    public:
+        explicit Statement(sqlite3_stmt* stmt = nullptr) : stmt_(stmt) {}
+        ~Statement();
+        Statement(Statement&& other) noexcept : stmt_(other.stmt_) { other.stmt_ = nullptr; }
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+        Statement& operator=(Statement&&) = delete;
+
+        /// False when the database is unusable or the statement failed to prepare.
+        explicit operator bool() const { return stmt_ != nullptr; }
+        sqlite3_stmt* get() const { return stmt_; }
+
+        /// Binds parameter `index` (1-based) as TEXT, as an integer, as a REAL or as a BLOB.
+        Statement& BindText(int index, std::string_view text);
+        Statement& BindInt(int index, int64_t value);
+        Statement& BindDouble(int index, double value);
+        Statement& BindBlob(int index, const void* data, size_t size);
+
+        /// Steps once: true when a row is available.
+        bool Row();
+        /// Runs to completion; false (logged with `what`) on failure.
+        bool Run(const char* what);
+
+        /// Column accessors of the current row (0-based).
+        int ColumnType(int col) const { return sqlite3_column_type(stmt_, col); }
+        int64_t ColumnInt(int col) const { return sqlite3_column_int64(stmt_, col); }
+        double ColumnDouble(int col) const { return sqlite3_column_double(stmt_, col); }
+        std::string ColumnText(int col) const;
+        std::string ColumnBlob(int col) const;
+
+    private:
+        sqlite3_stmt* stmt_;
+    };
+
+    StoreDatabase() = default;
+    ~StoreDatabase() override;
+
+    /// The database of the live World, opened on first use; null (logged once) when no World exists.
+    static StoreDatabase* Current();
+
+    /// The cached statement for `sql` (prepared on first use); empty when the database is unusable.
+    Statement Prepare(const std::string& sql);
+
+    /// The connection (opened on first use); null only if even an in-memory database failed.
+    sqlite3* Handle();
+    /// Full path of the database file; empty when it lives in memory.
+    const std::string& Path() const { return path_; }
+    /// True when writes reach a file in the profile folder.
+    bool Persistent() const { return !path_.empty(); }
+
+    /// Human-readable description of the connection's last error.
+    std::string LastError() const;
+
+private:
+    void Open();
+    /// Opens `file` and checks and prepares it; on failure returns the SQLite code and leaves no connection.
+    int TryOpen(const std::string& file, std::string& why);
+    /// Quick check of an existing file through a read-only connection; the SQLite code (SQLITE_CORRUPT when it fails).
+    static int CheckFile(const std::string& file, std::string& why);
+    bool OpenInMemory();
+    bool CreateSchema(std::string& why);
+    void SetAside(const std::string& file, const std::string& why);
+    void Close();
+
+    bool opened_ = false;
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+// Harness for game tests: a headless engine whose process-wide game flags start fresh.
+#pragma once
+#include "game/fighters/PlayerLogic.h"
+#include "game/shell/BadLogic.h"
+#include "support/Harness.h"
+
+namespace testkit {
+
+class GameHarness : public Harness {
+public:
+    explicit GameHarness(engine::WorldConfig cfg = {}) : Harness(std::move(cfg)) {
+        game::BadLogic::Reset();
+        game::CacheScene::Reset();
+        game::PlayerLogic::Reset();
+    }
+};
+
+}  // namespace testkit
