@@ -203,3 +203,32 @@ TEST(TaskUtilHelpers, CheckKeyOneConvertAndCoinFlip) {
     EXPECT_GT(heads, 850);
     EXPECT_LT(heads, 1150);
 }
+
+namespace {
+struct Persistent : PSDK_PersistentSingleton<Persistent> {};
+struct Humble : PSDK_PersistentHumbleSingleton<Humble> {};
+struct Local : PSDK_Singleton<Local> {};
+}  // namespace
+
+TEST(ServiceSingletons, PersistentKeepsFirstHumbleKeepsNewestLocalNewest) {
+    testkit::GameHarness h;
+    auto* first = engine::GameObject::Create("P1")->AddComponent<Persistent>();
+    engine::Ref<engine::GameObject> second(engine::GameObject::Create("P2"));
+    second->AddComponent<Persistent>();
+    h.Step();
+    EXPECT_FALSE(second);
+    EXPECT_EQ(Persistent::Instance(), first);
+    EXPECT_EQ(first->gameObject()->SceneHandle(), -1);  // kept across scene changes
+
+    engine::Ref<engine::GameObject> oldHumble(engine::GameObject::Create("H1"));
+    oldHumble->AddComponent<Humble>();
+    h.AdvanceSeconds(0.1);
+    auto* newer = engine::GameObject::Create("H2")->AddComponent<Humble>();
+    h.Step();
+    EXPECT_FALSE(oldHumble);
+    EXPECT_EQ(Humble::Instance(), newer);
+
+    engine::GameObject::Create("L1")->AddComponent<Local>();
+    auto* l2 = engine::GameObject::Create("L2")->AddComponent<Local>();
+    EXPECT_EQ(Local::Instance(), l2);
+}
