@@ -1,0 +1,146 @@
+// Audio device set-up, the frame-clock fallback, voice bookkeeping and the probe.
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+AudioSystem::AudioSystem() {
+    World* w = World::Current();
+    if (w && !w->Config().headless) OpenDevice();
+}
+
+AudioSystem::~AudioSystem() {
+    if (device_) SDL_CloseAudioDevice(device_);
+    if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioSystem::OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        spdlog::warn("no audio ({}); continuing without sound", SDL_GetError());
+        return;
+    }
+    subsystemUp_ = true;
+    SDL_AudioSpec want{}, have{};
+    want.freq = 48000;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &AudioSystem::Callback;
+    want.userdata = this;
+    // No changes allowed: SDL converts our float stereo to whatever the hardware wants.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!device_) {
+        spdlog::warn("cannot open the audio device ({}); continuing without sound", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemUp_ = false;
+        return;
+    }
+    deviceRate_ = have.freq;
+    spdlog::info("audio device open: {} Hz, {} channels", have.freq, int(have.channels));
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+void AudioSystem::Callback(void* self, Uint8* stream, int bytes) {
+    auto* sys = static_cast<AudioSystem*>(self);
+    sys->mixer_.Mix(reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)), sys->deviceRate_);
+}
+
+void AudioSystem::BeginFrame() {
+    if (!device_) mixer_.Advance(Time::unscaledDeltaTime);
+    for (auto& v : mixer_.TakeFinished()) {
+        auto it = owners_.find(v.id);
+        if (it == owners_.end()) continue;
+        Owner owner = std::move(it->second);
+        owners_.erase(it);
+        Record(AudioEvent::Kind::Finish, owner, v);
+        if (auto* s = owner.source.get()) s->ForgetVoice(v.id);
+    }
+    SyncAll();
+}
+
+void AudioSystem::EndFrame() { SyncAll(); }
+
+AudioMixer::Params AudioSystem::ParamsFor(const Owner& owner) const {
+    AudioMixer::Params p;
+    const AudioSource* s = owner.source.get();
+    if (!s) return p;
+    float volume = std::isfinite(s->volume) ? std::clamp(s->volume, 0.f, 1.f) : 0.f;
+    p.gain = s->mute ? 0.f : volume * owner.volumeScale;
+    p.pitch = std::isfinite(s->pitch) ? std::clamp(s->pitch, AudioMixer::kMinPitch, AudioMixer::kMaxPitch) : 1.f;
+    p.loop = !owner.oneShot && s->loop;
+    p.paused = s->paused_;
+    return p;
+}
+
+uint64_t AudioSystem::StartVoice(AudioSource* source, std::shared_ptr<const AudioClip> clip, float volumeScale, bool oneShot,
+                                 double startSeconds) {
+    if (!source || !clip) return 0;
+    Owner owner{Ref<AudioSource>(source), source->gameObject() ? source->gameObject()->name : std::string(), volumeScale,
+                oneShot};
+    uint64_t id = mixer_.Start(std::move(clip), ParamsFor(owner), startSeconds);
+    if (!id) return 0;
+    if (auto v = mixer_.Get(id)) Record(AudioEvent::Kind::Play, owner, *v);
+    owners_[id] = std::move(owner);
+    return id;
+}
+
+void AudioSystem::StopVoice(uint64_t id) {
+    auto v = mixer_.Get(id);
+    mixer_.Remove(id);
+    auto it = owners_.find(id);
+    if (it == owners_.end()) return;
+    if (v) Record(AudioEvent::Kind::Stop, it->second, *v);
+    owners_.erase(it);
+}
+
+void AudioSystem::Sync(AudioSource* source) {
+    for (auto& [id, owner] : owners_)
+        if (owner.source.get() == source) mixer_.Set(id, ParamsFor(owner));
+}
+
+void AudioSystem::SyncAll() {
+    for (auto& [id, owner] : owners_)
+        if (owner.source) mixer_.Set(id, ParamsFor(owner));
+}
+
+void AudioSystem::Record(AudioEvent::Kind kind, const Owner& owner, const AudioMixer::VoiceState& voice) {
+    if (probe_.size() >= kProbeLimit) probe_.erase(probe_.begin(), probe_.begin() + kProbeLimit / 2);
+    AudioEvent e;
+    e.kind = kind;
+    e.clip = voice.clip ? voice.clip->name() : std::string();
+    e.source = owner.sourceName;
+    e.realTime = Time::realtimeSinceStartup;
+    e.volume = voice.params.gain;
+    e.pitch = voice.params.pitch;
+    e.loop = voice.params.loop;
+    e.oneShot = owner.oneShot;
+    probe_.push_back(std::move(e));
+}
+
+std::vector<PlayingSound> AudioSystem::Playing() {
+    SyncAll();
+    std::vector<PlayingSound> out;
+    for (auto& v : mixer_.Voices()) {
+        auto it = owners_.find(v.id);
+        if (v.finished || it == owners_.end()) continue;
+        PlayingSound p;
+        p.clip = v.clip->name();
+        p.source = it->second.sourceName;
+        p.volume = v.params.gain;
+        p.pitch = v.params.pitch;
+        p.time = float(v.time);
+        p.loop = v.params.loop;
+        p.oneShot = it->second.oneShot;
+        p.paused = v.params.paused;
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+}  // namespace engine
