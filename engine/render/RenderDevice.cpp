@@ -10,6 +10,7 @@
 namespace engine {
 
 RenderDevice::~RenderDevice() {
+    life_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -36,6 +37,9 @@ bool RenderDevice::OpenWindow(const std::string& title, int width, int height) {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    life_ = std::make_shared<int>(0);
     return true;
 }
 
@@ -53,6 +57,8 @@ bool RenderDevice::OpenOffscreen(int width, int height) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     width_ = width;
     height_ = height;
+    software_ = true;
+    life_ = std::make_shared<int>(0);
     return true;
 }
 

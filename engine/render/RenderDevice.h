@@ -3,6 +3,7 @@
 #pragma once
 #include <SDL2/SDL.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -23,6 +24,10 @@ public:
     bool IsHeadless() const { return window_ == nullptr; }
 
     SDL_Renderer* Renderer() const { return renderer_; }
+    /// Expires when the SDL renderer goes: textures made on it check this before freeing themselves.
+    std::weak_ptr<void> RendererLife() const { return life_; }
+    /// True for the software renderer (offscreen), which favours cheaper texture sampling.
+    bool IsSoftware() const { return software_; }
     SDL_Window* Window() const { return window_; }
     /// Size of the drawable area in pixels.
     int Width() const { return width_; }
@@ -47,6 +52,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    std::shared_ptr<int> life_;
+    bool software_ = false;
     int width_ = 0, height_ = 0;
 };
 

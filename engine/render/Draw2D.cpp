@@ -1,0 +1,194 @@
+// Screen-space drawing through SDL_RenderGeometry, with the y-up to y-down flip and the clip stack.
+#include "engine/render/Draw2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/render/Font.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextCache.h"
+
+namespace engine {
+namespace {
+struct ClipState {
+    std::vector<SDL_Rect> stack;  // device pixels, y down
+    SDL_Renderer* renderer = nullptr;
+};
+ClipState gClip;
+
+SDL_Color ToSdl(Color c) {
+    auto u = [](float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    return {u(c.r), u(c.g), u(c.b), u(c.a)};
+}
+
+float Luminance(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+bool ClippedAway() { return !gClip.stack.empty() && (gClip.stack.back().w <= 0 || gClip.stack.back().h <= 0); }
+
+/// True when the corners make a rectangle with sides along the screen axes, in image order BL, BR, TR, TL.
+bool AxisAligned(const std::array<Vec2, 4>& c) {
+    return c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x && c[1].x > c[0].x && c[3].y > c[0].y;
+}
+
+void QuadWith(RenderDevice& dev, SDL_Texture* tex, const std::array<Vec2, 4>& corners, Color color, Rect uv) {
+    if (color.a <= 0 || ClippedAway()) return;
+    float h = float(dev.Height());
+    if (!tex && AxisAligned(corners)) {
+        // Solid rectangles (backgrounds, UI panels) take the renderer's fill, far cheaper than triangles in software.
+        SDL_Color c = ToSdl(color);
+        SDL_Renderer* r = dev.Renderer();
+        SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        SDL_FRect rect{corners[0].x, h - corners[2].y, corners[1].x - corners[0].x, corners[2].y - corners[0].y};
+        SDL_RenderFillRectF(r, &rect);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    if (tex && uv == Rect{0, 0, 1, 1} && AxisAligned(corners)) {
+        // Scaled evenly to within a pixel of the image's own height: draw it 1:1 on whole pixels. Sharper (text
+        // above all), and the software renderer then blits instead of resampling.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        float w = corners[1].x - corners[0].x, qh = corners[2].y - corners[0].y;
+        float sx = tw > 0 ? w / float(tw) : 0.f, sy = th > 0 ? qh / float(th) : 0.f;
+        if (std::fabs(qh - float(th)) <= 1.f && std::fabs(sx - sy) <= 0.01f) {
+            SDL_Color c = ToSdl(color);
+            SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(tex, c.a);
+            SDL_Rect dst{int(std::lround(corners[0].x + (w - float(tw)) * 0.5f)),
+                         int(std::lround(h - corners[2].y + (qh - float(th)) * 0.5f)), tw, th};
+            SDL_RenderCopy(dev.Renderer(), tex, nullptr, &dst);
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+            return;
+        }
+    }
+    // Image corners BL, BR, TR, TL; texture rows run top to bottom, so v flips.
+    const Vec2 tc[4] = {{uv.x, 1 - uv.y}, {uv.x + uv.w, 1 - uv.y}, {uv.x + uv.w, 1 - (uv.y + uv.h)}, {uv.x, 1 - (uv.y + uv.h)}};
+    SDL_Color col = ToSdl(color);
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, h - corners[i].y}, col, {tc[i].x, tc[i].y}};
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(dev.Renderer(), tex, v, 4, kIndices, 6);
+}
+}  // namespace
+
+RenderDevice* Draw2D::Device() {
+    World* w = World::Current();
+    RenderDevice* d = w ? w->FindSystem<RenderDevice>() : nullptr;
+    return d && d->IsOpen() ? d : nullptr;
+}
+
+Vec2 Draw2D::ScreenSize() {
+    if (RenderDevice* d = Device()) return {float(d->Width()), float(d->Height())};
+    return {1280, 720};
+}
+
+void Draw2D::Quad(const Sprite* sprite, const std::array<Vec2, 4>& corners, Color color, float greyscale, Rect uv) {
+    RenderDevice* dev = Device();
+    if (!dev) return;
+    greyscale = std::clamp(greyscale, 0.f, 1.f);
+    if (!sprite) {
+        float l = Luminance(color);
+        Color c{color.r + (l - color.r) * greyscale, color.g + (l - color.g) * greyscale, color.b + (l - color.b) * greyscale,
+                color.a};
+        QuadWith(*dev, nullptr, corners, c, uv);
+        return;
+    }
+    if (greyscale < 1) {
+        SDL_Texture* tex = sprite->TextureFor(*dev);
+        if (!tex) return;
+        QuadWith(*dev, tex, corners, color, uv);
+    }
+    if (greyscale > 0) {
+        // No shaders: the grey copy of the image, tinted by the tint's own grey, blended over the colour one.
+        SDL_Texture* grey = sprite->GreyTextureFor(*dev);
+        if (!grey) return;
+        float l = Luminance(color);
+        QuadWith(*dev, grey, corners, Color{l, l, l, color.a * greyscale}, uv);
+    }
+}
+
+void Draw2D::TextureQuad(SDL_Texture* texture, const std::array<Vec2, 4>& corners, Color color, Rect uv) {
+    if (RenderDevice* dev = Device()) QuadWith(*dev, texture, corners, color, uv);
+}
+
+void Draw2D::Mesh(const Sprite* sprite, const std::vector<Vertex2D>& vertices, const std::vector<int>& indices) {
+    RenderDevice* dev = Device();
+    if (!dev || vertices.empty() || indices.size() < 3 || ClippedAway()) return;
+    SDL_Texture* tex = sprite ? sprite->TextureFor(*dev) : nullptr;
+    if (sprite && !tex) return;
+    static std::vector<SDL_Vertex> buffer;
+    buffer.resize(vertices.size());
+    float h = float(dev->Height());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex2D& v = vertices[i];
+        buffer[i] = {{v.position.x, h - v.position.y}, ToSdl(v.color), {v.uv.x, 1 - v.uv.y}};
+    }
+    for (int i : indices)
+        if (i < 0 || size_t(i) >= vertices.size()) return;  // a bad index would read past the buffer
+    SDL_RenderGeometry(dev->Renderer(), tex, buffer.data(), int(buffer.size()), indices.data(), int(indices.size() / 3 * 3));
+}
+
+Vec2 Draw2D::Text(const std::string& text, float lineHeight, Vec2 position, Vec2 pivot, Color color, TextAlignment alignment) {
+    RenderDevice* dev = Device();
+    if (!dev || text.empty() || !(lineHeight > 0)) return MeasureText(text, lineHeight);
+    int pt = Font::PointSizeFor(lineHeight);
+    const TextImage* img = World::Current()->GetSystem<RenderSystem>().Texts().Get(*dev, text, pt, alignment);
+    if (!img) return {};
+    float s = lineHeight / float(img->lineSkip);
+    Vec2 size{img->width * s, img->height * s};
+    Vec2 bl = position - Vec2{pivot.x * size.x, pivot.y * size.y};
+    QuadWith(*dev, img->texture.get(), {bl, bl + Vec2{size.x, 0}, bl + size, bl + Vec2{0, size.y}}, color, {0, 0, 1, 1});
+    return size;
+}
+
+Vec2 Draw2D::MeasureText(const std::string& text, float lineHeight) {
+    if (text.empty() || !(lineHeight > 0)) return {};
+    int pt = Font::PointSizeFor(lineHeight);
+    TTF_Font* f = Font::Get(pt);
+    if (!f) return {};
+    return TextCache::Measure(text, pt) * (lineHeight / float(std::max(1, TTF_FontLineSkip(f))));
+}
+
+void Draw2D::PushClipRect(Rect r) {
+    RenderDevice* dev = Device();
+    if (!dev) return;
+    if (gClip.renderer != dev->Renderer()) {
+        gClip.stack.clear();
+        gClip.renderer = dev->Renderer();
+    }
+    int x0 = int(std::floor(r.x)), x1 = int(std::ceil(r.x + r.w));
+    int y0 = int(std::floor(float(dev->Height()) - (r.y + r.h))), y1 = int(std::ceil(float(dev->Height()) - r.y));
+    SDL_Rect outer = gClip.stack.empty() ? SDL_Rect{0, 0, dev->Width(), dev->Height()} : gClip.stack.back();
+    x0 = std::max(x0, outer.x);
+    y0 = std::max(y0, outer.y);
+    x1 = std::min(x1, outer.x + outer.w);
+    y1 = std::min(y1, outer.y + outer.h);
+    SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    gClip.stack.push_back(clip);
+    if (clip.w > 0 && clip.h > 0) SDL_RenderSetClipRect(dev->Renderer(), &clip);
+}
+
+void Draw2D::PopClipRect() {
+    RenderDevice* dev = Device();
+    if (!dev || gClip.renderer != dev->Renderer() || gClip.stack.empty()) return;
+    gClip.stack.pop_back();
+    if (gClip.stack.empty())
+        SDL_RenderSetClipRect(dev->Renderer(), nullptr);
+    else if (gClip.stack.back().w > 0 && gClip.stack.back().h > 0)
+        SDL_RenderSetClipRect(dev->Renderer(), &gClip.stack.back());
+}
+
+void Draw2D::ResetClip() {
+    gClip.stack.clear();
+    if (RenderDevice* dev = Device()) {
+        gClip.renderer = dev->Renderer();
+        SDL_RenderSetClipRect(dev->Renderer(), nullptr);
+    }
+}
+
+}  // namespace engine
