@@ -1,0 +1,216 @@
+// Eleven 14-body ragdolls stepped 1,000 times through our physics layer, against the same bodies in raw
+// Box2D in the same process. Reports the cost ratio ours / raw (target: at most 1.5).
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kFighters = 11;
+constexpr int kSteps = 1000;
+constexpr float kDt = 0.02f;
+constexpr float kSpacing = 1.5f;
+
+struct LimbDef {
+    const char* name;
+    int parent;
+    Vec2 centre;  // feet on y = 0, fighter at x = 0
+    Vec2 size;
+    bool horizontal;
+    Vec2 joint;
+    float lo, hi;  // degrees
+    float gravityScale, mass;
+};
+
+const LimbDef kLimbs[14] = {
+    {"Hips", -1, {0, 2.3f}, {0.6f, 0.4f}, true, {}, 0, 0, 1, 2},
+    {"TorsoBottom", 0, {0, 2.8f}, {0.5f, 0.8f}, false, {0, 2.45f}, -20, 20, -1, 1.5f},
+    {"TorsoTop", 1, {0, 3.7f}, {0.6f, 1}, false, {0, 3.2f}, -15, 15, -1, 1.5f},
+    {"Head", 2, {0, 4.55f}, {0.5f, 0.6f}, false, {0, 4.25f}, -30, 30, -1, 1},
+    {"ArmL", 2, {-0.4f, 3.65f}, {0.2f, 0.9f}, false, {-0.4f, 4.1f}, -120, 120, -1, 0.5f},
+    {"ArmR", 2, {0.4f, 3.65f}, {0.2f, 0.9f}, false, {0.4f, 4.1f}, -120, 120, -1, 0.5f},
+    {"HandL", 4, {-0.4f, 3}, {0.18f, 0.4f}, false, {-0.4f, 3.2f}, -60, 60, -1, 0.3f},
+    {"HandR", 5, {0.4f, 3}, {0.18f, 0.4f}, false, {0.4f, 3.2f}, -60, 60, -1, 0.3f},
+    {"ThighL", 0, {-0.15f, 1.7f}, {0.3f, 1}, false, {-0.15f, 2.2f}, -60, 60, 1, 1.2f},
+    {"ThighR", 0, {0.15f, 1.7f}, {0.3f, 1}, false, {0.15f, 2.2f}, -60, 60, 1, 1.2f},
+    {"LegL", 8, {-0.15f, 0.7f}, {0.25f, 1}, false, {-0.15f, 1.2f}, -90, 0, 1, 1},
+    {"LegR", 9, {0.15f, 0.7f}, {0.25f, 1}, false, {0.15f, 1.2f}, -90, 0, 1, 1},
+    {"FootL", 10, {-0.05f, 0.1f}, {0.5f, 0.2f}, true, {-0.15f, 0.2f}, -30, 30, 1, 0.6f},
+    {"FootR", 11, {0.25f, 0.1f}, {0.5f, 0.2f}, true, {0.15f, 0.2f}, -30, 30, 1, 0.6f},
+};
+
+float FighterX(int i) { return (float(i) - (kFighters - 1) / 2.f) * kSpacing; }
+
+// Our layer ------------------------------------------------------------------------------------------
+
+struct Ours {
+    std::unique_ptr<World> world;
+    void Build() {
+        world = std::make_unique<World>();
+        auto* ground = GameObject::Create("Ground");
+        ground->transform()->SetPosition({0, -0.5f});
+        ground->AddComponent<BoxCollider2D>()->SetSize({60, 1});
+        for (int f = 0; f < kFighters; ++f) {
+            Vec2 at{FighterX(f), 0};
+            GameObject* root = nullptr;
+            std::vector<Rigidbody2D*> bodies;
+            for (const LimbDef& s : kLimbs) {
+                GameObject* go = GameObject::Create(s.name, root ? root->transform() : nullptr);
+                if (!root) root = go;
+                go->transform()->SetPosition(at + s.centre);
+                auto* rb = go->AddComponent<Rigidbody2D>();
+                rb->SetMass(s.mass);
+                rb->SetGravityScale(s.gravityScale);
+                rb->SetLinearDrag(1);
+                rb->SetAngularDrag(2);
+                rb->SetCollisionGroup(f + 1);
+                auto* cap = go->AddComponent<CapsuleCollider2D>();
+                cap->SetSize(s.size);
+                cap->SetDirection(s.horizontal ? CapsuleDirection2D::Horizontal : CapsuleDirection2D::Vertical);
+                if (s.parent >= 0) {
+                    auto* hinge = go->AddComponent<HingeJoint2D>();
+                    hinge->SetConnectedBody(bodies[size_t(s.parent)]);
+                    hinge->SetAnchor(go->transform()->InverseTransformPoint(at + s.joint));
+                    hinge->SetUseLimits(true);
+                    hinge->SetLimits({s.lo, s.hi});
+                }
+                bodies.push_back(rb);
+            }
+        }
+    }
+    // One frame of exactly one fixed step: input, FixedUpdate, the physics step with its contacts, Update...
+    void Step() { world->Frame(double(Time::kFixedStep)); }
+    void Clear() { world.reset(); }
+};
+
+// Raw Box2D: the same bodies, shapes, masses, joints and filtering -------------------------------------
+
+struct Raw {
+    std::unique_ptr<b2World> world;
+
+    static void AddCapsule(b2Body* body, const LimbDef& s) {
+        float diameter = s.horizontal ? s.size.y : s.size.x, length = s.horizontal ? s.size.x : s.size.y;
+        float r = diameter / 2, half = length / 2 - r;
+        b2Vec2 axis = s.horizontal ? b2Vec2(1, 0) : b2Vec2(0, 1);
+        b2FixtureDef def;
+        def.density = 1;
+        def.friction = 0.4f;
+        def.filter.groupIndex = int16(-1);  // set per fighter below
+        b2PolygonShape box;
+        box.SetAsBox(half, r, b2Vec2(0, 0), std::atan2(axis.y, axis.x));
+        b2CircleShape end;
+        end.m_radius = r;
+        def.shape = &box;
+        body->CreateFixture(&def);
+        def.shape = &end;
+        end.m_p = half * axis;
+        body->CreateFixture(&def);
+        end.m_p = -half * axis;
+        body->CreateFixture(&def);
+    }
+
+    void Build() {
+        world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
+        b2BodyDef gd;
+        gd.position.Set(0, -0.5f);
+        b2PolygonShape groundBox;
+        groundBox.SetAsBox(30, 0.5f);
+        world->CreateBody(&gd)->CreateFixture(&groundBox, 0);
+        for (int f = 0; f < kFighters; ++f) {
+            b2Vec2 at(FighterX(f), 0);
+            std::vector<b2Body*> bodies;
+            for (const LimbDef& s : kLimbs) {
+                b2BodyDef bd;
+                bd.type = b2_dynamicBody;
+                bd.position = at + b2Vec2(s.centre.x, s.centre.y);
+                bd.linearDamping = 1;
+                bd.angularDamping = 2;
+                bd.gravityScale = s.gravityScale;
+                b2Body* body = world->CreateBody(&bd);
+                AddCapsule(body, s);
+                for (b2Fixture* fx = body->GetFixtureList(); fx; fx = fx->GetNext()) {
+                    b2Filter filter = fx->GetFilterData();
+                    filter.groupIndex = int16(-(f + 1));
+                    fx->SetFilterData(filter);
+                }
+                b2MassData md;
+                body->GetMassData(&md);
+                float central = md.I - md.mass * b2Dot(md.center, md.center);
+                float inertia = central * (s.mass / md.mass);
+                md.I = inertia + s.mass * b2Dot(md.center, md.center);
+                md.mass = s.mass;
+                body->SetMassData(&md);
+                if (s.parent >= 0) {
+                    b2RevoluteJointDef jd;
+                    b2Vec2 anchor = at + b2Vec2(s.joint.x, s.joint.y);
+                    jd.Initialize(bodies[size_t(s.parent)], body, anchor);
+                    jd.enableLimit = true;
+                    jd.lowerAngle = s.lo * b2_pi / 180;
+                    jd.upperAngle = s.hi * b2_pi / 180;
+                    world->CreateJoint(&jd);
+                }
+                bodies.push_back(body);
+            }
+        }
+    }
+    void Step() { world->Step(kDt, 8, 3); }
+    void Clear() { world.reset(); }
+};
+
+double RunSeconds(auto& side) {
+    side.Build();
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSteps; ++i) side.Step();
+    auto t1 = std::chrono::steady_clock::now();
+    side.Clear();
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+double gRaw = 0, gOurs = 0;
+
+void BM_ElevenRagdolls_OursVsRaw(benchmark::State& state) {
+    Ours ours;
+    Raw raw;
+    double rawTotal = 0, oursTotal = 0;
+    for (auto _ : state) {
+        rawTotal += RunSeconds(raw);
+        oursTotal += RunSeconds(ours);
+    }
+    double n = double(state.iterations());
+    gRaw = rawTotal / n;
+    gOurs = oursTotal / n;
+    state.counters["raw_ms"] = gRaw * 1e3;
+    state.counters["ours_ms"] = gOurs * 1e3;
+    state.counters["ratio"] = gOurs / gRaw;
+}
+BENCHMARK(BM_ElevenRagdolls_OursVsRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::Init("", true);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (gRaw > 0) {
+        double ratio = gOurs / gRaw;
+        std::printf("eleven ragdolls, %d steps: raw Box2D %.2f ms, ours %.2f ms, ratio ours/raw %.3f (limit 1.5: %s)\n", kSteps,
+                    gRaw * 1e3, gOurs * 1e3, ratio, ratio <= 1.5 ? "ok" : "OVER");
+    }
+    return 0;
+}

@@ -1,0 +1,206 @@
+// Contact events: buffering, per-collider pairs, who receives them, and callbacks that change the world.
+#include "PhysicsFixture.h"
+#include "engine/physics/HingeJoint2D.h"
+
+using namespace physicstest;
+
+TEST_F(PhysicsTest, EnterStayExitWithPointsNormalsAndRelativeVelocity) {
+    auto* ground = Ground();
+    auto* groundLog = ground->AddComponent<ContactLog>();
+    auto* ball = Ball({2, 1.5f});
+    auto* log = ball->AddComponent<ContactLog>();
+    for (int i = 0; i < 60 && log->enters.empty(); ++i) StepPhysics();
+    ASSERT_EQ(log->enters.size(), 1u);
+    const Collision2D& c = log->enters[0];
+    EXPECT_EQ(c.collider, ground->GetComponent<Collider2D>());  // the other side
+    EXPECT_EQ(c.otherCollider, ball->GetComponent<Collider2D>());
+    EXPECT_EQ(c.gameObject, ground);
+    EXPECT_EQ(c.rigidbody, nullptr);
+    EXPECT_EQ(c.otherRigidbody, Rb(ball));
+    ASSERT_GE(c.contactCount, 1);
+    EXPECT_NEAR(c.GetContact(0).point.x, 2, 0.01);
+    EXPECT_NEAR(c.GetContact(0).point.y, 0, 0.05);
+    EXPECT_NEAR(c.GetContact(0).normal.y, 1, 1e-4);  // from the ground towards the ball
+    EXPECT_GT(c.relativeVelocity.y, 3);              // ground minus ball, before the impact was resolved
+    ASSERT_EQ(groundLog->enters.size(), 1u);
+    EXPECT_NEAR(groundLog->enters[0].GetContact(0).normal.y, -1, 1e-4);
+    EXPECT_NEAR(groundLog->enters[0].relativeVelocity.y, -c.relativeVelocity.y, 1e-5);
+
+    StepPhysics(5);
+    EXPECT_EQ(log->Count("Stay:Ground"), 5);
+    EXPECT_EQ(groundLog->Count("Stay:Ball"), 5);
+    EXPECT_NEAR(log->stays.back().GetContact(0).normal.y, 1, 1e-4);
+    Rb(ball)->SetPosition({2, 5});
+    StepPhysics();
+    EXPECT_EQ(log->Changes(), (std::vector<std::string>{"Enter:Ground", "Exit:Ground"}));
+    EXPECT_EQ(groundLog->Changes(), (std::vector<std::string>{"Enter:Ball", "Exit:Ball"}));
+}
+
+TEST_F(PhysicsTest, CapsuleFixturesCountAsOneColliderPair) {
+    Ground();
+    auto* a = GameObject::Create("Lying");
+    a->transform()->SetPosition({0, 0.6f});
+    a->AddComponent<Rigidbody2D>();
+    auto* cap = a->AddComponent<CapsuleCollider2D>();
+    cap->SetDirection(CapsuleDirection2D::Horizontal);
+    cap->SetSize({3, 1});
+    auto* b = GameObject::Create("OnTop");
+    b->transform()->SetPosition({0, 1.7f});
+    b->AddComponent<Rigidbody2D>();
+    b->AddComponent<CapsuleCollider2D>()->SetSize({3, 1});
+    b->GetComponent<CapsuleCollider2D>()->SetDirection(CapsuleDirection2D::Horizontal);
+    auto* log = a->AddComponent<ContactLog>();
+    StepPhysics(30);
+    EXPECT_EQ(log->Count("Enter:Ground"), 1);
+    EXPECT_EQ(log->Count("Enter:OnTop"), 1);
+    EXPECT_GE(log->stays.back().contactCount, 2);  // one collider, several touching parts
+    EXPECT_EQ(Sys().Contacts().TouchingPairCount(), 2);
+    Rb(b)->SetPosition({0, 6});
+    Rb(a)->SetPosition({0, 4});
+    StepPhysics();
+    EXPECT_EQ(log->Count("Exit:Ground"), 1);
+    EXPECT_EQ(log->Count("Exit:OnTop"), 1);
+    EXPECT_EQ(log->Changes().size(), 4u);
+}
+
+TEST_F(PhysicsTest, EventsReachTheColliderObjectAndItsBodyObject) {
+    Ground();
+    auto* body = GameObject::Create("Body");
+    body->transform()->SetPosition({0, 0.5f});
+    body->AddComponent<Rigidbody2D>();
+    auto* bodyLog = body->AddComponent<ContactLog>();
+    auto* foot = GameObject::Create("Foot", body->transform());
+    foot->AddComponent<CircleCollider2D>();
+    auto* footLog = foot->AddComponent<ContactLog>();
+    auto* bystander = GameObject::Create("Bystander", foot->transform())->AddComponent<ContactLog>();
+    StepPhysics(5);
+    EXPECT_EQ(footLog->Count("Enter:Ground"), 1);
+    EXPECT_EQ(bodyLog->Count("Enter:Ground"), 1);
+    EXPECT_EQ(bodyLog->enters[0].otherCollider, foot->GetComponent<Collider2D>());
+    EXPECT_TRUE(bystander->events.empty());
+}
+
+TEST_F(PhysicsTest, TriggersReportOverlapsAndDoNotCollide) {
+    auto* zone = GameObject::Create("Zone");
+    auto* box = zone->AddComponent<BoxCollider2D>();
+    box->SetSize({4, 1});
+    box->SetIsTrigger(true);
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    auto* ball = Ball({0, 1.2f}, 0.2f);
+    auto* log = ball->AddComponent<ContactLog>();
+    StepPhysics(40);  // falls through the zone
+    EXPECT_LT(ball->transform()->Position().y, -1);
+    EXPECT_EQ(log->Changes(), (std::vector<std::string>{"TriggerEnter:Zone", "TriggerExit:Zone"}));
+    EXPECT_EQ(zoneLog->Changes(), (std::vector<std::string>{"TriggerEnter:Ball", "TriggerExit:Ball"}));
+    EXPECT_GT(log->Count("TriggerStay:Zone"), 0);
+    EXPECT_TRUE(log->enters.empty());
+}
+
+TEST_F(PhysicsTest, LeavingColliderSendsExitAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject*)> leave;
+        bool immediate;  // Exit before the next step
+    };
+    std::vector<Case> cases = {
+        {"collider disabled", [](GameObject* b) { b->GetComponent<Collider2D>()->enabled = false; }, true},
+        {"object deactivated", [](GameObject* b) { b->SetActive(false); }, true},
+        {"body unsimulated", [](GameObject* b) { b->GetComponent<Rigidbody2D>()->SetSimulated(false); }, true},
+        {"object destroyed", [](GameObject* b) { Destroy(b); }, false},  // at the end of the frame
+        {"turned into a trigger", [](GameObject* b) { b->GetComponent<Collider2D>()->SetIsTrigger(true); }, true},
+    };
+    for (auto& c : cases) {
+        auto* ground = Ground();
+        auto* groundLog = ground->AddComponent<ContactLog>();
+        auto* ball = Ball({0, 0.5f});
+        Ref<GameObject> ballRef(ball);
+        StepPhysics(3);
+        ASSERT_EQ(groundLog->Count("Enter:Ball"), 1) << c.what;
+        c.leave(ball);
+        EXPECT_EQ(groundLog->Count("Exit:Ball"), c.immediate ? 1 : 0) << c.what;
+        StepPhysics(2);
+        EXPECT_EQ(groundLog->Count("Exit:Ball"), 1) << c.what;
+        h.world().DestroyImmediate(ground);
+        if (ballRef) h.world().DestroyImmediate(ball);
+    }
+}
+
+TEST_F(PhysicsTest, RebuiltShapesKeepTheirContact) {
+    auto* ground = Ground();
+    auto* groundLog = ground->AddComponent<ContactLog>();
+    auto* ball = Ball({0, 0.5f});
+    auto* log = ball->AddComponent<ContactLog>();
+    StepPhysics(3);
+    ball->transform()->SetLocalScale({-1, 1});  // mirrored: shapes rebuilt, still on the ground
+    StepPhysics(2);
+    ball->GetComponent<CircleCollider2D>()->SetRadius(0.55f);
+    Rb(ball)->SetBodyType(RigidbodyType2D::Kinematic);
+    Rb(ball)->SetBodyType(RigidbodyType2D::Dynamic);
+    StepPhysics(2);
+    EXPECT_EQ(log->Changes(), std::vector<std::string>{"Enter:Ground"});
+    // A kinematic body does not touch static ones: that contact really ends after the next step.
+    Rb(ball)->SetBodyType(RigidbodyType2D::Kinematic);
+    EXPECT_EQ(groundLog->Count("Exit:Ball"), 0);
+    StepPhysics();
+    EXPECT_EQ(groundLog->Changes(), (std::vector<std::string>{"Enter:Ball", "Exit:Ball"}));
+}
+
+TEST_F(PhysicsTest, CallbacksMayChangeTheWorld) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject* self, const Collision2D& c)> onEnter;
+        std::function<void(GameObject* self)> check;
+    };
+    std::vector<Case> cases = {
+        {"destroy the other object", [](GameObject*, const Collision2D& c) { Destroy(c.gameObject); },
+         [](GameObject*) { EXPECT_EQ(GameObject::Find("Target"), nullptr); }},
+        {"switch to kinematic",
+         [](GameObject* self, const Collision2D&) { self->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic); },
+         [](GameObject* self) { EXPECT_TRUE(self->GetComponent<Rigidbody2D>()->IsKinematic()); }},
+        {"break a joint", [](GameObject* self, const Collision2D&) { self->GetComponent<HingeJoint2D>()->enabled = false; },
+         [](GameObject* self) { EXPECT_EQ(self->GetComponent<HingeJoint2D>()->Native(), nullptr); }},
+        {"destroy a joint and its body",
+         [](GameObject* self, const Collision2D&) {
+             Destroy(self->GetComponent<HingeJoint2D>());
+             Destroy(self->GetComponent<HingeJoint2D>()->ConnectedBody()->gameObject());
+         },
+         [](GameObject* self) { EXPECT_EQ(self->GetComponent<HingeJoint2D>(), nullptr); }},
+        {"make a joint",
+         [](GameObject* self, const Collision2D& c) {
+             auto* j = self->AddComponent<HingeJoint2D>();
+             j->SetConnectedBody(c.rigidbody);
+         },
+         [](GameObject* self) { EXPECT_NE(self->GetComponents<HingeJoint2D>().back()->Native(), nullptr); }},
+        {"spawn a body where it hit",
+         [](GameObject*, const Collision2D& c) {
+             auto* go = GameObject::Create("Spawned");
+             go->transform()->SetPosition(c.GetContact(0).point);
+             go->AddComponent<Rigidbody2D>();
+             go->AddComponent<CircleCollider2D>()->SetRadius(0.1f);
+         },
+         [](GameObject*) { EXPECT_NE(GameObject::Find("Spawned")->GetComponent<Rigidbody2D>()->Body(), nullptr); }},
+        {"disable the other collider", [](GameObject*, const Collision2D& c) { c.collider->enabled = false; },
+         [](GameObject* self) { EXPECT_EQ(self->GetComponent<ContactLog>()->Count("Exit:Target"), 1); }},
+    };
+    for (auto& c : cases) {
+        auto* target = Box({0, 0}, {2, 0.5f}, RigidbodyType2D::Dynamic, "Target");
+        Rb(target)->SetGravityScale(0);
+        auto* anchor = Box({-3, 3}, {0.2f, 0.2f}, RigidbodyType2D::Dynamic, "Anchor");
+        Rb(anchor)->SetGravityScale(0);
+        auto* self = Ball({0, 3}, 0.3f, "Self");
+        auto* hinge = self->AddComponent<HingeJoint2D>();
+        hinge->SetConnectedBody(Rb(anchor));
+        hinge->SetEnableCollision(true);
+        Rb(self)->SetVelocity({0, -15});
+        auto* log = self->AddComponent<ContactLog>();
+        log->onEnter = [&c, self, log](const Collision2D& col) {
+            if (col.gameObject && col.gameObject->name == "Target" && log->Count("Enter:Target") == 1) c.onEnter(self, col);
+        };
+        StepPhysics(20);
+        ASSERT_GE(log->Count("Enter:Target"), 1) << c.what;
+        c.check(self);
+        StepPhysics(5);
+        for (auto& go : {"Target", "Anchor", "Self", "Spawned"})
+            if (auto* g = GameObject::Find(go)) h.world().DestroyImmediate(g);
+    }
+}
