@@ -2,6 +2,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -57,10 +58,15 @@ namespace {
 /// first use of its service) does not invalidate the loop. It joins from the next phase on.
 template <class F>
 void EachSystem(const std::vector<std::unique_ptr<System>>& systems, F&& f) {
-    std::vector<System*> list;
-    list.reserve(systems.size());
+    // A copy, so a system created during a phase does not disturb it; reused so frames do not allocate.
+    static thread_local std::deque<std::vector<System*>> pool;  // deque: growing keeps outer lists in place
+    static thread_local size_t depth = 0;
+    if (pool.size() <= depth) pool.resize(depth + 1);
+    auto& list = pool[depth++];
+    list.clear();
     for (auto& s : systems) list.push_back(s.get());
-    for (auto* s : list) f(s);
+    for (size_t i = 0; i < list.size(); ++i) f(list[i]);
+    --depth;
 }
 }  // namespace
 
