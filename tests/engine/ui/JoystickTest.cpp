@@ -1,0 +1,105 @@
+// The on-screen stick: axes from drags (clamped, dead zone), from the keyboard when not dragged, scripted
+// axes, what physics steps read, the handle, and placing it on either side.
+#include <gtest/gtest.h>
+
+#include "UITestScene.h"
+#include "engine/ui/Joystick.h"
+
+using namespace engine;
+
+namespace {
+struct StickScene {
+    uitest::Scene s{1920, 1080};  // one pixel per canvas unit
+    Joystick* stick = UIBuilder::CreateJoystick("Stick", s.root(), 100);
+    Vec2 centre = RectTransform::Of(stick)->ScreenCenter();
+
+    /// Presses at the centre and drags by `offset` pixels, then runs a frame (the press stays down).
+    Vec2 DragTo(Vec2 offset) {
+        Input::InjectPointerDown(centre);
+        Input::InjectPointerMove(centre + offset);
+        s.Frame();
+        return stick->Direction();
+    }
+};
+void ExpectAxes(Vec2 got, Vec2 want, const std::string& what) {
+    EXPECT_NEAR(got.x, want.x, 1e-4f) << what;
+    EXPECT_NEAR(got.y, want.y, 1e-4f) << what;
+}
+}  // namespace
+
+TEST(UIJoystick, DragsGiveAxesClampedToTheRadiusWithADeadZone) {
+    struct Case {
+        Vec2 offset;  // pixels from the centre; the radius is 100
+        float deadZone;
+        Vec2 axes;
+    } cases[] = {
+        {{50, 0}, 0, {0.5f, 0}},  {{0, -100}, 0, {0, -1}},         {{60, 80}, 0, {0.6f, 0.8f}},
+        {{300, 0}, 0, {1, 0}},    {{-300, 400}, 0, {-0.6f, 0.8f}},  // outside the ring: held to it
+        {{10, 10}, 0.2f, {0, 0}}, {{30, 0}, 0.2f, {0.3f, 0}},
+    };
+    for (auto& c : cases) {
+        StickScene st;
+        st.stick->deadZone = c.deadZone;
+        ExpectAxes(st.DragTo(c.offset), c.axes, std::to_string(c.offset.x) + "," + std::to_string(c.offset.y));
+        EXPECT_TRUE(st.stick->IsDragging());
+        Input::InjectPointerUp(st.centre + c.offset);
+        st.s.Frame();
+        ExpectAxes(st.stick->Direction(), {0, 0}, "released");
+    }
+}
+
+TEST(UIJoystick, KeyboardDrivesItWhenNotDraggedAndScriptsOverrideBoth) {
+    StickScene st;
+    Input::InjectKeyDown("Left");
+    Input::InjectKeyDown("W");
+    st.s.Frame();
+    ExpectAxes(st.stick->Direction(), {-1, 1}, "keys");
+    EXPECT_EQ(st.stick->Horizontal(), -1);
+    EXPECT_EQ(st.stick->Vertical(), 1);
+
+    ExpectAxes(st.DragTo({0, -50}), {0, -0.5f}, "a drag wins over the keys");
+    Input::InjectPointerUp(st.centre);
+    Input::InjectKeyUp("W");
+    st.s.Frame();
+    ExpectAxes(st.stick->Direction(), {-1, 0}, "keys again after the drag");
+
+    Input::SetScriptedAxes({0.25f, 3});
+    ExpectAxes(st.stick->Direction(), {0.25f, 1}, "scripted, clamped");
+    Input::ClearScriptedAxes();
+    ExpectAxes(st.stick->Direction(), {-1, 0}, "script cleared");
+}
+
+TEST(UIJoystick, PhysicsStepsReadTheAxesOfTheirFrame) {
+    struct Reader : Behaviour {
+        Ref<Joystick> stick;
+        std::vector<float> seen;
+        void FixedUpdate() override { seen.push_back(stick->Horizontal()); }
+    };
+    StickScene st;
+    auto* r = GameObject::Create("Fighter")->AddComponent<Reader>();
+    r->stick = st.stick;
+    st.s.Frame(2);
+    r->seen.clear();
+    Input::InjectPointerDown(st.centre);
+    Input::InjectPointerMove(st.centre + Vec2{80, 0});
+    st.s.Frame(2);  // two frames of 1/60 s hold one 0.02 s physics step
+    ASSERT_FALSE(r->seen.empty());
+    EXPECT_NEAR(r->seen.front(), 0.8f, 1e-4f);
+}
+
+TEST(UIJoystick, HandleFollowsAndSidesMirror) {
+    StickScene st;
+    st.DragTo({40, 30});
+    EXPECT_NEAR(st.stick->handle->anchoredPosition.x, 40, 1e-3f);
+    EXPECT_NEAR(st.stick->handle->anchoredPosition.y, 30, 1e-3f);
+
+    Rect left = RectTransform::Of(st.stick)->ScreenRect();
+    st.stick->SetSide(JoystickSide::Right);
+    EXPECT_EQ(st.stick->side(), JoystickSide::Right);
+    Rect right = RectTransform::Of(st.stick)->ScreenRect();
+    EXPECT_NEAR(1920 - (right.x + right.w), left.x, 1e-3f) << "the same margin from the other edge";
+    EXPECT_EQ(right.y, left.y);
+    st.stick->SetSide(JoystickSide::Right);  // already there
+    st.stick->SetSide(JoystickSide::Left);
+    EXPECT_EQ(uitest::Edges(RectTransform::Of(st.stick)->ScreenRect()), uitest::Edges(left));
+}
