@@ -128,5 +128,6 @@ TEST(Settings, WithoutAWorldEveryReadGivesTheDefault) {
 TEST(Settings, ShippedDefaultsParseAndHoldNoStoreKey) {
     testkit::Harness h;  // the build's own assets folder
     EXPECT_FALSE(Settings::GetString("server.address").empty());
-    EXPECT_EQ(Settings::Find("store.key"), nullptr);
+    // The key is a setting a profile may set; shipped empty, so each profile generates its own.
+    EXPECT_EQ(Settings::GetString("store.key", "unset"), "");
 }
