@@ -1,0 +1,113 @@
+// The fight camera: follows the fighters' bodies inside the arena, zooms in briefly on hits, shakes on heavy
+// blows, and at the end of a won fight follows the finishing target and then the player.
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+class CameraControl : public engine::Behaviour {
+public:
+    /// The fight's camera (the first one created while none is live).
+    static inline engine::Ref<CameraControl> Instance;
+
+    /// Ease toward the target instead of jumping to it.
+    bool bSmoothness = true;
+    /// Easing speed, world units per second of game time.
+    float fSmoothness = 10;
+    /// Followed points, no duplicates; destroyed ones are dropped.
+    std::vector<engine::Ref<engine::Transform>> listTarget;
+    /// Last computed camera target, world units (the camera's depth is fixed; there is no z here).
+    engine::Vec2 target;
+    /// Base half-height of the view, world units (+4 in a fight that places a trap).
+    float sizeOr = 13;
+    /// Half-width and half-height of the current view, world units.
+    float width = 0, height = 0;
+    /// Half-width of the arena measured from x = 0, world units.
+    float xWidthLimit = 24;
+    /// Largest allowed |x| of the camera (negative: the view is wider than the arena).
+    float rangeX = 0;
+    /// Allowed y range of the camera, world units.
+    float rangeYMax = 0, rangeYMin = 0;
+    /// A zoom runs; further zoom requests are ignored.
+    bool bZooming = false;
+    /// Follow the first target only.
+    bool bFollowPlayer = false;
+    /// The arena's top and bottom limit markers (without them y is not limited).
+    engine::Ref<engine::Transform> tLimitTop, tLimitBot;
+    /// With exactly two targets: the camera's distance from the first toward the second, world units.
+    float rangePlayer = 3;
+    /// The camera does not move or resize by itself.
+    bool bLock = false;
+    /// View size decrease per zoom step while zooming in (steps are frames at 60 a second), world units.
+    float speedZoomIn = 0.01f;
+    /// View size increase per zoom step while zooming back out, world units.
+    float speedZoomOut = 0.1f;
+    /// How much a zoom shrinks the view, world units.
+    float sizeZoom = 3;
+    /// View size at the end of the zoom-in, world units.
+    float sizeZoomIn = 10;
+    /// Current view size while zooming, world units.
+    float sizeTemp = 13;
+    /// Shake amplitude factor, world units.
+    float shakeamout = 0.25f;
+    /// Length of a shake, real seconds.
+    float duration = 0.3f;
+    /// Where the camera stood (without shake) when the last shake began.
+    engine::Vec2 posOriginalShake;
+    /// The finishing target is set; the list is no longer shrunk by ClearTarget.
+    bool bLasthit = false;
+
+    /// Adds a followed transform unless already listed.
+    void AddTarget(engine::Transform* t);
+    /// Removes a followed transform (not once the finishing target is set).
+    void ClearTarget(engine::Transform* t);
+    void RemoveAllTarget();
+    /// Once per fight: follow only the finishing target from now on.
+    void LastHitTarget(engine::Transform* t);
+    /// Follow only `t`, easing, and zoom in by 10 without coming back.
+    void FocusPlayer(engine::Transform* t);
+    /// A short zoom toward the followed point; with `bOut` it comes back out after a 0.5 s (game time) hold.
+    void ZoomIn(bool bOut);
+    /// Ends a running zoom by zooming back out from where it is.
+    void ZoomOut();
+    /// Shakes the view for `duration` real seconds.
+    void ShakeCamera();
+    /// True when the world point is strictly inside the view.
+    bool bCheckTarget(engine::Vec2 pos) const;
+    /// Recomputes `width`, `height` and the clamping ranges from the camera's current size and aspect.
+    void UpdateSize();
+    /// Does nothing.
+    void ShowTarget() {}
+
+    void Awake() override;
+    void Start() override;
+    /// The follow: after all per-frame work.
+    void LateUpdate() override;
+    void OnDisable() override;
+
+private:
+    engine::Camera* Cam() const;
+    void SetSize(float size);
+    void StartZoom(bool bOut, float fromSize);
+    int ZoomSteps();
+    bool GrowStep(int steps);
+    engine::Routine _ZoomIn(bool bOut);
+    engine::Routine _ZoomOut();
+    engine::Routine _Shake();
+
+    engine::RoutineHandle zoom_, shake_;
+    double stepCarry_ = 0;
+    // The shake is drawn on top of the follow, so following and shaking never undo each other.
+    engine::Vec2 shakeOffset_, appliedOffset_;
+};
+
+}  // namespace game
