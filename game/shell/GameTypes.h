@@ -1,7 +1,9 @@
 // Enumerations shared by every part of the game. Member names are written exactly as stored:
 // many of them form saved keys, resource paths or server texts.
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -82,5 +84,46 @@ struct RollConfig {
     TypeReward typeReward = TypeReward::None;
     std::string _data;
 };
+
+/// Hero identity; the names "C1".."C15" form resource paths and saved keys.
+enum class CharacterID { None = 0, C1, C2, C3, C4, C5, C6, C7, C8, C9, C10, C11, C12, C13, C14, C15 };
+const char* Name(CharacterID id);
+/// The hero named `name` ("None", "C1".."C15"); nullopt for any other text.
+std::optional<CharacterID> CharacterIDFromName(std::string_view name);
+
+/// How a hero is obtained (with the record's ValueToUnlock): free, coins, gems, watched videos, shares.
+enum class TYPE_UNLOCK { None = 0, Gold = 1, Gem = 2, VideoCount = 3, ShareFacebook = 4, ShareTwitter = 5 };
+const char* Name(TYPE_UNLOCK t);
+
+/// A hero's class, shown on its card.
+enum class TYPE_CHAR { None = 0, Warrior = 1, Assassin = 2, Tanker = 3, Rogue = 4 };
+const char* Name(TYPE_CHAR t);
+
+/// Weapon identity; the names "W1".."W17" form the weapon resource paths.
+enum class WeaponID { None = 0, W1, W2, W3, W4, W5, W6, W7, W8, W9, W10, W11, W12, W13, W14, W15, W16, W17 };
+const char* Name(WeaponID id);
+
+/// Side of a fighter.
+enum class ClassChar { None = 0, Player = 1, Enemy = 2 };
+const char* Name(ClassChar c);
+
+/// A fighter's bodies: None is the root, then the thirteen limbs.
+enum class BodyID {
+    None = 0,
+    Head = 1,
+    BodyT = 2,
+    ArmR = 3,
+    ArmL = 4,
+    HandR = 5,
+    HandL = 6,
+    BodyB = 7,
+    LegTR = 8,
+    LegTL = 9,
+    LegR = 10,
+    LegL = 11,
+    FootR = 12,
+    FootL = 13,
+};
+const char* Name(BodyID b);
 
 }  // namespace game
