@@ -1,5 +1,6 @@
 // ragdoll-arena: the game executable.
 #include "engine/platform/App.h"
+#include "game/fighters/AutoPlay.h"
 #include "game/shell/GameSetup.h"
 
 int main(int argc, char** argv) {
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
         fputs(message.c_str(), code == 0 ? stdout : stderr);
         return code;
     }
+    game::AutoPlay::bEnabled = options->autoplay;
     return engine::App::Run(*options, game::SetupGame, game::FirstSceneName());
 }

@@ -10,6 +10,10 @@
 
 namespace engine {
 
+// Waits are given in float seconds (0.1f is a little over 0.1): this slack keeps a wait of n frames from
+// ending one frame late.
+constexpr double kWaitSlack = 1e-6;
+
 World::World(WorldConfig config) : config_(std::move(config)) {
     if (current_) spdlog::error("a second engine World was created; the newest one is current");
     current_ = this;
@@ -203,7 +207,7 @@ void World::FlushDestroys() {
         std::vector<Delayed> keep;
         for (auto& d : delayedDestroys_) {
             if (!d.obj) continue;
-            if (Time::time + 1e-9 >= d.at)
+            if (Time::time + kWaitSlack >= d.at)
                 Destroy(d.obj.get());
             else
                 keep.push_back(d);
@@ -347,8 +351,8 @@ void World::ResumeRoutines() {
         switch (w.kind) {
             case detail::WaitKind::None:
             case detail::WaitKind::Frame: ready = true; break;
-            case detail::WaitKind::GameTime: ready = Time::time + 1e-9 >= w.until; break;
-            case detail::WaitKind::RealTime: ready = Time::realtimeSinceStartup + 1e-9 >= w.until; break;
+            case detail::WaitKind::GameTime: ready = Time::time + kWaitSlack >= w.until; break;
+            case detail::WaitKind::RealTime: ready = Time::realtimeSinceStartup + kWaitSlack >= w.until; break;
             case detail::WaitKind::Until: ready = !w.predicate || w.predicate(); break;
             case detail::WaitKind::While: ready = !w.predicate || !w.predicate(); break;
             case detail::WaitKind::Child: ready = !w.child || w.child->done || w.child->stopped; break;

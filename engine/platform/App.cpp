@@ -38,6 +38,7 @@ std::string App::Usage() {
            "  --screenshot F.png  write the last frame to F.png\n"
            "  --scene NAME        start in scene NAME instead of the loading scene\n"
            "  --debug-keys        enable the debug keys\n"
+           "  --autoplay          a bot drives the player's joystick toward the nearest enemy\n"
            "  --help              show this text\n";
 }
 
@@ -60,6 +61,8 @@ std::optional<AppOptions> App::ParseArgs(int argc, char** argv, std::string& mes
             o.headless = true;
         } else if (a == "--debug-keys") {
             o.debugKeys = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--frames" || a == "--seed") {
             auto v = value(a.c_str());
             if (!v) return exitCode = 2, std::nullopt;

@@ -20,6 +20,7 @@ struct AppOptions {
     std::string screenshot;
     std::string scene;
     bool debugKeys = false;
+    bool autoplay = false;  // a bot drives the player's joystick
     int width = 1280;
     int height = 720;
 };

@@ -2,12 +2,22 @@
 #include "game/shell/GameSetup.h"
 
 #include "engine/core/Scene.h"
+#include "game/economy/UINotEnoughCoin.h"
+#include "game/fight/MainScene.h"
 #include "game/fighters/EffectTemplates.h"
+#include "game/fighters/FighterControlSetup.h"
+#include "game/fighters/FightLayers.h"
+#include "game/fighters/FighterTemplate.h"
 
 namespace game {
 
 void SetupGame(engine::World&) {
+    FighterTemplate::RegisterTemplates();
+    FighterControlSetup::Register();
+    FightLayers::Setup();
+    MainScene::Register();
     RegisterEffectTemplates();
+    UINotEnoughCoin::RegisterTemplate();
     // Until the loading scene exists the game opens on an empty scene.
     if (!engine::SceneManager::IsRegistered("Empty")) engine::SceneManager::Register("Empty", 0, [] {});
 }

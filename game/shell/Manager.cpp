@@ -6,7 +6,14 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIBuilder.h"
 #include "game/shell/BadLogic.h"
+#include "game/shell/PopupManager.h"
+#include "game/shell/RoAnim.h"
+#include "game/shell/UIToast.h"
 
 namespace game {
 
@@ -18,6 +25,44 @@ void Manager::Awake() {
     instance_ = this;
     gameObject()->tag = "Manager";
     engine::DontDestroyOnLoad(gameObject());
+    BuildOverlay();
+    // The not-enough popup opener lives with the manager, so it listens before the first shortage.
+    if (!PopupManager::HasInstance()) gameObject()->AddComponent<PopupManager>();
+}
+
+void Manager::BuildOverlay() {
+    using engine::UIBuilder;
+    if (!uiToast) uiToast = gameObject()->GetComponentInChildren<UIToast>(true);
+    if (!waiting)
+        if (auto* t = transform()->Find("Waiting")) waiting = t->gameObject();
+    if (uiToast && waiting) return;
+    engine::World::Batch batch;
+    auto* canvas = UIBuilder::CreateCanvas("ManagerCanvas", kSortingOrder);
+    canvas->transform()->SetParent(transform(), false);
+    if (!uiToast) uiToast = UIToast::Build(canvas->transform());
+    if (!waiting) {
+        auto* blocker = UIBuilder::CreateBlocker("Waiting", canvas->transform(), {0, 0, 0, 0.55f});
+        auto* spinner = UIBuilder::CreateImage("Spinner", blocker->transform(), {1, 0.82f, 0.3f, 1}, "ui/Spinner");
+        spinner->rectTransform()->SetSize({140, 140}).SetPosition({0, 40});
+        spinner->raycastTarget = false;
+        auto* spin = spinner->gameObject()->AddComponent<RoAnim>();
+        spin->speed = 1;
+        spin->angle = {0, 0, -300};
+        auto* label = UIBuilder::CreateText("Label", blocker->transform(), "Loading...", 44, engine::TextAnchor::MiddleCenter,
+                                            engine::Color::White());
+        label->rectTransform()->SetSize({600, 60}).SetPosition({0, -80});
+        label->raycastTarget = false;
+        waiting = blocker->gameObject();
+    }
+    waiting->SetActive(bWaiting);
+}
+
+void Manager::ShowWaitingOverlay(bool show) {
+    bWaiting = show;
+    if (auto* w = waiting.get()) {
+        w->SetActive(show);
+        if (show) w->transform()->SetAsLastSibling();
+    }
 }
 
 void Manager::OnDestroy() {
@@ -52,11 +97,11 @@ void Manager::LoadScene(SceneName scene, bool preload) {
 }
 
 void Manager::ShowWaiting() {
-    if (auto* m = Instance()) m->bWaiting = true;
+    if (auto* m = Instance()) m->ShowWaitingOverlay(true);
 }
 
 void Manager::HideWaiting() {
-    if (auto* m = Instance()) m->bWaiting = false;
+    if (auto* m = Instance()) m->ShowWaitingOverlay(false);
 }
 
 bool Manager::IsWaiting() {
@@ -65,11 +110,29 @@ bool Manager::IsWaiting() {
 }
 
 void Manager::ShowToast_TypeReward(TypeReward type, const std::string& text, bool plus) {
-    if (type != TypeReward::Gold && type != TypeReward::Health && type != TypeReward::Shield && type != TypeReward::Attack) return;
+    if (type != TypeReward::Gold && type != TypeReward::Health && type != TypeReward::Shield && type != TypeReward::Attack)
+        return;
     auto* m = Instance();
     if (!m) return;
     m->toasts.push_back({type, text, plus});
+    while (m->toasts.size() > kMaxToastRecord) m->toasts.pop_front();
     spdlog::info("toast {} {}{}", Name(type), plus ? "+" : "-", text);
+    auto* ui = m->uiToast.get();
+    if (!ui) return;
+    switch (type) {
+        case TypeReward::Gold:
+            ui->AddCoin(text, plus);
+            break;
+        case TypeReward::Health:
+            ui->AddHealth(text, plus);
+            break;
+        case TypeReward::Shield:
+            ui->AddShield(text, plus);
+            break;
+        default:
+            ui->AddAttack(text, plus);
+            break;
+    }
 }
 
 void Manager::LoadVideoReward() {

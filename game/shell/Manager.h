@@ -4,9 +4,12 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "game/shell/GameTypes.h"
 
 namespace game {
+
+class UIToast;
 
 class Manager : public engine::Behaviour {
 public:
@@ -24,20 +27,31 @@ public:
     static void ShowWaiting();
     static void HideWaiting();
     static bool IsWaiting();
-    /// Queues a reward toast: Gold the coin toast, Health/Shield/Attack their item toasts; other types show nothing.
+    /// Shows a reward toast ("+ " or "- " and the text): Gold the coin toast, Health/Shield/Attack their item
+    /// toasts; other types show nothing.
     static void ShowToast_TypeReward(TypeReward type, const std::string& text, bool plus);
     /// Shows the waiting overlay and opens the video reward scene on top.
     static void LoadVideoReward();
     static void NotEnoughStamina(const std::string& text);
 
-    /// Toasts waiting to be shown, oldest first.
+    /// The toasts asked for, oldest first (the last kMaxToastRecord).
     std::deque<Toast> toasts;
     bool bWaiting = false;
+    /// The toast panel and the waiting overlay, on the manager's own canvas (built when the manager is created
+    /// unless its template brings them).
+    engine::Ref<UIToast> uiToast;
+    engine::Ref<engine::GameObject> waiting;
+
+    static constexpr size_t kMaxToastRecord = 32;
+    /// Sorting order of the manager's canvas: above screens and popups.
+    static constexpr int kSortingOrder = 900;
 
     void Awake() override;
     void OnDestroy() override;
 
 private:
+    void BuildOverlay();
+    void ShowWaitingOverlay(bool show);
     static inline engine::Ref<Manager> instance_;
 };
 

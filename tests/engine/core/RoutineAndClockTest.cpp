@@ -148,3 +148,13 @@ TEST_P(FixedSteps, FiftyStepsPerRealSecond) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, FixedSteps,
                          ::testing::Values(StepCase{1, 50, 0.02}, StepCase{0.2f, 50, 0.004}, StepCase{0, 0, 0}));
+
+TEST(Routines, FloatDelaysEndOnTheFrameTheyName) {
+    testkit::Harness h;
+    auto* w = GameObject::Create("W")->AddComponent<Waiter>();
+    w->StartCoroutine(w->WaitReal(0.1f));  // six frames of 1/60 s
+    h.Step(5);
+    EXPECT_EQ(w->done, 0);
+    h.Step(1);
+    EXPECT_EQ(w->done, 1);
+}

@@ -1,0 +1,118 @@
+// The Main scene's objects.
+#include "game/fight/MainScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIBuilder.h"
+#include "game/fight/LogicEnemy.h"
+#include "game/fighters/CameraControl.h"
+#include "game/fighters/EffectTemplates.h"
+#include "game/fighters/FightLayers.h"
+#include "game/fighters/FighterTemplate.h"
+#include "game/fighters/PlayerManager.h"
+#include "game/shell/BadLogic.h"
+#include "game/shell/CharacterData.h"
+
+namespace game {
+
+namespace {
+
+/// A static block of the arena: a "Ground" collider with a flat sprite.
+void Block(const char* name, engine::Vec2 centre, engine::Vec2 size, engine::Color colour, int ground) {
+    auto* go = engine::GameObject::Create(name);
+    go->tag = "Ground";
+    if (ground >= 0) go->SetLayer(ground);
+    go->transform()->SetPosition(centre);
+    go->AddComponent<engine::BoxCollider2D>()->SetSize(size);
+    auto* art = engine::GameObject::Create("Sprite", go->transform());
+    art->transform()->SetLocalScale(size);
+    auto* sr = art->AddComponent<engine::SpriteRenderer>();
+    sr->SetSprite("Shapes/Square");
+    sr->color = colour;
+    sr->sortingLayerName = "Default";
+    sr->sortingOrder = 5;
+}
+
+void Backdrop(engine::Vec2 centre, engine::Vec2 size, engine::Color colour, int order) {
+    auto* go = engine::GameObject::Create("Backdrop");
+    go->transform()->SetPosition(centre);
+    go->transform()->SetLocalScale(size);
+    auto* sr = go->AddComponent<engine::SpriteRenderer>();
+    sr->SetSprite("Shapes/Square");
+    sr->color = colour;
+    sr->sortingLayerName = "Default";
+    sr->sortingOrder = order;
+}
+
+}  // namespace
+
+CharacterID MainScene::SelectedHero() {
+    std::string name = BadLogic::bTryLevel && !CharacterData::TryCharacterID.empty() ? CharacterData::TryCharacterID
+                                                                                     : CharacterData::CurrentCharacterID();
+    auto id = CharacterIDFromName(name);
+    if (!id || *id == CharacterID::None) {
+        if (name != "None") spdlog::warn("Main: unknown hero \"{}\"; C1 fights", name);
+        return CharacterID::C1;
+    }
+    return *id;
+}
+
+void MainScene::Build() {
+    FightLayers::Setup();
+    int ground = engine::Layers::NameToLayer("Ground");
+
+    auto* cam = engine::GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({0, kFloorTop + 4.4f});
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->orthographicSize = kViewHalfHeight;
+    camera->backgroundColor = engine::Color{0.16f, 0.19f, 0.26f, 1};
+    // The battle camera follows the fighters inside the arena, at this arena's scale.
+    auto* battle = cam->AddComponent<CameraControl>();
+    battle->sizeOr = battle->sizeTemp = kViewHalfHeight;
+    battle->sizeZoom = 1;
+    battle->xWidthLimit = kHalfWidth;
+    auto marker = [](const char* name, float y) {
+        auto* go = engine::GameObject::Create(name);
+        go->transform()->SetPosition({0, y});
+        return go->transform();
+    };
+    battle->tLimitTop = marker("LimitTop", kCeiling);
+    battle->tLimitBot = marker("LimitBot", kFloorTop - 0.8f);
+
+    // The arena: floor, walls and ceiling of "Ground", a wall painting behind.
+    const float t = 2;  // thickness
+    Backdrop({0, kFloorTop + 3.2f}, {2 * kHalfWidth, 6.4f}, engine::Color{0.22f, 0.25f, 0.33f, 1}, 0);
+    Backdrop({0, kFloorTop + 0.12f}, {2 * kHalfWidth, 0.24f}, engine::Color{0.42f, 0.33f, 0.24f, 1}, 6);
+    Block("Floor", {0, kFloorTop - t / 2}, {2 * kHalfWidth + 2 * t, t}, engine::Color{0.30f, 0.23f, 0.17f, 1}, ground);
+    Block("WallLeft", {-kHalfWidth - t / 2, (kFloorTop + kCeiling) / 2}, {t, kCeiling - kFloorTop},
+          engine::Color{0.12f, 0.13f, 0.17f, 1}, ground);
+    Block("WallRight", {kHalfWidth + t / 2, (kFloorTop + kCeiling) / 2}, {t, kCeiling - kFloorTop},
+          engine::Color{0.12f, 0.13f, 0.17f, 1}, ground);
+    Block("Ceiling", {0, kCeiling + t / 2}, {2 * kHalfWidth + 2 * t, t}, engine::Color{0.12f, 0.13f, 0.17f, 1}, ground);
+
+    // The router, after the arena it measures and before the fighters that report to it.
+    engine::GameObject::Create("LogicEnemy")->AddComponent<LogicEnemy>(ModeGame::Single);
+    if (engine::Resources::HasTemplate(EffectPaths::kEffectManager)) engine::Instantiate(EffectPaths::kEffectManager);
+    auto* hud = engine::UIBuilder::CreateCanvas("FightHUD", 10);
+    hud->gameObject()->AddComponent<PlayerManager>()->BuildBar(hud->transform());
+
+    // The fighters; the player and enemy spawners will place them once they exist.
+    CharacterID hero = SelectedHero();
+    engine::Instantiate(FighterTemplate::PlayerPath(hero), nullptr, kPlayerStart);
+    CharacterID foe = hero == CharacterID::C2 ? CharacterID::C3 : CharacterID::C2;
+    if (auto* enemy = engine::Instantiate(FighterTemplate::EnemyPath(foe), nullptr, kEnemyStart))
+        enemy->transform()->SetLocalScale({-1, 1});  // facing the hero
+}
+
+void MainScene::Register() {
+    engine::SceneManager::Register("Main", int(SceneName::Main), [] { Build(); });
+}
+
+}  // namespace game

@@ -1,0 +1,23 @@
+// The down/up posture switch of a fighter's root: while PlayerLogic.bAutoGravity is set, a fighter whose centre
+// point is at or below height 0 falls (gravity +1) and gets up again (gravity -1) once it is back above.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace game {
+
+class StatusKv;
+
+class AutoGravity : public engine::Behaviour {
+public:
+    /// The point whose world height (world units) decides whether the fighter is down (template).
+    engine::Ref<engine::Transform> tCenter;
+    /// The last decision.
+    bool bDown = false;
+    engine::Ref<StatusKv> status;
+
+    void Awake() override;
+    void Update() override;
+};
+
+}  // namespace game

@@ -1,0 +1,26 @@
+// The --autoplay bot: drives the player's joystick through the scripted axes so that the hero walks at the
+// nearest enemy still in the fight (demos, headless looks at fights). It changes nothing else.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace game {
+
+class AutoPlay : public engine::Behaviour {
+public:
+    /// Set by --autoplay: every player's hero built from now on gets the bot.
+    static inline bool bEnabled = false;
+
+    /// The stick the bot gives for a hero at `self` and an enemy root at `target` (world units), at game time `t`
+    /// (seconds): full toward the enemy, bobbing up and down once within 3 units so the limbs swing into it.
+    static engine::Vec2 StickToward(engine::Vec2 self, engine::Vec2 target, double t);
+
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    bool driving_ = false;
+};
+
+}  // namespace game

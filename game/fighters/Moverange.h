@@ -1,0 +1,22 @@
+// The player's floor and ceiling line casts against the layer "Ground".
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace game {
+
+class Moverange : public engine::Behaviour {
+public:
+    /// Layer masks of the casts: the layer "Ground" (set when created).
+    int maskCheckTop = 0;
+    int maskCheckBot = 0;
+
+    /// True when the segment from s to e (world units) meets anything on maskCheckBot.
+    bool bCheckBot(engine::Vec2 s, engine::Vec2 e) const;
+    /// True when the segment from s to e (world units) meets anything on maskCheckTop.
+    bool bCheckTop(engine::Vec2 s, engine::Vec2 e) const;
+
+    void Awake() override;
+};
+
+}  // namespace game

@@ -1,0 +1,21 @@
+// The fight screen's two direction arrows: shown and turned toward the stick while it is pushed, hidden at rest.
+#pragma once
+#include <array>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace game {
+
+class SyncJoystick : public engine::Behaviour {
+public:
+    /// The two arrow images (scene references).
+    std::array<engine::Ref<engine::Transform>, 2> tRects;
+    /// The arrows are shown.
+    bool bActive = false;
+
+    void Update() override;
+};
+
+}  // namespace game

@@ -1,0 +1,58 @@
+// The Main scene: the arena with the selected hero and one enemy standing after five seconds; a PNG of it.
+#include <gtest/gtest.h>
+
+#include "../fighters/FighterTestKit.h"
+#include "engine/core/Scene.h"
+#include "engine/render/RenderDevice.h"
+#include "game/fight/MainScene.h"
+#include "game/fighters/CharacterConfig.h"
+#include "game/shell/BadLogic.h"
+#include "game/shell/CharacterData.h"
+#include "game/shell/GameSetup.h"
+
+using namespace fighttest;
+using namespace game;
+
+TEST_F(FightTest, MainShowsTheSelectedHeroAndOneEnemyStanding) {
+    h.world().GetSystem<engine::RenderDevice>().OpenOffscreen(1280, 720);
+    SetupGame(h.world());
+    CharacterData::SetCurrentCharacterID("C9");
+    engine::SceneManager::LoadScene("Main");
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, int(SceneName::Main));
+    ASSERT_TRUE(LogicEnemy::Instance());
+    EXPECT_EQ(LogicEnemy::Instance()->ModeGame_, ModeGame::Single);
+    EXPECT_LT(LogicEnemy::Instance()->GetLimit(0).x, -10);  // the arena was measured
+
+    h.Step(300);
+    auto heroes = GameObject::FindGameObjectsWithTag("Player");
+    ASSERT_EQ(heroes.size(), 1u);
+    EXPECT_EQ(heroes[0]->GetComponent<CharacterConfig>()->characterID, CharacterID::C9);
+    std::vector<GameObject*> fighters;
+    for (auto* c : engine::FindObjectsOfType<CharacterConfig>()) fighters.push_back(c->gameObject());
+    ASSERT_EQ(fighters.size(), 2u);
+    for (GameObject* f : fighters) {
+        auto* body = f->GetComponent<RgContainer>();
+        float head = body->Get(BodyID::Head)->Position().y, foot = body->Get(BodyID::FootR)->Position().y;
+        EXPECT_GT(head - foot, 3.3f) << f->name;
+        EXPECT_LT(foot, MainScene::kFloorTop + 0.5f) << f->name;
+        EXPECT_LT(std::fabs(f->transform()->Position().x), MainScene::kHalfWidth) << f->name;
+    }
+    EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(OutputPath("main-scene.png")));
+}
+
+TEST(MainSceneHero, TrialHeroThenSelectedThenC1) {
+    testkit::GameHarness h;
+    CharacterData::TryCharacterID.clear();
+    EXPECT_EQ(MainScene::SelectedHero(), CharacterID::C1);  // nothing chosen yet
+    CharacterData::SetCurrentCharacterID("C6");
+    EXPECT_EQ(MainScene::SelectedHero(), CharacterID::C6);
+    CharacterData::TryCharacterID = "C12";
+    EXPECT_EQ(MainScene::SelectedHero(), CharacterID::C6);  // only during a trial
+    BadLogic::bTryLevel = true;
+    EXPECT_EQ(MainScene::SelectedHero(), CharacterID::C12);
+    CharacterData::TryCharacterID.clear();
+    CharacterData::SetCurrentCharacterID("None");
+    EXPECT_EQ(MainScene::SelectedHero(), CharacterID::C1);
+    CharacterData::SetCurrentCharacterID("C99");
+    EXPECT_EQ(MainScene::SelectedHero(), CharacterID::C1);
+}
