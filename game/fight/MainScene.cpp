@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/fight/LogicEnemy.h"
+#include "game/fighters/Character.h"
 #include "game/fighters/CameraControl.h"
 #include "game/fighters/EffectTemplates.h"
 #include "game/fighters/FightLayers.h"
@@ -63,6 +64,31 @@ CharacterID MainScene::SelectedHero() {
     return *id;
 }
 
+namespace {
+/// Until the campaign's enemy line-up exists, the arena's enemy fights with its own hero record's
+/// level-0 stats, so a demo fight lasts more than one hit.
+class ArenaLineUp final : public engine::Behaviour, public EnemyBookkeeping {
+public:
+    void Awake() override {
+        if (auto* router = LogicEnemy::Instance()) router->RegisterBookkeeping(ModeGame::Single, this, this);
+    }
+    void SendHealthEnemy(const std::string&, float) override {}
+    bool RemoveEnemy() override { return false; }
+    std::optional<CharacterStat> GetStat(const std::string& id) override {
+        auto record = Character::Load(id);
+        if (!record) return std::nullopt;
+        CharacterStat s;
+        s.ATK = record->Get(UPGRADE_TYPE::ATK, 0);
+        s.DEF = record->Get(UPGRADE_TYPE::DEF, 0);
+        s.HP = record->Get(UPGRADE_TYPE::HP, 0);
+        s.SPD = record->Get(UPGRADE_TYPE::SPEED, 0);
+        // Hero speeds sit in the band the enemy speed rule jumps over; keep the stand-in below it.
+        if (s.SPD.Value >= 2 && s.SPD.Value < 100) s.SPD.Value = 1.9f;
+        return s;
+    }
+};
+}  // namespace
+
 void MainScene::Build() {
     FightLayers::Setup();
     int ground = engine::Layers::NameToLayer("Ground");
@@ -98,7 +124,9 @@ void MainScene::Build() {
     Block("Ceiling", {0, kCeiling + t / 2}, {2 * kHalfWidth + 2 * t, t}, engine::Color{0.12f, 0.13f, 0.17f, 1}, ground);
 
     // The router, after the arena it measures and before the fighters that report to it.
-    engine::GameObject::Create("LogicEnemy")->AddComponent<LogicEnemy>(ModeGame::Single);
+    auto* router = engine::GameObject::Create("LogicEnemy");
+    router->AddComponent<LogicEnemy>(ModeGame::Single);
+    router->AddComponent<ArenaLineUp>();
     if (engine::Resources::HasTemplate(EffectPaths::kEffectManager)) engine::Instantiate(EffectPaths::kEffectManager);
     auto* hud = engine::UIBuilder::CreateCanvas("FightHUD", 10);
     hud->gameObject()->AddComponent<PlayerManager>()->BuildBar(hud->transform());
@@ -110,6 +138,7 @@ void MainScene::Build() {
     if (auto* enemy = engine::Instantiate(FighterTemplate::EnemyPath(foe), nullptr, kEnemyStart))
         enemy->transform()->SetLocalScale({-1, 1});  // facing the hero
 }
+
 
 void MainScene::Register() {
     engine::SceneManager::Register("Main", int(SceneName::Main), [] { Build(); });

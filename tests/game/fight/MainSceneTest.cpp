@@ -5,7 +5,9 @@
 #include "engine/core/Scene.h"
 #include "engine/render/RenderDevice.h"
 #include "game/fight/MainScene.h"
+#include "game/fighters/Character.h"
 #include "game/fighters/CharacterConfig.h"
+#include "game/fighters/HealthScript.h"
 #include "game/shell/BadLogic.h"
 #include "game/shell/CharacterData.h"
 #include "game/shell/GameSetup.h"
@@ -38,6 +40,15 @@ TEST_F(FightTest, MainShowsTheSelectedHeroAndOneEnemyStanding) {
         EXPECT_LT(std::fabs(f->transform()->Position().x), MainScene::kHalfWidth) << f->name;
     }
     EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(OutputPath("main-scene.png")));
+
+    // Until the campaign line-up exists the enemy fights with its own record's level-0 stats.
+    for (auto* c : engine::FindObjectsOfType<CharacterConfig>()) {
+        if (c->gameObject()->CompareTag("Player")) continue;
+        auto record = Character::Load(c->characterID);
+        ASSERT_TRUE(record);
+        EXPECT_FLOAT_EQ(c->GetComponent<HealthScript>()->maxHealth, record->Get(UPGRADE_TYPE::HP, 0).Value);
+        EXPECT_LT(c->format.SPD.Value, 2.f);
+    }
 }
 
 TEST(MainSceneHero, TrialHeroThenSelectedThenC1) {
