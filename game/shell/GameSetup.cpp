@@ -22,6 +22,7 @@ void SetupGame(engine::World&) {
     if (!engine::SceneManager::IsRegistered("Empty")) engine::SceneManager::Register("Empty", 0, [] {});
 }
 
-std::string FirstSceneName() { return "Empty"; }
+// Until the loading scene and the menu exist, the game opens on the fight.
+std::string FirstSceneName() { return "Main"; }
 
 }  // namespace game
