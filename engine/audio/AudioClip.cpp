@@ -27,15 +27,15 @@ std::vector<float> ToAtMostStereo(std::vector<float> data, int& channels) {
 }
 
 std::shared_ptr<const AudioClip> DecodeWav(const std::string& path, const std::string& file) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) {
+    if (!SDL_LoadWAV(file.c_str(), &wavFormat, &buffer, &bytes)) {
         Resources::ReportBadAsset(path + ".wav", SDL_GetError());
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, wavFormat.channels, wavFormat.freq) < 0) {
         Resources::ReportBadAsset(path + ".wav", SDL_GetError());
         SDL_FreeWAV(buffer);
         return nullptr;
@@ -52,9 +52,9 @@ std::shared_ptr<const AudioClip> DecodeWav(const std::string& path, const std::s
     size_t outBytes = cvt.needed ? size_t(cvt.len_cvt) : size_t(bytes);
     std::vector<float> pcm(outBytes / sizeof(float));
     std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(float));
-    int channels = spec.channels;
+    int channels = wavFormat.channels;
     pcm = ToAtMostStereo(std::move(pcm), channels);
-    auto clip = AudioClip::Create(path, spec.freq, channels, std::move(pcm));
+    auto clip = AudioClip::Create(path, wavFormat.freq, channels, std::move(pcm));
     if (!clip) Resources::ReportBadAsset(path + ".wav", "no samples");
     return clip;
 }

@@ -35,7 +35,7 @@ namespace {
 using engine::Vec2;
 using nlohmann::json;
 
-struct LimbSpec {
+struct LimbDef {
     BodyID id = BodyID::None;
     BodyType type = BodyType::None;
     BodyID connect = BodyID::None;
@@ -53,7 +53,7 @@ struct Skeleton {
     Vec2 centerOffset;
     Vec2 groundLeft{-1, -1}, groundRight{1, -1};
     float groundRadius = 0.4f;
-    std::vector<LimbSpec> limbs;
+    std::vector<LimbDef> limbs;
 };
 
 struct Look {
@@ -107,7 +107,7 @@ std::shared_ptr<Skeleton> ParseSkeleton(const json& j) {
         return nullptr;
     }
     for (auto& l : *limbs) {
-        LimbSpec spec;
+        LimbDef limb;
         auto id = ReadBodyID(l, "id");
         auto connect = ReadBodyID(l, "connect");
         if (!id || *id == BodyID::None || seen[int(*id)]) {
@@ -118,20 +118,20 @@ std::shared_ptr<Skeleton> ParseSkeleton(const json& j) {
             spdlog::error("Fighter/Skeleton: limb {} holds to a body not built before it; skipped", Name(*id));
             continue;
         }
-        spec.id = *id;
-        spec.connect = *connect;
-        spec.type = BodyTypeFromName(l.value("type", std::string("None"))).value_or(BodyType::None);
-        spec.joint = ReadVec(l, "joint");
-        spec.origin = ReadVec(l, "origin", spec.joint);
-        spec.angle = ReadNum(l, "angle", 0);
-        spec.size = ReadVec(l, "size", spec.size);
-        spec.offset = ReadVec(l, "offset");
-        spec.horizontal = l.value("horizontal", false);
-        spec.head = l.value("head", false);
-        spec.gravityScale = ReadNum(l, "gravityScale", 1);
-        spec.colour = l.value("colour", std::string());
-        seen[int(spec.id)] = true;
-        s->limbs.push_back(spec);
+        limb.id = *id;
+        limb.connect = *connect;
+        limb.type = BodyTypeFromName(l.value("type", std::string("None"))).value_or(BodyType::None);
+        limb.joint = ReadVec(l, "joint");
+        limb.origin = ReadVec(l, "origin", limb.joint);
+        limb.angle = ReadNum(l, "angle", 0);
+        limb.size = ReadVec(l, "size", limb.size);
+        limb.offset = ReadVec(l, "offset");
+        limb.horizontal = l.value("horizontal", false);
+        limb.head = l.value("head", false);
+        limb.gravityScale = ReadNum(l, "gravityScale", 1);
+        limb.colour = l.value("colour", std::string());
+        seen[int(limb.id)] = true;
+        s->limbs.push_back(limb);
     }
     for (int i = 1; i < 14; ++i)
         if (!seen[i]) spdlog::warn("Fighter/Skeleton: no limb {}", Name(BodyID(i)));
@@ -263,35 +263,35 @@ engine::GameObject* FighterTemplate::Build(CharacterID hero, ClassChar side) {
     FighterBuild build{root, side, hero, {}};
     std::map<BodyID, engine::GameObject*> objects;
     objects[BodyID::None] = root;
-    for (const LimbSpec& spec : sk->limbs) {
-        auto cfg = BodyConfig::Load(side, spec.id);
-        auto* go = engine::GameObject::Create(Name(spec.id), body->transform());
+    for (const LimbDef& limb : sk->limbs) {
+        auto cfg = BodyConfig::Load(side, limb.id);
+        auto* go = engine::GameObject::Create(Name(limb.id), body->transform());
         go->SetLayer(layerInPlay);
-        if (spec.type != BodyType::None) go->tag = Name(spec.type);
-        go->transform()->SetLocalPosition(spec.origin * s - bodyPos);
-        go->transform()->SetLocalRotation(spec.angle);
+        if (limb.type != BodyType::None) go->tag = Name(limb.type);
+        go->transform()->SetLocalPosition(limb.origin * s - bodyPos);
+        go->transform()->SetLocalRotation(limb.angle);
 
         auto* rb = go->AddComponent<engine::Rigidbody2D>();
         rb->SetMass(cfg->mass);
-        rb->SetGravityScale(spec.gravityScale);
+        rb->SetGravityScale(limb.gravityScale);
         rb->SetCollisionGroup(group);
 
-        float sizeScale = spec.head ? s * look.head : s;
-        float widthScale = spec.head ? sizeScale : s * look.bulk;
-        Vec2 size = spec.horizontal ? Vec2{spec.size.x * sizeScale, spec.size.y * widthScale}
-                                    : Vec2{spec.size.x * widthScale, spec.size.y * sizeScale};
-        Vec2 offset = spec.offset * sizeScale;
+        float sizeScale = limb.head ? s * look.head : s;
+        float widthScale = limb.head ? sizeScale : s * look.bulk;
+        Vec2 size = limb.horizontal ? Vec2{limb.size.x * sizeScale, limb.size.y * widthScale}
+                                    : Vec2{limb.size.x * widthScale, limb.size.y * sizeScale};
+        Vec2 offset = limb.offset * sizeScale;
         auto* capsule = go->AddComponent<engine::CapsuleCollider2D>();
-        capsule->SetDirection(spec.horizontal ? engine::CapsuleDirection2D::Horizontal : engine::CapsuleDirection2D::Vertical);
+        capsule->SetDirection(limb.horizontal ? engine::CapsuleDirection2D::Horizontal : engine::CapsuleDirection2D::Vertical);
         capsule->SetSize(size);
         capsule->SetOffset(offset);
         capsule->SetSharedMaterial(cfg->phyMa2D);
 
         engine::Rigidbody2D* connected =
-            objects.count(spec.connect) ? objects[spec.connect]->GetComponent<engine::Rigidbody2D>() : rootRb;
+            objects.count(limb.connect) ? objects[limb.connect]->GetComponent<engine::Rigidbody2D>() : rootRb;
         auto* hinge = go->AddComponent<engine::HingeJoint2D>();
         hinge->SetConnectedBody(connected);
-        hinge->SetAnchor(go->transform()->InverseTransformPoint(spec.joint * s));
+        hinge->SetAnchor(go->transform()->InverseTransformPoint(limb.joint * s));
         engine::FixedJoint2D* fixed = nullptr;
         if (cfg->bAddFixedJoint) {
             fixed = go->AddComponent<engine::FixedJoint2D>();
@@ -302,8 +302,8 @@ engine::GameObject* FighterTemplate::Build(CharacterID hero, ClassChar side) {
 
         // The sprite chain: main sprite, its hit flash (hidden), and the flash's bone overlay.
         engine::Color colour =
-            look.colours.count(spec.colour) ? look.colours.at(spec.colour) : engine::Color{0.6f, 0.6f, 0.62f, 1};
-        int order = spec.id == BodyID::Head && config->bFixOderLayerForHead ? 150 : cfg->orderInLayer;
+            look.colours.count(limb.colour) ? look.colours.at(limb.colour) : engine::Color{0.6f, 0.6f, 0.62f, 1};
+        int order = limb.id == BodyID::Head && config->bFixOderLayerForHead ? 150 : cfg->orderInLayer;
         auto* main = engine::GameObject::Create("Sprite", go->transform());
         main->transform()->SetLocalPosition(offset);
         auto* sprMain = AddSprite(main, CapsuleSprite(size, look.outline, 3, engine::Color::White()), colour, order);
@@ -311,22 +311,22 @@ engine::GameObject* FighterTemplate::Build(CharacterID hero, ClassChar side) {
         auto* sprHit = AddSprite(hitGo, CapsuleSprite(size, engine::Color::White(), 0, engine::Color::White()),
                                  engine::Color::White(), order);
         auto* boneGo = engine::GameObject::Create("Bone", hitGo->transform());
-        Vec2 boneSize = spec.horizontal ? Vec2{size.x * 0.8f, size.y * 0.4f} : Vec2{size.x * 0.4f, size.y * 0.8f};
+        Vec2 boneSize = limb.horizontal ? Vec2{size.x * 0.8f, size.y * 0.4f} : Vec2{size.x * 0.4f, size.y * 0.8f};
         auto* sprBone = AddSprite(
             boneGo, CapsuleSprite(boneSize, engine::Color{0.55f, 0.52f, 0.47f, 1}, 2, engine::Color{0.96f, 0.95f, 0.9f, 1}),
             engine::Color::White(), order + 1);
         hitGo->SetActive(false);
 
         auto* part = go->AddComponent<PartBody>();
-        part->bodyId = spec.id;
-        part->bodyType = spec.type;
+        part->bodyId = limb.id;
+        part->bodyType = limb.type;
         part->hj2d = hinge;
         part->rg2d = rb;
         part->colls = {capsule};
         part->fixedJoint = fixed;
         part->sprMain = sprMain;
         part->sprs = {sprMain, sprHit, sprBone};
-        if (spec.id == BodyID::Head) {
+        if (limb.id == BodyID::Head) {
             go->AddComponent<Head>();
             // An eye, so that the stick figure shows which way it faces.
             auto* eye = engine::GameObject::Create("Eye", main->transform());
@@ -335,8 +335,8 @@ engine::GameObject* FighterTemplate::Build(CharacterID hero, ClassChar side) {
             part->sprs.push_back(AddSprite(eye, CapsuleSprite(eyeSize, engine::Color::Clear(), 0, engine::Color::White()),
                                            look.outline, order + 1));
         }
-        objects[spec.id] = go;
-        build.limbs[spec.id] = part;
+        objects[limb.id] = go;
+        build.limbs[limb.id] = part;
     }
 
     auto* centreLimb = objects.count(sk->centerLimb) ? objects[sk->centerLimb] : root;
