@@ -15,6 +15,7 @@
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "tests/support/RagdollSkeleton.h"
 
 namespace {
 
@@ -25,33 +26,8 @@ constexpr int kSteps = 1000;
 constexpr float kDt = 0.02f;
 constexpr float kSpacing = 1.5f;
 
-struct LimbDef {
-    const char* name;
-    int parent;
-    Vec2 centre;  // feet on y = 0, fighter at x = 0
-    Vec2 size;
-    bool horizontal;
-    Vec2 joint;
-    float lo, hi;  // degrees
-    float gravityScale, mass;
-};
-
-const LimbDef kLimbs[14] = {
-    {"Hips", -1, {0, 2.3f}, {0.6f, 0.4f}, true, {}, 0, 0, 1, 2},
-    {"TorsoBottom", 0, {0, 2.8f}, {0.5f, 0.8f}, false, {0, 2.45f}, -20, 20, -1, 1.5f},
-    {"TorsoTop", 1, {0, 3.7f}, {0.6f, 1}, false, {0, 3.2f}, -15, 15, -1, 1.5f},
-    {"Head", 2, {0, 4.55f}, {0.5f, 0.6f}, false, {0, 4.25f}, -30, 30, -1, 1},
-    {"ArmL", 2, {-0.4f, 3.65f}, {0.2f, 0.9f}, false, {-0.4f, 4.1f}, -120, 120, -1, 0.5f},
-    {"ArmR", 2, {0.4f, 3.65f}, {0.2f, 0.9f}, false, {0.4f, 4.1f}, -120, 120, -1, 0.5f},
-    {"HandL", 4, {-0.4f, 3}, {0.18f, 0.4f}, false, {-0.4f, 3.2f}, -60, 60, -1, 0.3f},
-    {"HandR", 5, {0.4f, 3}, {0.18f, 0.4f}, false, {0.4f, 3.2f}, -60, 60, -1, 0.3f},
-    {"ThighL", 0, {-0.15f, 1.7f}, {0.3f, 1}, false, {-0.15f, 2.2f}, -60, 60, 1, 1.2f},
-    {"ThighR", 0, {0.15f, 1.7f}, {0.3f, 1}, false, {0.15f, 2.2f}, -60, 60, 1, 1.2f},
-    {"LegL", 8, {-0.15f, 0.7f}, {0.25f, 1}, false, {-0.15f, 1.2f}, -90, 0, 1, 1},
-    {"LegR", 9, {0.15f, 0.7f}, {0.25f, 1}, false, {0.15f, 1.2f}, -90, 0, 1, 1},
-    {"FootL", 10, {-0.05f, 0.1f}, {0.5f, 0.2f}, true, {-0.15f, 0.2f}, -30, 30, 1, 0.6f},
-    {"FootR", 11, {0.25f, 0.1f}, {0.5f, 0.2f}, true, {0.15f, 0.2f}, -30, 30, 1, 0.6f},
-};
+using LimbDef = testkit::LimbDef;
+constexpr const auto& kLimbs = testkit::kRagdollLimbs;
 
 float FighterX(int i) { return (float(i) - (kFighters - 1) / 2.f) * kSpacing; }
 

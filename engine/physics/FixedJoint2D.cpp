@@ -5,12 +5,7 @@ namespace engine {
 
 b2Joint* FixedJoint2D::CreateNative(b2World& world, const Frame& f) {
     b2WeldJointDef def;
-    def.bodyA = f.bodyA;
-    def.bodyB = f.bodyB;
-    def.localAnchorA = f.localAnchorA;
-    def.localAnchorB = f.localAnchorB;
-    def.referenceAngle = f.referenceAngle;
-    def.collideConnected = EnableCollision();
+    FillDef(def, f);
     def.stiffness = 0;
     def.damping = 0;
     if (frequency_ > 0) b2AngularStiffness(def.stiffness, def.damping, frequency_, dampingRatio_, f.bodyA, f.bodyB);

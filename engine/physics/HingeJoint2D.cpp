@@ -15,12 +15,7 @@ void HingeJoint2D::B2Limits(float& lower, float& upper) const {
 
 b2Joint* HingeJoint2D::CreateNative(b2World& world, const Frame& f) {
     b2RevoluteJointDef def;
-    def.bodyA = f.bodyA;
-    def.bodyB = f.bodyB;
-    def.localAnchorA = f.localAnchorA;
-    def.localAnchorB = f.localAnchorB;
-    def.referenceAngle = f.referenceAngle;
-    def.collideConnected = EnableCollision();
+    FillDef(def, f);
     // Mirrored() already reflects f.mirrored: the base sets it before calling.
     def.enableLimit = useLimits_;
     B2Limits(def.lowerAngle, def.upperAngle);

@@ -74,6 +74,16 @@ protected:
         bool mirrored = false;
     };
     virtual b2Joint* CreateNative(b2World& world, const Frame& frame) = 0;
+    /// Fills the fields every Box2D joint definition shares from the frame and this joint's settings.
+    template <class Def>
+    void FillDef(Def& def, const Frame& f) const {
+        def.bodyA = f.bodyA;
+        def.bodyB = f.bodyB;
+        def.localAnchorA = f.localAnchorA;
+        def.localAnchorB = f.localAnchorB;
+        def.referenceAngle = f.referenceAngle;
+        def.collideConnected = EnableCollision();
+    }
     /// Called when either body's mass changed.
     virtual void OnMassChanged() {}
     /// Recreates the Box2D joint (after a change of its definition).

@@ -1,5 +1,6 @@
 // Helpers for the saved-data tests: log capture, direct access to the profile database, small files.
 #pragma once
+#include "support/LogCapture.h"
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
@@ -15,30 +16,7 @@
 
 namespace storetest {
 
-/// Collects everything logged while it lives.
-class LogCapture {
-public:
-    LogCapture() : sink_(std::make_shared<spdlog::sinks::ostream_sink_mt>(out_)) {
-        sink_->set_pattern("%v");
-        spdlog::default_logger()->sinks().push_back(sink_);
-    }
-    ~LogCapture() {
-        auto& sinks = spdlog::default_logger()->sinks();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
-    }
-    std::string Text() const { return out_.str(); }
-    /// How many times `needle` appears in the log.
-    int Count(const std::string& needle) const {
-        std::string t = Text();
-        int n = 0;
-        for (size_t at = t.find(needle); at != std::string::npos; at = t.find(needle, at + needle.size())) ++n;
-        return n;
-    }
-
-private:
-    std::ostringstream out_;
-    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
-};
+using LogCapture = testkit::LogCapture;
 
 /// A second connection to a profile database, for editing rows behind the stores' back.
 class RawDb {

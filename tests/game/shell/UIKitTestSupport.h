@@ -1,6 +1,7 @@
 // Helpers for the sound and UI kit tests: an offscreen game scene with a canvas, log capture, the audio
 // probe and PNG snapshots left in the test-output folder.
 #pragma once
+#include "support/LogCapture.h"
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
@@ -18,23 +19,7 @@
 
 namespace uikit {
 
-/// Collects everything logged while it lives.
-class LogCapture {
-public:
-    LogCapture() : sink_(std::make_shared<spdlog::sinks::ostream_sink_mt>(out_)) {
-        sink_->set_pattern("%v");
-        spdlog::default_logger()->sinks().push_back(sink_);
-    }
-    ~LogCapture() {
-        auto& sinks = spdlog::default_logger()->sinks();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
-    }
-    bool Has(const std::string& line) const { return out_.str().find(line) != std::string::npos; }
-
-private:
-    std::ostringstream out_;
-    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
-};
+using LogCapture = testkit::LogCapture;
 
 /// A headless game engine with an offscreen screen (960 x 540 unless told) and one root canvas.
 class Screen {
