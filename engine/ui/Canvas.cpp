@@ -13,19 +13,7 @@
 
 namespace engine {
 namespace {
-Rect Bounds(const UILayout& l) {
-    const Rect& r = l.rect;
-    Vec2 c[4] = {l.toCanvas.Apply({r.x, r.y}), l.toCanvas.Apply({r.x + r.w, r.y}), l.toCanvas.Apply({r.x + r.w, r.y + r.h}),
-                 l.toCanvas.Apply({r.x, r.y + r.h})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect Bounds(const UILayout& l) { return BoundsOf(l.CanvasCorners()); }
 
 Rect Intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);

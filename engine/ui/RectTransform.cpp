@@ -93,15 +93,15 @@ UILayout RectTransform::LayoutOf(const Transform* t) {
 
 UILayout RectTransform::Layout() const { return LayoutOf(transform()); }
 
-std::array<Vec2, 4> RectTransform::CanvasCorners() const {
-    UILayout l = Layout();
-    const Rect& r = l.rect;
-    return {l.toCanvas.Apply({r.x, r.y}), l.toCanvas.Apply({r.x + r.w, r.y}), l.toCanvas.Apply({r.x + r.w, r.y + r.h}),
-            l.toCanvas.Apply({r.x, r.y + r.h})};
+std::array<Vec2, 4> UILayout::CanvasCorners() const {
+    const Rect& r = rect;
+    return {toCanvas.Apply({r.x, r.y}), toCanvas.Apply({r.x + r.w, r.y}), toCanvas.Apply({r.x + r.w, r.y + r.h}),
+            toCanvas.Apply({r.x, r.y + r.h})};
 }
 
-namespace {
-Rect Bounds(const std::array<Vec2, 4>& c) {
+std::array<Vec2, 4> RectTransform::CanvasCorners() const { return Layout().CanvasCorners(); }
+
+Rect BoundsOf(const std::array<Vec2, 4>& c) {
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (const Vec2& p : c) {
         x0 = std::min(x0, p.x);
@@ -111,9 +111,8 @@ Rect Bounds(const std::array<Vec2, 4>& c) {
     }
     return {x0, y0, x1 - x0, y1 - y0};
 }
-}  // namespace
 
-Rect RectTransform::CanvasRect() const { return Bounds(CanvasCorners()); }
+Rect RectTransform::CanvasRect() const { return BoundsOf(CanvasCorners()); }
 
 std::array<Vec2, 4> RectTransform::ScreenCorners() const {
     auto c = CanvasCorners();
@@ -122,7 +121,7 @@ std::array<Vec2, 4> RectTransform::ScreenCorners() const {
     return c;
 }
 
-Rect RectTransform::ScreenRect() const { return Bounds(ScreenCorners()); }
+Rect RectTransform::ScreenRect() const { return BoundsOf(ScreenCorners()); }
 
 Vec2 RectTransform::ScreenCenter() const {
     UILayout l = Layout();

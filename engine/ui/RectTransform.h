@@ -19,7 +19,12 @@ struct UILayout {
     Rect rect;
     /// Own space to canvas space (canvas units, origin bottom-left of the canvas, y up).
     Affine toCanvas;
+    /// The rectangle's corners in canvas units (bottom-left, bottom-right, top-right, top-left).
+    std::array<Vec2, 4> CanvasCorners() const;
 };
+
+/// The axis-aligned box around four points.
+Rect BoundsOf(const std::array<Vec2, 4>& corners);
 
 class RectTransform final : public Component {
 public:
