@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/fight/LogicEnemy.h"
+#include "game/fighters/JoystickSetting.h"
 #include "game/fighters/Character.h"
 #include "game/fighters/CameraControl.h"
 #include "game/fighters/EffectTemplates.h"
@@ -130,6 +131,10 @@ void MainScene::Build() {
     if (engine::Resources::HasTemplate(EffectPaths::kEffectManager)) engine::Instantiate(EffectPaths::kEffectManager);
     auto* hud = engine::UIBuilder::CreateCanvas("FightHUD", 10);
     hud->gameObject()->AddComponent<PlayerManager>()->BuildBar(hud->transform());
+    // The movement joystick: drag with the mouse, or arrows/WASD; shown on the left while "JoyLeft" is on.
+    auto* joyPanel = engine::GameObject::Create("JoystickPanel", hud->transform());
+    auto* stick = engine::UIBuilder::CreateJoystick("JoystickLeft", joyPanel->transform(), 150, engine::JoystickSide::Left);
+    joyPanel->AddComponent<JoystickSetting>()->joyLeft = stick->transform();
 
     // The fighters; the player and enemy spawners will place them once they exist.
     CharacterID hero = SelectedHero();

@@ -3,7 +3,10 @@
 
 #include "../fighters/FighterTestKit.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/ScriptedUI.h"
 #include "game/fight/MainScene.h"
 #include "game/fighters/Character.h"
 #include "game/fighters/CharacterConfig.h"
@@ -66,4 +69,24 @@ TEST(MainSceneHero, TrialHeroThenSelectedThenC1) {
     EXPECT_EQ(MainScene::SelectedHero(), CharacterID::C1);
     CharacterData::SetCurrentCharacterID("C99");
     EXPECT_EQ(MainScene::SelectedHero(), CharacterID::C1);
+}
+
+TEST_F(FightTest, DraggingTheOnScreenJoystickWalksTheHero) {
+    h.world().GetSystem<engine::RenderDevice>().OpenOffscreen(1280, 720);
+    SetupGame(h.world());
+    engine::SceneManager::LoadScene("Main");
+    h.Step(60);
+    auto* stick = engine::FindObjectOfType<engine::Joystick>();
+    ASSERT_NE(stick, nullptr);
+    GameObject* hero = GameObject::FindWithTag("Player");
+    ASSERT_NE(hero, nullptr);
+    float x0 = hero->GetComponent<RgContainer>()->Get(BodyID::None)->Position().x;
+    engine::Vec2 centre = engine::ScriptedUI::CenterOf(stick->gameObject());
+    engine::Input::InjectPointerDown(centre);
+    h.Step();
+    engine::Input::InjectPointerMove(centre + engine::Vec2{200, 0});  // hold the stick fully right
+    h.Step(60);
+    EXPECT_GT(stick->Horizontal(), 0.9f);
+    EXPECT_GT(hero->GetComponent<RgContainer>()->Get(BodyID::None)->Position().x, x0 + 1.f);
+    engine::Input::InjectPointerUp(centre + engine::Vec2{200, 0});
 }
