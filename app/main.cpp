@@ -1,7 +1,7 @@
 // ragdoll-arena: the game executable.
+#include "app/GameSetup.h"
 #include "engine/platform/App.h"
-#include "game/fighters/AutoPlay.h"
-#include "game/shell/GameSetup.h"
+#include "game/fighters/control/AutoPlay.h"
 
 int main(int argc, char** argv) {
     std::string message;

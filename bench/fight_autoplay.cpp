@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
+#include "app/GameSetup.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
-#include "game/fighters/AutoPlay.h"
-#include "game/shell/GameSetup.h"
+#include "game/fighters/control/AutoPlay.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
-#include "game/shell/BadLogic.h"
-#include "game/shell/TaskUtil.h"
+#include "game/shell/core/BadLogic.h"
+#include "game/shell/core/TaskUtil.h"
 
 namespace game {
 

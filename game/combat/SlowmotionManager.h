@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "game/shell/EventDispatcher.h"
+#include "game/shell/core/EventDispatcher.h"
 
 namespace engine {
 class Text;

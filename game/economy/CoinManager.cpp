@@ -3,11 +3,11 @@
 
 #include <cstdlib>
 
-#include "game/shell/AudioUIManager.h"
-#include "game/shell/EventDispatcher.h"
-#include "game/shell/GameData.h"
-#include "game/shell/Manager.h"
-#include "game/shell/TaskUtil.h"
+#include "game/shell/audio/AudioUIManager.h"
+#include "game/shell/core/EventDispatcher.h"
+#include "game/shell/core/TaskUtil.h"
+#include "game/shell/saved/GameData.h"
+#include "game/shell/scenes/Manager.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/EventParam.h"
-#include "game/shell/GameTypes.h"
-#include "game/shell/Singleton.h"
+#include "game/shell/core/EventParam.h"
+#include "game/shell/core/GameTypes.h"
+#include "game/shell/core/Singleton.h"
 
 namespace game {
 

@@ -10,10 +10,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/economy/CoinManager.h"
-#include "game/shell/BadLogic.h"
-#include "game/shell/GameData.h"
-#include "game/shell/MenuManager.h"
-#include "game/shell/PopupBuilder.h"
+#include "game/shell/core/BadLogic.h"
+#include "game/shell/saved/GameData.h"
+#include "game/shell/scenes/MenuManager.h"
+#include "game/shell/uikit/PopupBuilder.h"
 
 namespace game {
 

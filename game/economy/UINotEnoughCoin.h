@@ -8,9 +8,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/shell/AnimatorPopUpScript.h"
-#include "game/shell/NotEnoughCoinPopup.h"
-#include "game/shell/UIButton.h"
+#include "game/shell/uikit/AnimatorPopUpScript.h"
+#include "game/shell/uikit/NotEnoughCoinPopup.h"
+#include "game/shell/uikit/UIButton.h"
 
 namespace game {
 

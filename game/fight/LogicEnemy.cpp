@@ -4,8 +4,8 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"
-#include "game/fighters/PlayerLogic.h"
-#include "game/shell/BadLogic.h"
+#include "game/fighters/body/PlayerLogic.h"
+#include "game/shell/core/BadLogic.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/fight/ModeGame.h"
-#include "game/fighters/FightRouter.h"
+#include "game/fighters/seams/FightRouter.h"
 
 namespace game {
 

@@ -11,15 +11,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/fight/LogicEnemy.h"
-#include "game/fighters/JoystickSetting.h"
-#include "game/fighters/Character.h"
-#include "game/fighters/CameraControl.h"
-#include "game/fighters/EffectTemplates.h"
-#include "game/fighters/FightLayers.h"
-#include "game/fighters/FighterTemplate.h"
-#include "game/fighters/PlayerManager.h"
-#include "game/shell/BadLogic.h"
-#include "game/shell/CharacterData.h"
+#include "game/fighters/body/FightLayers.h"
+#include "game/fighters/body/FighterTemplate.h"
+#include "game/fighters/control/JoystickSetting.h"
+#include "game/fighters/health/PlayerManager.h"
+#include "game/fighters/stats/Character.h"
+#include "game/fighters/view/CameraControl.h"
+#include "game/fighters/view/EffectTemplates.h"
+#include "game/shell/core/BadLogic.h"
+#include "game/shell/saved/CharacterData.h"
 
 namespace game {
 
@@ -143,7 +143,6 @@ void MainScene::Build() {
     if (auto* enemy = engine::Instantiate(FighterTemplate::EnemyPath(foe), nullptr, kEnemyStart))
         enemy->transform()->SetLocalScale({-1, 1});  // facing the hero
 }
-
 
 void MainScene::Register() {
     engine::SceneManager::Register("Main", int(SceneName::Main), [] { Build(); });

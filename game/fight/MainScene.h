@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "game/shell/GameTypes.h"
+#include "game/shell/core/GameTypes.h"
 
 namespace game {
 

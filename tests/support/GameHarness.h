@@ -1,7 +1,7 @@
 // Harness for game tests: a headless engine whose process-wide game flags start fresh.
 #pragma once
-#include "game/fighters/PlayerLogic.h"
-#include "game/shell/BadLogic.h"
+#include "game/fighters/body/PlayerLogic.h"
+#include "game/shell/core/BadLogic.h"
 #include "support/Harness.h"
 
 namespace testkit {

@@ -10,8 +10,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/combat/SlowmotionManager.h"
-#include "game/shell/BadLogic.h"
-#include "game/shell/EventDispatcher.h"
+#include "game/shell/core/BadLogic.h"
+#include "game/shell/core/EventDispatcher.h"
 #include "support/GameHarness.h"
 
 using namespace game;

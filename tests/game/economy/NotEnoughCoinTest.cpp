@@ -2,15 +2,15 @@
 // the shop button, and the popup going away once closed.
 #include <gtest/gtest.h>
 
-#include "../shell/UIKitTestSupport.h"
 #include "engine/core/Scene.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/UINotEnoughCoin.h"
-#include "game/shell/BadLogic.h"
-#include "game/shell/EventDispatcher.h"
-#include "game/shell/GameData.h"
-#include "game/shell/Manager.h"
-#include "game/shell/TaskUtil.h"
+#include "game/shell/core/BadLogic.h"
+#include "game/shell/core/EventDispatcher.h"
+#include "game/shell/core/TaskUtil.h"
+#include "game/shell/saved/GameData.h"
+#include "game/shell/scenes/Manager.h"
+#include "support/UIKitTestSupport.h"
 
 using namespace game;
 

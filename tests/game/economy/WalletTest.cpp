@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "game/economy/CoinManager.h"
-#include "game/shell/EventDispatcher.h"
-#include "game/shell/GameData.h"
-#include "game/shell/Manager.h"
-#include "game/shell/TaskUtil.h"
+#include "game/shell/core/EventDispatcher.h"
+#include "game/shell/core/TaskUtil.h"
+#include "game/shell/saved/GameData.h"
+#include "game/shell/scenes/Manager.h"
 #include "support/GameHarness.h"
 
 using namespace game;

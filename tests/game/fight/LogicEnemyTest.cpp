@@ -2,9 +2,9 @@
 // and the posture switch that only survival keeps on.
 #include <gtest/gtest.h>
 
-#include "../fighters/FighterTestKit.h"
 #include "game/fight/LogicEnemy.h"
-#include "game/fighters/PlayerLogic.h"
+#include "game/fighters/body/PlayerLogic.h"
+#include "support/FighterTestKit.h"
 
 using namespace fighttest;
 using namespace game;

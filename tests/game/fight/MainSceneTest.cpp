@@ -1,19 +1,19 @@
 // The Main scene: the arena with the selected hero and one enemy standing after five seconds; a PNG of it.
 #include <gtest/gtest.h>
 
-#include "../fighters/FighterTestKit.h"
+#include "app/GameSetup.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/ScriptedUI.h"
 #include "game/fight/MainScene.h"
-#include "game/fighters/Character.h"
-#include "game/fighters/CharacterConfig.h"
-#include "game/fighters/HealthScript.h"
-#include "game/shell/BadLogic.h"
-#include "game/shell/CharacterData.h"
-#include "game/shell/GameSetup.h"
+#include "game/fighters/health/HealthScript.h"
+#include "game/fighters/stats/Character.h"
+#include "game/fighters/stats/CharacterConfig.h"
+#include "game/shell/core/BadLogic.h"
+#include "game/shell/saved/CharacterData.h"
+#include "support/FighterTestKit.h"
 
 using namespace fighttest;
 using namespace game;

@@ -6,11 +6,11 @@
 
 #include "engine/core/Resources.h"
 #include "engine/render/SpriteRecipe.h"
-#include "game/fighters/Character.h"
-#include "game/fighters/CharacterSex.h"
+#include "game/fighters/stats/Character.h"
+#include "game/fighters/stats/CharacterSex.h"
 #include "game/heroes/CharacterUI.h"
 #include "game/heroes/GoldGemUpgradeData.h"
-#include "game/shell/CharacterData.h"
+#include "game/shell/saved/CharacterData.h"
 #include "support/GameHarness.h"
 
 using namespace game;

@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "engine/core/Resources.h"
-#include "game/fighters/Character.h"
-#include "game/fighters/CharacterSex.h"
-#include "game/fighters/CharacterStat.h"
-#include "game/shell/CharacterData.h"
+#include "game/fighters/stats/Character.h"
+#include "game/fighters/stats/CharacterSex.h"
+#include "game/fighters/stats/CharacterStat.h"
+#include "game/shell/saved/CharacterData.h"
 #include "support/GameHarness.h"
 
 using namespace game;

@@ -5,8 +5,8 @@
 
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/SecurePrefs.h"
-#include "game/shell/CharacterData.h"
-#include "game/shell/GameData.h"
+#include "game/shell/saved/CharacterData.h"
+#include "game/shell/saved/GameData.h"
 #include "support/GameHarness.h"
 #include "support/SavedKeys.h"
 

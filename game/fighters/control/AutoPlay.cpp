@@ -1,0 +1,49 @@
+// The autoplay bot's steering.
+#include "game/fighters/control/AutoPlay.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "game/fighters/body/StatusKv.h"
+
+namespace game {
+
+engine::Vec2 AutoPlay::StickToward(engine::Vec2 self, engine::Vec2 target, double t) {
+    float dx = target.x - self.x;
+    float h = dx > 0 ? 1.f : -1.f;
+    if (std::fabs(dx) > 3) return {h, 0};
+    // Close in: lean on the enemy and bob up and down so that hands and feet strike.
+    return {h, 0.6f * std::sin(float(t) * 6.f)};
+}
+
+void AutoPlay::Update() {
+    auto* me = GetComponent<StatusKv>();
+    if (!me || me->bOver) {
+        if (driving_) engine::Input::SetScriptedAxes({});
+        return;
+    }
+    engine::Vec2 pos = transform()->Position();
+    engine::Transform* best = nullptr;
+    float bestDist = std::numeric_limits<float>::max();
+    for (auto* s : engine::FindObjectsOfType<StatusKv>()) {
+        if (s->classChar != ClassChar::Enemy || s->bOver) continue;
+        float d = engine::Vec2::Distance(pos, s->transform()->Position());
+        if (d < bestDist) {
+            bestDist = d;
+            best = s->transform();
+        }
+    }
+    driving_ = true;
+    // With nobody left to fight the hero settles back onto the floor.
+    engine::Input::SetScriptedAxes(best ? StickToward(pos, best->Position(), engine::Time::time) : engine::Vec2{0, -1});
+}
+
+void AutoPlay::OnDestroy() {
+    if (driving_) engine::Input::ClearScriptedAxes();
+}
+
+}  // namespace game

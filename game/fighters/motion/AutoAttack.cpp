@@ -1,0 +1,84 @@
+// The striking part's dart and snap back.
+#include "game/fighters/motion/AutoAttack.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "game/fighters/body/RgContainer.h"
+
+namespace game {
+
+void AutoAttack::Awake() {
+    if (!rg2d) rg2d = GetComponent<engine::Rigidbody2D>();
+    if (!fixedJoint2D) fixedJoint2D = GetComponent<engine::FixedJoint2D>();
+}
+
+engine::Transform* AutoAttack::RestingOn() const {
+    auto* body = fixedJoint2D ? fixedJoint2D->ConnectedBody() : nullptr;
+    return body ? body->transform() : nullptr;
+}
+
+void AutoAttack::Start() {
+    config = AutoAttackConfig::Load();
+    if (auto* limb = RestingOn()) {
+        transform()->SetParent(limb, true);
+        localPos = transform()->LocalPosition();
+    }
+    ActiveRagdoll(false);
+}
+
+void AutoAttack::ActiveRagdoll(bool active) {
+    // The joint names the limb the part rests on but stays off: our fixed joint is rigid along both axes (only its
+    // turning is soft), so switched on during the dart it would pin the part to the limb it is meant to leave.
+    if (fixedJoint2D && fixedJoint2D->enabled) fixedJoint2D->enabled = false;
+    if (rg2d) rg2d->SetBodyType(active ? engine::RigidbodyType2D::Dynamic : engine::RigidbodyType2D::Kinematic);
+    if (active) {
+        auto* container = GetComponentInParent<RgContainer>();
+        if (container) transform()->SetParent(container->transform(), true);
+    } else if (auto* limb = RestingOn()) {
+        transform()->SetParent(limb, true);
+        transform()->SetLocalPosition(localPos);
+    }
+}
+
+void AutoAttack::OnTriggerStay2D(engine::Collider2D* other) {
+    if (!other || attacked || !other->gameObject()->CompareTag("Defence")) return;
+    engine::Vec2 at = other->gameObject()->transform()->Position();
+    if (engine::Vec2::Distance(transform()->Position(), at) < config->rangeAttack) return;
+    ActiveRagdoll(true);
+    if (LocalTarget) {
+        LocalTarget->SetParent(nullptr, true);
+        LocalTarget->SetPosition(at);
+    }
+    attacked = true;
+    StartCoroutine(Dart());
+}
+
+engine::Routine AutoAttack::Dart() {
+    float timer = 0;
+    while (timer < 0.25f) {
+        float dt = engine::Time::deltaTime;
+        timer += dt;
+        if (rg2d && LocalTarget) {
+            engine::Vec2 pos = rg2d->Position(), to = LocalTarget->Position() - pos;
+            float step = config->speedMultiplier * dt;
+            rg2d->MovePosition(to.Length() <= step ? LocalTarget->Position() : pos + to.Normalized() * step);
+        }
+        co_await engine::NextFrame{};
+    }
+    ActiveRagdoll(false);
+    co_await engine::WaitForSeconds{config->delayAttack};
+    attacked = false;
+}
+
+void AutoAttack::AttackForce(engine::Vec2 direction) {
+    if (rg2d) rg2d->AddRelativeForce(direction.Normalized() * config->forceAttack);
+    StartCoroutine(Rest());
+}
+
+engine::Routine AutoAttack::Rest() {
+    co_await engine::WaitForSeconds{config->delayAttack};
+    attacked = false;
+}
+
+}  // namespace game

@@ -1,0 +1,213 @@
+// The fight camera's follow, clamp, zoom and shake.
+#include "game/fighters/view/CameraControl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "game/shell/core/TaskUtil.h"
+
+namespace game {
+namespace {
+constexpr float kMinViewSize = 1.f;  // world units: a zoom never shrinks the view below this
+constexpr double kZoomStepsPerSecond = 60;
+
+engine::Vec2 MoveTowards(engine::Vec2 from, engine::Vec2 to, float maxDelta) {
+    engine::Vec2 d = to - from;
+    float len = d.Length();
+    if (len <= maxDelta || len < 1e-6f) return to;
+    return from + d * (maxDelta / len);
+}
+}  // namespace
+
+engine::Camera* CameraControl::Cam() const {
+    auto* c = GetComponent<engine::Camera>();
+    if (!c) engine::Log::WarnOnce("CameraControl.NoCamera", "[CameraControl] no Camera on '" + name() + "'");
+    return c;
+}
+
+void CameraControl::SetSize(float size) {
+    if (auto* c = Cam()) c->orthographicSize = size;
+}
+
+void CameraControl::Awake() {
+    if (!Instance) Instance = this;
+    // The fight that places a trap shows more of the arena.
+    if (TaskUtil::GetInt("CountTrap", 0) >= 2) sizeOr += 4;
+    sizeTemp = sizeOr;
+    SetSize(sizeOr);
+}
+
+void CameraControl::Start() { UpdateSize(); }
+
+void CameraControl::UpdateSize() {
+    auto* c = Cam();
+    if (!c) return;
+    height = c->orthographicSize;
+    width = height * c->aspect();
+    rangeX = xWidthLimit - width;
+    if (tLimitTop) rangeYMax = tLimitTop->Position().y - height;
+    if (tLimitBot) rangeYMin = tLimitBot->Position().y + height;
+}
+
+void CameraControl::AddTarget(engine::Transform* t) {
+    if (!t) return;
+    for (auto& r : listTarget)
+        if (r.get() == t) return;
+    listTarget.emplace_back(t);
+}
+
+void CameraControl::ClearTarget(engine::Transform* t) {
+    if (bLasthit || !t) return;
+    std::erase_if(listTarget, [t](const engine::Ref<engine::Transform>& r) { return r.get() == t; });
+}
+
+void CameraControl::RemoveAllTarget() { listTarget.clear(); }
+
+void CameraControl::LastHitTarget(engine::Transform* t) {
+    if (bLasthit) return;
+    bLasthit = true;
+    listTarget.clear();
+    AddTarget(t);
+}
+
+void CameraControl::FocusPlayer(engine::Transform* t) {
+    listTarget.clear();
+    AddTarget(t);
+    bSmoothness = true;
+    sizeZoom = 10;
+    // The focus zoom is the last word: it takes over from a zoom still running instead of being dropped.
+    float from = sizeOr;
+    if (bZooming) {
+        zoom_.Stop();
+        bZooming = false;
+        from = sizeTemp;
+    }
+    StartZoom(false, from);
+}
+
+void CameraControl::ZoomIn(bool bOut) {
+    if (bZooming) return;
+    StartZoom(bOut, sizeOr);
+}
+
+void CameraControl::StartZoom(bool bOut, float fromSize) {
+    bZooming = true;
+    sizeZoomIn = std::max(sizeOr - sizeZoom, kMinViewSize);
+    sizeTemp = fromSize;
+    stepCarry_ = 0;
+    zoom_ = StartCoroutine(_ZoomIn(bOut));
+}
+
+void CameraControl::ZoomOut() {
+    if (!bZooming) return;
+    zoom_.Stop();
+    // From where the view is now, so it never jumps.
+    zoom_ = StartCoroutine(_ZoomOut());
+}
+
+int CameraControl::ZoomSteps() {
+    stepCarry_ += double(engine::Time::unscaledDeltaTime) * kZoomStepsPerSecond;
+    int n = int(stepCarry_ + 1e-3);
+    stepCarry_ -= n;
+    return n;
+}
+
+engine::Routine CameraControl::_ZoomIn(bool bOut) {
+    // The first step is taken at once, the following ones at 60 a second of real time.
+    int steps = 1;
+    for (;;) {
+        for (int i = 0; i < steps && sizeTemp > sizeZoomIn; ++i) sizeTemp -= speedZoomIn;
+        SetSize(sizeTemp);
+        UpdateSize();
+        if (!(sizeTemp > sizeZoomIn)) break;
+        co_await engine::NextFrame{};
+        steps = ZoomSteps();
+    }
+    co_await engine::WaitForSeconds{0.5f};
+    if (!bOut) co_return;  // stays zoomed in (and bZooming set) for the rest of the fight
+    sizeTemp = sizeZoomIn;
+    stepCarry_ = 0;
+    for (steps = 1; !GrowStep(steps); steps = ZoomSteps()) co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+    bZooming = false;
+}
+
+engine::Routine CameraControl::_ZoomOut() {
+    stepCarry_ = 0;
+    for (int steps = 1; !GrowStep(steps); steps = ZoomSteps()) co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+    bZooming = false;
+}
+
+bool CameraControl::GrowStep(int steps) {
+    for (int i = 0; i < steps && sizeTemp < sizeOr; ++i) sizeTemp += speedZoomOut;
+    if (sizeTemp >= sizeOr) sizeTemp = sizeOr;  // lands on the base size exactly
+    SetSize(sizeTemp);
+    UpdateSize();
+    return sizeTemp >= sizeOr;
+}
+
+void CameraControl::ShakeCamera() {
+    posOriginalShake = transform()->Position() - appliedOffset_;
+    shake_.Stop();  // a new shake starts over; a running zoom goes on
+    shake_ = StartCoroutine(_Shake());
+}
+
+engine::Routine CameraControl::_Shake() {
+    float left = duration;  // every shake lasts `duration`
+    while (left > 0) {
+        left -= engine::Time::unscaledDeltaTime;
+        shakeOffset_ = engine::Vec2{engine::Random::Range(-1.1f, 1.1f), engine::Random::Range(-1.1f, 1.1f)} * shakeamout;
+        co_await engine::NextFrame{};
+    }
+    shakeOffset_ = {};
+}
+
+bool CameraControl::bCheckTarget(engine::Vec2 pos) const {
+    auto* c = Cam();
+    if (!c) return false;
+    engine::Vec2 v = c->WorldToViewportPoint(pos);
+    return v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1;
+}
+
+void CameraControl::OnDisable() { shakeOffset_ = {}; }
+
+void CameraControl::LateUpdate() {
+    if (!shake_.IsRunning()) shakeOffset_ = {};
+    engine::Vec2 base = transform()->Position() - appliedOffset_;
+    if (!bLock) {
+        UpdateSize();
+        std::erase_if(listTarget, [](const engine::Ref<engine::Transform>& r) { return !r; });
+        if (!listTarget.empty()) {
+            engine::Vec2 p;
+            if (bFollowPlayer) {
+                p = listTarget[0]->Position();
+            } else if (listTarget.size() == 2) {
+                engine::Vec2 a = listTarget[0]->Position(), b = listTarget[1]->Position();
+                p = a + (b - a).Normalized() * rangePlayer;
+            } else {
+                for (auto& r : listTarget) p += r->Position();
+                p = p / float(listTarget.size());
+            }
+            // Where the view is wider (or taller) than the arena, it stays centred on the arena on that axis.
+            p.x = rangeX >= 0 ? engine::mathf::Clamp(p.x, -rangeX, rangeX) : 0.f;
+            if (tLimitTop && tLimitBot) {
+                if (rangeYMin <= rangeYMax)
+                    p.y = engine::mathf::Clamp(p.y, rangeYMin, rangeYMax);
+                else
+                    p.y = (tLimitTop->Position().y + tLimitBot->Position().y) * 0.5f;
+            }
+            target = p;
+            base = bSmoothness ? MoveTowards(base, target, fSmoothness * engine::Time::deltaTime) : target;
+        }
+    }
+    transform()->SetPosition(base + shakeOffset_);
+    appliedOffset_ = shakeOffset_;
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+// User-interface sounds.
+#include "game/shell/audio/AudioUIManager.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "game/shell/saved/SettingData.h"
+
+namespace game {
+
+void AudioUIManager::Awake() {
+    ads = gameObject()->AddComponent<engine::AudioSource>();
+    ads->loop = false;
+    audioData = AudioData::LoadCopy(kBank);
+    OnChangeSetting();
+    _OnChangeSetting.Add(EventID::ChangeSetting, [this](const EventParam&) { OnChangeSetting(); });
+}
+
+void AudioUIManager::OnChangeSetting() {
+    bOn = SettingData::OnSound();
+    fValueVolume = std::clamp(SettingData::VolumeSound() / 100.f, 0.f, 1.f);
+    if (SettingData::VolumeSound() <= 0) bOn = false;
+}
+
+void AudioUIManager::Play(const std::string& soundName) {
+    if (!bOn) return;
+    Sound* s = audioData.Find(soundName);
+    if (!s) {
+        spdlog::info("AudioUIManager {} not found", soundName);
+        return;
+    }
+    auto* src = ads.get();
+    if (!src || !s->clip) return;
+    s->audioSource = src;
+    src->volume = s->fVolume * fValueVolume;
+    src->pitch = s->fPitch;
+    src->PlayOneShot(s->clip);
+}
+
+}  // namespace game

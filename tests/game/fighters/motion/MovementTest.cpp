@@ -1,0 +1,159 @@
+// Motion primitives and ground sensing: the velocity ramp and stun, turning toward an angle and upright,
+// the enemy speed rule, the side ground triggers, the lower legs' flags and the line casts.
+#include <gtest/gtest.h>
+
+#include "engine/physics/CircleCollider2D.h"
+#include "game/fighters/motion/CheckGround.h"
+#include "game/fighters/motion/GroundConnecter.h"
+#include "game/fighters/motion/Movement.h"
+#include "game/fighters/motion/Moverange.h"
+#include "support/HitControlKit.h"
+
+using namespace fighttest;
+using namespace game;
+
+namespace {
+
+class MovementTest : public HitControlTest {
+protected:
+    /// A weightless root with a Movement, started.
+    Movement* Root(Vec2 pos = {}) {
+        auto* go = GameObject::Create("Root");
+        go->transform()->SetPosition(pos);
+        auto* rb = go->AddComponent<Rigidbody2D>();
+        rb->SetGravityScale(0);
+        go->AddComponent<engine::CircleCollider2D>()->SetRadius(0.3f);
+        auto* m = go->AddComponent<Movement>();
+        StepPhysics();
+        return m;
+    }
+};
+
+TEST_F(MovementTest, MoveRampsOverFourCallsAndStunBlocksIt) {
+    auto* m = Root();
+    m->ChangeMoveSpeed(10);
+    m->ResetVelocity();
+    for (float expected : {2.5f, 5.f, 7.5f, 10.f, 10.f}) {
+        m->Move({1, 0});
+        EXPECT_NEAR(m->rg2d->Velocity().x, expected, 1e-4);
+    }
+    // A stun blocks both the reset and the move; the ramp resumes where it was.
+    m->SetStun(true);
+    m->ResetVelocity();
+    EXPECT_EQ(m->smoothness, 1);
+    m->Move({0, 1});
+    EXPECT_NEAR(m->rg2d->Velocity().x, 10, 1e-4);
+    m->SetStun(false);
+    m->Move({0, -1});
+    EXPECT_NEAR(m->rg2d->Velocity().y, -10, 1e-4);
+    // A jump wind-up advances the ramp without touching the velocity.
+    m->ResetVelocity();
+    m->ResetJump(true);
+    m->Move({1, 0});
+    EXPECT_EQ(m->rg2d->Velocity(), Vec2{});
+    EXPECT_EQ(m->smoothness, 0.25f);
+}
+
+TEST_F(MovementTest, RotateAngleTakesEightStepsAcrossHalfATurn) {
+    auto* m = Root();
+    int steps = 0;
+    while (std::fabs(engine::mathf::DeltaAngle(m->rg2d->Rotation(), 180)) > 0.01f && steps < 20) {
+        m->RotateAngle(180, engine::Time::kFixedStep);
+        StepPhysics();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 8);
+}
+
+TEST_F(MovementTest, SelfRightingAndTheFastTurn) {
+    auto* m = Root();
+    m->rg2d->SetRotation(90);
+    StepPhysics();
+    m->UpdateRotate(engine::Time::kFixedStep);  // 40 % of the way
+    StepPhysics();
+    EXPECT_NEAR(m->rg2d->Rotation(), 54, 0.5);
+
+    int calls = 0;
+    m->UpdateRotateFast([&] { ++calls; });
+    double started = engine::Time::time;
+    double doneAt = -1;
+    for (int i = 0; i < 40; ++i) {
+        StepPhysics();
+        if (calls && doneAt < 0) doneAt = engine::Time::time - started;
+        m->UpdateRotate(1);  // ignored while the fast turn runs
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_NEAR(doneAt, 0.27, 0.03);
+    EXPECT_NEAR(m->rg2d->Rotation(), 0, 0.5);
+    EXPECT_FALSE(m->bUpdateFast);
+}
+
+TEST_F(MovementTest, EnemySpeedRuleJumpsAtOneHundred) {
+    struct Case {
+        float spd, speed;
+    };
+    for (Case c : {Case{120, 22.8f}, Case{1.2f, 22.8f}, Case{100, 19}, Case{99, 1881}, Case{0, 0}})
+        EXPECT_NEAR(Movement::EnemyMoveSpeed(c.spd), c.speed, 1e-3) << c.spd;
+    // A fighter's enemy variant takes its speed from its SPD stat when its Movement starts.
+    auto* enemy = Fighter(ClassChar::Enemy, {0, 0});
+    EXPECT_NEAR(enemy->GetComponent<Movement>()->moveSpeed, 22.8f, 1e-3);
+}
+
+TEST_F(MovementTest, SideGroundTriggersKeepTheirOwnFlags) {
+    Floor(0);
+    GameObject* root = nullptr;
+    CheckGround* sides[2];
+    {
+        engine::World::Batch batch;  // the sides are set before they wake, as in a template
+        root = GameObject::Create("Root");
+        root->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+        root->transform()->SetPosition({0, 0.1f});
+        for (int i = 0; i < 2; ++i) {
+            auto* side = GameObject::Create(i == 0 ? "Left" : "Right", root->transform());
+            side->transform()->SetLocalPosition({i == 0 ? -1.f : 1.f, 0});
+            auto* c = side->AddComponent<engine::CircleCollider2D>();
+            c->SetRadius(0.3f);
+            c->SetIsTrigger(true);
+            sides[i] = side->AddComponent<CheckGround>();
+            sides[i]->direction = i == 0 ? DIRECTION::Left : DIRECTION::Right;
+        }
+    }
+    StepPhysics(3);
+    auto* gc = root->GetComponent<GroundConnecter>();
+    ASSERT_NE(gc, nullptr);
+    EXPECT_TRUE(gc->isGroundLeft);
+    EXPECT_TRUE(gc->isGroundRight);
+    sides[1]->transform()->SetLocalPosition({1, 3});
+    StepPhysics(3);
+    EXPECT_TRUE(gc->isGroundLeft);
+    EXPECT_FALSE(gc->isGroundRight);
+}
+
+TEST_F(MovementTest, LowerLegsReportTheFloor) {
+    Floor(-2.75f);
+    auto* f = Fighter(ClassChar::Player, {0, 0});
+    RunSeconds(1);
+    auto* s = f->GetComponent<StatusKv>();
+    EXPECT_TRUE(s->bLegCheckL || s->bLegCheckR);
+    // Lifted well clear of the floor, both clear.
+    for (auto* p : Limbs(f)) p->rg2d->SetPosition(p->rg2d->Position() + Vec2{0, 10});
+    f->GetComponent<Rigidbody2D>()->SetPosition(f->GetComponent<Rigidbody2D>()->Position() + Vec2{0, 10});
+    StepPhysics(3);
+    EXPECT_FALSE(s->bLegCheckL);
+    EXPECT_FALSE(s->bLegCheckR);
+}
+
+TEST_F(MovementTest, LineCastsSeeOnlyGroundEvenFromInside) {
+    Floor(0);
+    auto* other = GameObject::Create("NotGround");
+    other->transform()->SetPosition({5, 2});
+    other->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
+    auto* range = GameObject::Create("Range")->AddComponent<Moverange>();
+    StepPhysics();
+    EXPECT_TRUE(range->bCheckBot({0, -0.2f}, {0, -0.4f}));  // starts inside the floor
+    EXPECT_TRUE(range->bCheckBot({0, 1}, {0, -1}));
+    EXPECT_FALSE(range->bCheckBot({0, 3}, {0, 1}));
+    EXPECT_FALSE(range->bCheckTop({5, 1}, {5, 3}));  // another layer
+}
+
+}  // namespace

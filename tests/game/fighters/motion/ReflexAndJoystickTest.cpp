@@ -1,0 +1,148 @@
+// The limb reflexes (dart and snap back, the one-second push) and the fight screen's joystick side and arrows.
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/FixedJoint2D.h"
+#include "game/fighters/control/JoystickSetting.h"
+#include "game/fighters/control/SyncJoystick.h"
+#include "game/fighters/motion/AutoAttack.h"
+#include "game/fighters/motion/TriggerAttack.h"
+#include "game/shell/saved/SettingData.h"
+#include "game/shell/saved/TutorialData.h"
+#include "support/HitControlKit.h"
+
+using namespace fighttest;
+using namespace game;
+
+namespace {
+
+class ReflexTest : public HitControlTest {
+protected:
+    ~ReflexTest() override { engine::Input::ClearScriptedAxes(); }
+
+    /// An opponent limb tagged `tag` at `pos`, with its collider.
+    engine::Collider2D* Opponent(const char* tag, Vec2 pos) {
+        auto* go = GameObject::Create("Opponent");
+        go->tag = tag;
+        go->transform()->SetPosition(pos);
+        auto* c = go->AddComponent<engine::CircleCollider2D>();
+        c->SetIsTrigger(true);
+        return c;
+    }
+};
+
+TEST_F(ReflexTest, ShippedTuningLoads) {
+    auto c = AutoAttackConfig::Load();
+    EXPECT_FLOAT_EQ(c->speedMultiplier, 30);
+    EXPECT_FLOAT_EQ(c->delayAttack, 0.8f);
+    EXPECT_FLOAT_EQ(c->rangeAttack, 0.6f);
+}
+
+TEST_F(ReflexTest, TriggerAttackPushesAwayOnceASecond) {
+    auto* go = GameObject::Create("Part");
+    auto* rb = go->AddComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);
+    go->AddComponent<engine::CircleCollider2D>()->SetRadius(0.2f);
+    auto* ta = go->AddComponent<TriggerAttack>();
+    ta->rg2d = rb;
+    ta->ratio = 0.5f;
+    for (int i = 0; i < 2; ++i) {
+        auto* p = GameObject::Create("pos", go->transform());
+        p->transform()->SetLocalPosition({i == 0 ? 0.f : 1.f, 1});
+        ta->posAT[size_t(i)] = p->transform();
+    }
+    StepPhysics();
+    // The opponent straight below the midpoint: both points equally far, so posAT[1] (up and right) is taken.
+    ta->OnTriggerStay2D(Opponent("Defence", {0.5f, -1}));
+    StepPhysics();
+    Vec2 v = rb->Velocity();
+    Vec2 expected = Vec2{0.5f, 2}.Normalized() * (1000 * engine::Time::kFixedStep / rb->Mass());
+    EXPECT_NEAR(v.x, expected.x, 0.05f);
+    EXPECT_NEAR(v.y, expected.y, 0.05f);
+    EXPECT_TRUE(ta->attacked);
+    rb->SetVelocity({});
+    ta->OnTriggerStay2D(Opponent("Semi", {0, -1}));  // resting
+    StepPhysics();
+    EXPECT_EQ(rb->Velocity(), Vec2{});
+    RunSeconds(1);
+    EXPECT_FALSE(ta->attacked);
+    ta->OnTriggerStay2D(Opponent("Attack", {0, -1}));  // other tags are ignored
+    EXPECT_FALSE(ta->attacked);
+}
+
+TEST_F(ReflexTest, AutoAttackDartsAtFarLimbsAndSnapsBack) {
+    auto* root = GameObject::Create("Root");
+    root->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    root->AddComponent<RgContainer>();
+    auto* arm = GameObject::Create("Arm", root->transform());
+    auto* armRb = arm->AddComponent<Rigidbody2D>();
+    armRb->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    AutoAttack* aa;
+    {
+        engine::World::Batch batch;
+        auto* fist = GameObject::Create("Fist", root->transform());
+        fist->transform()->SetPosition({0.5f, 0});
+        fist->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+        auto* trigger = fist->AddComponent<engine::CircleCollider2D>();
+        trigger->SetIsTrigger(true);
+        fist->AddComponent<engine::FixedJoint2D>()->SetConnectedBody(armRb);
+        aa = fist->AddComponent<AutoAttack>();
+        aa->LocalTarget = GameObject::Create("Target", fist->transform())->transform();
+    }
+    StepPhysics();
+    EXPECT_EQ(aa->transform()->Parent(), arm->transform());
+    EXPECT_TRUE(aa->rg2d->IsKinematic());
+    EXPECT_FALSE(aa->fixedJoint2D->enabled);
+
+    aa->OnTriggerStay2D(Opponent("Defence", {0.8f, 0}));  // closer than rangeAttack
+    EXPECT_FALSE(aa->attacked);
+    aa->OnTriggerStay2D(Opponent("Defence", {3, 0}));
+    EXPECT_TRUE(aa->attacked);
+    EXPECT_EQ(aa->transform()->Parent(), root->transform());
+    EXPECT_FALSE(aa->rg2d->IsKinematic());
+    EXPECT_EQ(aa->LocalTarget->Parent(), nullptr);
+    StepPhysics(5);
+    EXPECT_GT(aa->transform()->Position().x, 1.5f);  // on its way
+    RunSeconds(0.3);
+    EXPECT_EQ(aa->transform()->Parent(), arm->transform());  // snapped back
+    EXPECT_NEAR(aa->transform()->LocalPosition().x, 0.5f, 1e-3);
+    EXPECT_TRUE(aa->attacked);
+    aa->OnTriggerStay2D(Opponent("Defence", {3, 0}));  // resting: ignored
+    EXPECT_TRUE(aa->rg2d->IsKinematic());
+    RunSeconds(0.8);
+    EXPECT_FALSE(aa->attacked);
+}
+
+TEST_F(ReflexTest, JoystickSideAndArrows) {
+    TutorialData::SetbStartTutorial(false);
+    auto* panel = GameObject::Create("Panel");
+    auto* left = GameObject::Create("JoyLeft", panel->transform());
+    GameObject::Create("Other", panel->transform());
+    SettingData::SetJoyLeft(false);
+    auto* js = panel->AddComponent<JoystickSetting>();
+    js->joyLeft = left->transform();
+    StepPhysics();
+    EXPECT_FALSE(left->activeSelf());
+    SettingData::SetJoyLeft(true);
+    js->ChangeSetting();
+    EXPECT_TRUE(left->activeSelf());
+    js->ShowJoy();
+    EXPECT_EQ(left->transform()->GetSiblingIndex(), 1);
+
+    auto* sync = GameObject::Create("Sync")->AddComponent<SyncJoystick>();
+    for (int i = 0; i < 2; ++i) {
+        auto* arrow = GameObject::Create("Arrow");
+        arrow->SetActive(false);
+        sync->tRects[size_t(i)] = arrow->transform();
+    }
+    engine::Input::SetScriptedAxes({1, 0});
+    StepPhysics();
+    EXPECT_TRUE(sync->tRects[0]->gameObject()->activeSelf());
+    EXPECT_NEAR(sync->tRects[1]->LocalRotation(), -90, 1e-3);
+    engine::Input::SetScriptedAxes({0, 0});
+    StepPhysics();
+    EXPECT_FALSE(sync->tRects[1]->gameObject()->activeSelf());
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// The fight camera: following, the arena clamp, hit zooms counted in frames, shakes on real time, targets.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "game/fighters/view/CameraControl.h"
+#include "game/shell/core/TaskUtil.h"
+#include "support/GameHarness.h"
+
+using namespace game;
+using engine::Vec2;
+
+namespace {
+
+/// A fight camera on a 16:9 screen: view 13 high (23.1 wide), arena x in -30..30, y limits -8 and 20.
+struct Arena {
+    testkit::GameHarness h;
+    engine::Camera* cam = nullptr;
+    CameraControl* cc = nullptr;
+    engine::Transform *top = nullptr, *bot = nullptr;
+
+    explicit Arena(float xWidthLimit = 30, float topY = 20, float botY = -8, bool smooth = false) {
+        top = engine::GameObject::Create("LimitTop")->transform();
+        bot = engine::GameObject::Create("LimitBot")->transform();
+        top->SetPosition({0, topY});
+        bot->SetPosition({0, botY});
+        engine::World::Batch batch;  // the scene's values are in place before the camera wakes
+        auto* go = engine::GameObject::Create("Main Camera");
+        go->tag = "MainCamera";
+        cam = go->AddComponent<engine::Camera>();
+        cc = go->AddComponent<CameraControl>();
+        cc->xWidthLimit = xWidthLimit;
+        cc->tLimitTop = top;
+        cc->tLimitBot = bot;
+        cc->bSmoothness = smooth;
+        cc->duration = 0.5f;
+    }
+    engine::Transform* Target(Vec2 p) {
+        auto* t = engine::GameObject::Create("Body")->transform();
+        t->SetPosition(p);
+        return t;
+    }
+    Vec2 Pos() const { return cc->transform()->Position(); }
+};
+
+}  // namespace
+
+TEST(BattleCamera, AimsAtItsTargetsInsideTheArena) {
+    Arena a;
+    a.h.Step();
+    EXPECT_FLOAT_EQ(a.cam->orthographicSize, 13);
+    EXPECT_NEAR(a.cc->width, 13 * 16.f / 9.f, 1e-3);
+    EXPECT_NEAR(a.cc->rangeX, 30 - 13 * 16.f / 9.f, 1e-3);
+    EXPECT_FLOAT_EQ(a.cc->rangeYMax, 7);
+    EXPECT_FLOAT_EQ(a.cc->rangeYMin, 5);
+    EXPECT_EQ(a.Pos(), Vec2(0, 0));  // no targets: stays
+
+    struct Case {
+        const char* what;
+        std::vector<Vec2> targets;
+        bool followFirst;
+        Vec2 want;
+    } cases[] = {
+        {"one", {{2, 6}}, false, {2, 6}},
+        {"two: rangePlayer from the first toward the second", {{-2, 6}, {8, 6}}, false, {1, 6}},
+        {"three: the average", {{-3, 5}, {3, 6}, {3, 7}}, false, {1, 6}},
+        {"first only", {{-2, 6}, {8, 6}}, true, {-2, 6}},
+        {"far right and high: clamped", {{100, 50}}, false, {30 - 13 * 16.f / 9.f, 7}},
+        {"far left and low: clamped", {{-100, -50}}, false, {-(30 - 13 * 16.f / 9.f), 5}},
+    };
+    for (auto& c : cases) {
+        a.cc->RemoveAllTarget();
+        std::vector<engine::Transform*> made;
+        for (Vec2 p : c.targets) made.push_back(a.Target(p));
+        for (auto* t : made) a.cc->AddTarget(t);
+        a.cc->AddTarget(made[0]);  // no duplicates
+        a.cc->bFollowPlayer = c.followFirst;
+        a.h.Step();
+        EXPECT_NEAR(a.Pos().x, c.want.x, 1e-3) << c.what;
+        EXPECT_NEAR(a.Pos().y, c.want.y, 1e-3) << c.what;
+        EXPECT_NEAR(a.cc->target.x, c.want.x, 1e-3) << c.what;
+        for (auto* t : made) engine::Destroy(t->gameObject());
+    }
+    a.h.Step(2);
+    EXPECT_TRUE(a.cc->listTarget.empty());  // destroyed bodies are dropped
+}
+
+TEST(BattleCamera, AViewWiderThanTheArenaStaysCentredOnIt) {
+    Arena a(/*xWidthLimit*/ 10, /*top*/ 6, /*bottom*/ -4);  // 23 wide and 26 high against 20 by 10
+    auto* body = a.Target({8, 5});
+    a.cc->AddTarget(body);
+    for (Vec2 p : {Vec2{8, 5}, Vec2{-9, -3}, Vec2{0.5f, 100}}) {
+        body->SetPosition(p);
+        a.h.Step();
+        EXPECT_NEAR(a.Pos().x, 0, 1e-4);
+        EXPECT_NEAR(a.Pos().y, 1, 1e-4);  // halfway between the limits
+    }
+}
+
+TEST(BattleCamera, EasesTowardTheTargetOnGameTime) {
+    Arena a(30, 20, -8, /*smooth*/ true);
+    a.cc->AddTarget(a.Target({5, 6}));
+    a.h.Step();
+    EXPECT_NEAR((a.Pos() - Vec2(0, 0)).Length(), 10.f / 60.f, 1e-4);
+    engine::Time::timeScale = 0.5f;
+    Vec2 before = a.Pos();
+    a.h.Step();
+    EXPECT_NEAR((a.Pos() - before).Length(), 5.f / 60.f, 1e-4);
+    engine::Time::timeScale = 1;
+    a.h.AdvanceSeconds(2);
+    EXPECT_NEAR(a.Pos().x, 5, 1e-4);
+    EXPECT_NEAR(a.Pos().y, 6, 1e-4);
+}
+
+TEST(BattleCamera, TheTrapFightShowsMore) {
+    for (auto [count, size] : {std::pair{1, 13.f}, std::pair{2, 17.f}}) {
+        testkit::GameHarness h;
+        TaskUtil::SetInt("CountTrap", count);
+        auto* go = engine::GameObject::Create("Main Camera");
+        auto* cam = go->AddComponent<engine::Camera>();
+        go->AddComponent<CameraControl>();
+        EXPECT_FLOAT_EQ(cam->orthographicSize, size) << count;
+    }
+}
+
+TEST(BattleCamera, HitZoomShrinksOverFiveSecondsHoldsAndComesBackInHalfASecond) {
+    Arena a;
+    a.h.Step();
+    a.cc->ZoomIn(true);
+    EXPECT_TRUE(a.cc->bZooming);
+    a.h.Step(149);  // 150 steps of 0.01
+    EXPECT_NEAR(a.cam->orthographicSize, 11.5f, 0.02f);
+    EXPECT_NEAR(a.cc->height, a.cam->orthographicSize, 1e-5);
+    a.cc->ZoomIn(true);  // during a zoom: neither restarted nor extended
+    a.h.Step(151);
+    EXPECT_NEAR(a.cam->orthographicSize, 10, 0.011f);
+    EXPECT_NEAR(a.cc->width, a.cam->orthographicSize * 16 / 9.f, 1e-3);
+    a.h.Step(27);  // holding (0.5 s of game time)
+    EXPECT_NEAR(a.cam->orthographicSize, 10, 0.011f);
+    a.h.Step(33 + 30);
+    EXPECT_FLOAT_EQ(a.cam->orthographicSize, 13);
+    a.h.Step(2);
+    EXPECT_FALSE(a.cc->bZooming);
+    EXPECT_FLOAT_EQ(a.cc->rangeYMax, 7);
+}
+
+TEST(BattleCamera, TheZoomStepsFollowRealTimeNotTheFrameCount) {
+    Arena a;
+    a.h.Step();
+    a.cc->ZoomIn(true);
+    for (int i = 0; i < 75; ++i) a.h.world().Frame(1.0 / 30.0);  // 2.5 s at 30 frames a second
+    EXPECT_NEAR(a.cam->orthographicSize, 11.5f, 0.02f);
+}
+
+TEST(BattleCamera, ShakesOnRealTimeAroundTheFollowAndEndsWhereTheCameraBelongs) {
+    Arena a;
+    auto* body = a.Target({2, 6});
+    a.cc->AddTarget(body);
+    a.h.Step();
+    engine::Time::timeScale = 0;  // paused: the shake still runs its real-time length
+    for (int shake = 0; shake < 2; ++shake) {
+        a.cc->ShakeCamera();
+        EXPECT_EQ(a.cc->posOriginalShake, Vec2(2, 6));
+        float largest = 0;
+        for (int i = 0; i < 29; ++i) {
+            a.h.Step();
+            Vec2 off = a.Pos() - Vec2(2, 6);
+            EXPECT_LE(std::max(std::fabs(off.x), std::fabs(off.y)), 1.1f * 0.25f + 1e-4f);
+            largest = std::max(largest, off.Length());
+        }
+        EXPECT_GT(largest, 0.05f);  // the shake shows even without easing
+        a.h.Step(2);
+        EXPECT_EQ(a.Pos(), Vec2(2, 6)) << "shake " << shake;  // each lasts `duration`
+    }
+    engine::Time::timeScale = 1;
+    a.cc->bSmoothness = true;
+    a.cc->ShakeCamera();
+    body->SetPosition({4, 6});  // the fighter moves during the shake: the camera ends on it, not where it began
+    a.h.Step(40);
+    EXPECT_NEAR(a.Pos().x, 4, 1e-4);
+    EXPECT_NEAR(a.Pos().y, 6, 1e-4);
+}
+
+TEST(BattleCamera, AShakeDuringAZoomLetsTheZoomFinishAndLaterZoomsWork) {
+    Arena a;
+    a.h.Step();
+    a.cc->ZoomIn(true);
+    a.h.Step(60);
+    a.cc->ShakeCamera();
+    a.h.Step(300 + 30 + 35);
+    EXPECT_FALSE(a.cc->bZooming);
+    EXPECT_FLOAT_EQ(a.cam->orthographicSize, 13);
+    a.cc->ZoomIn(true);
+    a.h.Step(100);
+    EXPECT_NEAR(a.cam->orthographicSize, 12, 0.02f);
+}
+
+TEST(BattleCamera, FinishingTargetAndFocusOnThePlayer) {
+    Arena a;
+    auto* player = a.Target({-4, 6});
+    auto* enemy = a.Target({4, 6});
+    auto* other = a.Target({0, 6});
+    a.cc->AddTarget(player);
+    a.cc->AddTarget(enemy);
+    a.cc->ClearTarget(other);  // unlisted: nothing
+    EXPECT_EQ(a.cc->listTarget.size(), 2u);
+    a.cc->LastHitTarget(enemy);
+    a.cc->LastHitTarget(player);  // once per fight
+    a.cc->ClearTarget(enemy);     // the finishing target stays
+    ASSERT_EQ(a.cc->listTarget.size(), 1u);
+    EXPECT_EQ(a.cc->listTarget[0].get(), enemy);
+    a.h.Step();
+    EXPECT_EQ(a.Pos(), Vec2(4, 6));
+
+    a.cc->ZoomIn(true);  // the burst's zoom is still running when the cinematic ends
+    a.h.Step(100);
+    a.cc->FocusPlayer(player);
+    EXPECT_TRUE(a.cc->bSmoothness);
+    a.h.Step(1000);
+    EXPECT_NEAR(a.cam->orthographicSize, 3, 0.011f);  // 13 - 10, and it stays there
+    EXPECT_TRUE(a.cc->bZooming);
+    EXPECT_NEAR(a.Pos().x, -4, 1e-3);
+}
+
+TEST(BattleCamera, TellsWhetherAPointIsOnScreen) {
+    Arena a;
+    a.h.Step();
+    float w = a.cc->width;
+    EXPECT_TRUE(a.cc->bCheckTarget({0, 0}));
+    EXPECT_TRUE(a.cc->bCheckTarget({w - 0.1f, 12.9f}));
+    EXPECT_FALSE(a.cc->bCheckTarget({w + 0.01f, 0}));
+    EXPECT_FALSE(a.cc->bCheckTarget({0, -13.5f}));
+}
