@@ -302,11 +302,14 @@ bool SocketIoServer::Start() {
         return shared->Filter(target, upgrade, body);
     };
     shared_->alive = true;
-    server_ = std::make_unique<WebSocketServer>(shared_->options.server, std::move(events), std::move(filter));
+    WebSocketServerOptions serverOptions = shared_->options.server;
+    if (serverOptions.port == 0) serverOptions.port = lastPort_;  // a restart comes back where clients look
+    server_ = std::make_unique<WebSocketServer>(serverOptions, std::move(events), std::move(filter));
     if (!server_->Start()) {
         server_.reset();
         return false;
     }
+    lastPort_ = server_->Port();
     int period = std::clamp(std::min(options_.pingIntervalMs, options_.pingTimeoutMs) / 4, 5, 1000);
     auto& io = *server_->IoContext();
     StartTicking(shared_, io, std::make_shared<boost::asio::steady_timer>(io), period);

@@ -57,7 +57,7 @@ public:
     /// The handler of one event name (replacing an earlier one); args is the array of arguments.
     void On(const std::string& event, EventHandler handler);
 
-    /// Listens; false (with a log line) when it cannot.
+    /// Listens; false (with a log line) when it cannot. After a Stop it listens on the same port again.
     bool Start();
     unsigned short Port() const;
     /// Closes every connection (without a namespace disconnect, so clients reconnect) and stops listening.
@@ -77,6 +77,7 @@ private:
     SocketIoServerOptions options_;
     std::shared_ptr<Shared> shared_;
     std::unique_ptr<WebSocketServer> server_;
+    unsigned short lastPort_ = 0;
 };
 
 }  // namespace engine::net

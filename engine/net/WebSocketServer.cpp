@@ -1,6 +1,8 @@
 // Server side: accept, optional TLS handshake, read the upgrade request, filter it, accept the WebSocket.
 #include "engine/net/WebSocketServer.h"
 
+#include <fcntl.h>
+
 #include <boost/beast/http.hpp>
 #include <chrono>
 #include <thread>
@@ -199,6 +201,7 @@ bool WebSocketServer::Start() {
     tcp::endpoint endpoint(address, options_.port);
     acceptor->open(endpoint.protocol(), ec);
     if (!ec) acceptor->set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) fcntl(acceptor->native_handle(), F_SETFD, FD_CLOEXEC);  // child processes must not hold the port
     if (!ec) acceptor->bind(endpoint, ec);
     if (!ec) acceptor->listen(asio::socket_base::max_listen_connections, ec);
     if (ec) {
@@ -236,12 +239,16 @@ void WebSocketServer::Stop(double graceSeconds) {
     while (ConnectionCount() > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     io_->Stop();
-    io_.reset();  // handlers still queued are destroyed here, releasing their connections
+    // No io thread runs now: close the listening socket while its context exists, then the context,
+    // whose queued handlers release their connections.
+    beast::error_code ignored;
+    internals_->acceptor->close(ignored);
+    internals_->acceptor.reset();
+    io_.reset();
     {
         std::lock_guard lock(internals_->mutex);
         internals_->live.clear();
     }
-    internals_->acceptor.reset();
     port_ = 0;
 }
 

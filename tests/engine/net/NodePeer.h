@@ -44,6 +44,7 @@ public:
             close(out[1]);
             close(in[0]);
             close(in[1]);
+            for (int fd = 3; fd < 1024; ++fd) close(fd);  // keep the test's sockets out of the peer
             std::string path = peersDir + "/" + script;
             std::vector<char*> argv = {const_cast<char*>("node"), path.data()};
             for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
