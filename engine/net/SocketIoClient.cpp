@@ -152,7 +152,7 @@ struct SocketIoClient::IoSide : std::enable_shared_from_this<SocketIoClient::IoS
         uint64_t gen = generation;
         pingTimer->async_wait([self = shared_from_this(), gen](const boost::system::error_code& ec) {
             if (ec || gen != self->generation) return;
-            spdlog::warn("Socket.IO {}: no ping from the server in time; reconnecting", self->logAddress);
+            spdlog::warn("Socket.IO {}: no ping from the server in time", self->logAddress);
             self->Lost("ping timeout");
         });
     }
