@@ -198,7 +198,11 @@ struct SocketIoServer::Shared {
                 if (!peer->joined) return;
                 auto it = handlers.find(packet->EventName());
                 if (it == handlers.end()) return;
-                Deliver([handler = &it->second, id = peer->info.id, args = packet->EventArgs()] { (*handler)(id, args); });
+                if (options.handlersOnIoThreads) {
+                    it->second(peer->info.id, packet->EventArgs());
+                } else {
+                    Deliver([handler = &it->second, id = peer->info.id, args = packet->EventArgs()] { (*handler)(id, args); });
+                }
                 break;
             }
             case SocketIoType::Disconnect:

@@ -61,6 +61,8 @@ private:
 
     void OnConnected(beast::error_code ec) {
         if (Stopped(ec, "connect")) return;
+        beast::error_code ignored;
+        beast::get_lowest_layer(this->Stream()).socket().set_option(tcp::no_delay(true), ignored);
         if constexpr (std::is_same_v<Ws, TlsStream>) {
             auto& tls = this->Stream().next_layer();
             if (!SSL_set_tlsext_host_name(tls.native_handle(), url_.host.c_str())) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <spdlog/spdlog.h>
 
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
@@ -42,8 +43,9 @@ public:
         : options_(options), ws_(std::forward<StreamArgs>(args)...), events_(std::move(events)) {}
 
     void Send(std::string text) override {
-        asio::post(ws_.get_executor(),
-                   [self = this->shared_from_this(), text = std::move(text)]() mutable { self->Enqueue(std::move(text)); });
+        // Inline when already on this connection's strand (a handler answering its own connection).
+        asio::dispatch(ws_.get_executor(),
+                       [self = this->shared_from_this(), text = std::move(text)]() mutable { self->Enqueue(std::move(text)); });
     }
 
     void Close() override {
@@ -71,8 +73,10 @@ protected:
         open_ = false;
         outbox_.clear();
         queuedBytes_ = 0;
-        if (events_.onClose) events_.onClose(this->shared_from_this(), reason);
-        events_ = {};  // drops what the handlers hold
+        // Only the close handler is dropped here: Finish may run inside the message handler.
+        auto onClose = std::move(events_.onClose);
+        events_.onClose = nullptr;
+        if (onClose) onClose(this->shared_from_this(), reason);
     }
 
     /// Closes the TCP socket at once (handshake failures, timeouts, stop).
