@@ -133,17 +133,23 @@ struct EchoServer {
     }
 };
 
+/// The server for a run (argument 1: ours, 0: npm), or null after marking the run skipped.
+std::unique_ptr<EchoServer> StartServer(benchmark::State& state, bool useOurs) {
+    spdlog::set_level(spdlog::level::warn);
+    auto server = std::make_unique<EchoServer>(useOurs);
+    if (server->error.empty()) return server;
+    state.SkipWithError(server->error.c_str());
+    return nullptr;
+}
+
 double g_npmRate = 0;
 double g_npmRoundTrip = 0;
 
 void BM_EchoMessagesPerSecond(benchmark::State& state) {
     bool useOurs = state.range(0) == 1;
-    spdlog::set_level(spdlog::level::warn);
-    EchoServer server(useOurs);
-    if (!server.error.empty()) {
-        state.SkipWithError(server.error.c_str());
-        return;
-    }
+    auto started = StartServer(state, useOurs);
+    if (!started) return;
+    EchoServer& server = *started;
     double rate = 0;
     for (auto _ : state) {
         LoadClients clients(server.port, kClients, kInFlight);
@@ -170,12 +176,9 @@ void BM_EchoMessagesPerSecond(benchmark::State& state) {
 
 void BM_EchoRoundTrip(benchmark::State& state) {
     bool useOurs = state.range(0) == 1;
-    spdlog::set_level(spdlog::level::warn);
-    EchoServer server(useOurs);
-    if (!server.error.empty()) {
-        state.SkipWithError(server.error.c_str());
-        return;
-    }
+    auto started = StartServer(state, useOurs);
+    if (!started) return;
+    EchoServer& server = *started;
     LoadClients clients(server.port, 1, 0);
     if (!clients.WaitJoined(10)) {
         state.SkipWithError("the client could not join");
