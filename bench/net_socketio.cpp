@@ -21,23 +21,25 @@ namespace {
 constexpr int kClients = 32;
 constexpr int kInFlight = 16;  // messages each client keeps on the way
 constexpr double kSeconds = 1.5;
+constexpr int kClientThreads = 6;
 
 // Raw Engine.IO load clients: join, answer pings, keep kInFlight echoes on the way, count the answers.
 class LoadClients {
 public:
-    LoadClients(int port, int clients, int inFlight) : io_(8), inFlight_(inFlight) {
+    LoadClients(int port, int clients, int inFlight) : inFlight_(inFlight) {
+        for (int i = 0; i < kClientThreads; ++i) io_.push_back(std::make_unique<IoThreads>(1));
         std::string url = "ws://127.0.0.1:" + std::to_string(port) + "/socket.io/?EIO=4&transport=websocket";
         for (int i = 0; i < clients; ++i) {
             WebSocketEvents e;
             e.onMessage = [this](const WebSocketPtr& c, std::string&& text) { OnFrame(c, text); };
             e.onClose = [this](const WebSocketPtr&, const std::string&) { ++closed_; };
-            sockets_.push_back(ConnectWebSocket(io_.Context(), url, {}, e));
+            sockets_.push_back(ConnectWebSocket(io_[size_t(i) % io_.size()]->Context(), url, {}, e));
         }
     }
     ~LoadClients() {
         for (auto& s : sockets_) s->Close();
         for (int i = 0; i < 200 && closed_ < int(sockets_.size()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        io_.Stop();
+        for (auto& threads : io_) threads->Stop();
     }
     bool WaitJoined(double seconds) {
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -88,7 +90,7 @@ private:
         }
     }
 
-    IoThreads io_;
+    std::vector<std::unique_ptr<IoThreads>> io_;
     int inFlight_;
     std::vector<WebSocketPtr> sockets_;
     std::atomic<int> joined_{0}, closed_{0};

@@ -24,6 +24,9 @@ struct WebSocketServer::Internals {
     mutable std::mutex mutex;
     std::unordered_map<uint64_t, std::weak_ptr<WebSocketConnection>> live;
     bool stopping = false;
+    // One single-threaded context per io thread; connections are dealt out in turn.
+    std::vector<asio::io_context*> contexts;
+    size_t nextContext = 0;  // touched only by the accept handler
 };
 
 namespace {
@@ -140,8 +143,9 @@ private:
     std::optional<http::request_parser<http::empty_body>> parser_;
 };
 
-void Accept(const std::shared_ptr<WebSocketServer::Internals>& server, asio::io_context& io) {
-    server->acceptor->async_accept(asio::make_strand(io), [server, &io](beast::error_code ec, tcp::socket socket) {
+void Accept(const std::shared_ptr<WebSocketServer::Internals>& server) {
+    asio::io_context& io = *server->contexts[server->nextContext++ % server->contexts.size()];
+    server->acceptor->async_accept(asio::make_strand(io), [server](beast::error_code ec, tcp::socket socket) {
         {
             std::lock_guard lock(server->mutex);
             if (server->stopping) return;
@@ -158,7 +162,7 @@ void Accept(const std::shared_ptr<WebSocketServer::Internals>& server, asio::io_
                 s->Start();
             }
         }
-        Accept(server, io);
+        Accept(server);
     });
 }
 
@@ -174,7 +178,7 @@ WebSocketServer::WebSocketServer(WebSocketServerOptions options, WebSocketEvents
 WebSocketServer::~WebSocketServer() { Stop(); }
 
 bool WebSocketServer::Start() {
-    if (io_) return true;
+    if (!io_.empty()) return true;
     const auto& tlsOptions = options_.socket;
     if (!tlsOptions.certificatePem.empty() || !tlsOptions.privateKeyPem.empty()) {
         auto context = std::make_shared<ssl::context>(ssl::context::tls_server);
@@ -189,15 +193,19 @@ bool WebSocketServer::Start() {
         }
         internals_->tls = context;
     }
-    io_ = std::make_unique<IoThreads>(options_.threads);
     beast::error_code ec;
     auto address = asio::ip::make_address(options_.host, ec);
     if (ec) {
         spdlog::error("WebSocket server: bad listen address '{}'", options_.host);
-        io_.reset();
         return false;
     }
-    auto acceptor = std::make_unique<tcp::acceptor>(asio::make_strand(io_->Context()));
+    // A context per thread: no lock shared by all threads on every completion.
+    internals_->contexts.clear();
+    for (int i = 0; i < std::max(1, options_.threads); ++i) {
+        io_.push_back(std::make_unique<IoThreads>(1));
+        internals_->contexts.push_back(&io_.back()->Context());
+    }
+    auto acceptor = std::make_unique<tcp::acceptor>(asio::make_strand(io_.front()->Context()));
     tcp::endpoint endpoint(address, options_.port);
     acceptor->open(endpoint.protocol(), ec);
     if (!ec) acceptor->set_option(asio::socket_base::reuse_address(true), ec);
@@ -207,7 +215,7 @@ bool WebSocketServer::Start() {
     if (ec) {
         spdlog::error("WebSocket server: cannot listen on {}:{}: {}", options_.host, options_.port, ec.message());
         acceptor.reset();
-        io_.reset();
+        io_.clear();
         return false;
     }
     port_ = acceptor->local_endpoint().port();
@@ -216,12 +224,12 @@ bool WebSocketServer::Start() {
         internals_->stopping = false;
     }
     internals_->acceptor = std::move(acceptor);
-    Accept(internals_, io_->Context());
+    Accept(internals_);
     return true;
 }
 
 void WebSocketServer::Stop(double graceSeconds) {
-    if (!io_) return;
+    if (io_.empty()) return;
     std::vector<std::shared_ptr<WebSocketConnection>> open;
     {
         std::lock_guard lock(internals_->mutex);
@@ -238,13 +246,14 @@ void WebSocketServer::Stop(double graceSeconds) {
     auto deadline = std::chrono::steady_clock::now() + Millis(graceSeconds);
     while (ConnectionCount() > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    io_->Stop();
+    for (auto& threads : io_) threads->Stop();
     // No io thread runs now: close the listening socket while its context exists, then the context,
     // whose queued handlers release their connections.
     beast::error_code ignored;
     internals_->acceptor->close(ignored);
     internals_->acceptor.reset();
-    io_.reset();
+    io_.clear();
+    internals_->contexts.clear();
     {
         std::lock_guard lock(internals_->mutex);
         internals_->live.clear();

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/net/IoThreads.h"
 #include "engine/net/WebSocketConnection.h"
@@ -43,14 +44,14 @@ public:
     /// Connections open now.
     size_t ConnectionCount() const;
     /// The io threads' context while started (null otherwise), for timers of the layer above.
-    boost::asio::io_context* IoContext() { return io_ ? &io_->Context() : nullptr; }
+    boost::asio::io_context* IoContext() { return io_.empty() ? nullptr : &io_.front()->Context(); }
 
     struct Internals;
 
 private:
     WebSocketServerOptions options_;
     std::shared_ptr<Internals> internals_;
-    std::unique_ptr<IoThreads> io_;
+    std::vector<std::unique_ptr<IoThreads>> io_;
     unsigned short port_ = 0;
 };
 
