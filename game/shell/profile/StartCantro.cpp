@@ -23,20 +23,7 @@ void UIInforPlayer::Show(std::function<void()> cb) {
         gameObject()->SetActive(true);
 }
 
-void UIInforPlayer::Hide() {
-    engine::Ref<UIInforPlayer> self(this);
-    auto closed = [self] {
-        auto* p = self.get();
-        if (!p) return;
-        auto run = std::move(p->callback);
-        p->callback = nullptr;
-        if (run) run();
-    };
-    if (auto* a = animPop.get())
-        a->hide(closed);
-    else
-        closed();
-}
+void UIInforPlayer::Hide() { HideThenRun(this, animPop.get(), &UIInforPlayer::callback); }
 
 void UIInforPlayer::RefreshName() {
     if (auto* t = textName.get()) t->text = SettingData::PlayerName();

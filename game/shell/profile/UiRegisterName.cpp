@@ -72,16 +72,7 @@ void UiRegisterName::ClickChangeName() {
     PurchaseCoin(-gold_change_name);
 }
 
-void UiRegisterName::Hide() {
-    engine::Ref<UiRegisterName> self(this);
-    auto closed = [self] {
-        if (auto* p = self.get()) p->Exit();
-    };
-    if (auto* a = animPop.get())
-        a->hide(closed);
-    else
-        closed();
-}
+void UiRegisterName::Hide() { HideThenRun(this, animPop.get(), &UiRegisterName::callback); }
 
 void UiRegisterName::Exit() {
     auto run = std::move(callback);

@@ -110,6 +110,12 @@ void Manager::LoadSceneBefore(int index) {
     m->StartCoroutine(m->DirectLoad(index, true));
 }
 
+void Manager::LogProgress(float progress, std::string& line, std::string& lastLine) {
+    line = "Loading: " + std::to_string(int(progress * 100)) + "%";
+    if (line != lastLine) spdlog::info("{}", line);
+    lastLine = line;
+}
+
 engine::Routine Manager::DirectLoad(int index, bool hold) {
     co_await engine::WaitForSecondsRealtime{0.25f};
     auto op = engine::SceneManager::LoadSceneAsync(index);
@@ -117,9 +123,7 @@ engine::Routine Manager::DirectLoad(int index, bool hold) {
     bool told = false;
     while (!op->isDone) {
         if (op->progress < 0.9f) {
-            loadProgress = "Loading: " + std::to_string(int(op->progress * 100)) + "%";
-            if (loadProgress != lastLoadProgress) spdlog::info("{}", loadProgress);
-            lastLoadProgress = loadProgress;
+            LogProgress(op->progress, loadProgress, lastLoadProgress);
         } else if (hold) {
             if (!told) spdlog::info("Loading ready for activation, Press any key to continue");
             told = true;

@@ -28,6 +28,8 @@ public:
     static void LoadScene(SceneName scene, bool preload = true);
     /// Loads a build position in the background after 0.25 s of real time; it activates once AcceptLoadScene is set.
     static void LoadSceneBefore(int index);
+    /// The progress line of a load below 0.9 ("Loading: 45%"), logged when it differs from the last one.
+    static void LogProgress(float progress, std::string& line, std::string& lastLine);
     static void ShowWaiting();
     static void HideWaiting();
     static bool IsWaiting();

@@ -148,9 +148,7 @@ engine::Routine PreloadManager::LoadRoutine(int index, bool bLoadNow) {
     bCheck = bLoadNow;
     while (!op->isDone) {
         if (op->progress < 0.9f) {
-            loadProgress = "Loading: " + std::to_string(int(op->progress * 100)) + "%";
-            if (loadProgress != lastLoadProgress) spdlog::info("{}", loadProgress);
-            lastLoadProgress = loadProgress;
+            Manager::LogProgress(op->progress, loadProgress, lastLoadProgress);
         } else if (bCheck) {
             op->allowSceneActivation = true;
         }

@@ -25,18 +25,7 @@ void SettingPopup::Show(std::function<void()> cb) {
 
 void SettingPopup::Hide() {
     if (auto* ui = AudioUIManager::Instance()) ui->Play("UI_Back");
-    engine::Ref<SettingPopup> self(this);
-    auto closed = [self] {
-        auto* p = self.get();
-        if (!p) return;
-        auto run = std::move(p->callback);
-        p->callback = nullptr;
-        if (run) run();
-    };
-    if (auto* a = anim.get())
-        a->hide(closed);
-    else
-        closed();
+    HideThenRun(this, anim.get(), &SettingPopup::callback);
 }
 
 void SettingCantro::Start() {
