@@ -10,6 +10,7 @@
 #include "game/fighters/body/FighterTemplate.h"
 #include "game/fighters/control/FighterControlSetup.h"
 #include "game/fighters/view/EffectTemplates.h"
+#include "game/services/AllInOne.h"
 #include "game/services/MrkRemote.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/menu/MenuScene.h"
@@ -18,6 +19,7 @@
 #include "game/shell/profile/UiRegisterName.h"
 #include "game/shell/scenes/PreloadManager.h"
 #include "game/shell/scenes/PreloadScene.h"
+#include "game/shell/scenes/SplashControl.h"
 #include "game/shell/settings/SettingCantro.h"
 
 namespace game {
@@ -26,6 +28,18 @@ namespace {
 /// The shell's calls into the subsystems above it.
 void WireShell() {
     PreloadManager::UpdateVersion = [] { return MrkRemote::UpdateVersion(); };
+    PreloadManager::ShowAdmobFULL = [](std::function<void(bool)> callback, const std::string& placement, int level) {
+        if (auto* ads = AllInOne::Instance())
+            ads->ShowAdmobFULL(std::move(callback), placement, level);
+        else if (callback)
+            callback(false);
+    };
+    SplashControl::InitAds = [] {
+        if (auto* ads = AllInOne::Instance()) ads->Init();
+    };
+    MenuUI::ShowLeaderboard = [] {
+        if (auto* ads = AllInOne::Instance()) ads->_OnShowLB();
+    };
     UiRegisterName::CheckCoin = [](int price) {
         auto* wallet = CoinManager::Instance();
         return wallet && wallet->CheckCoin(price);
@@ -60,13 +74,26 @@ void SetupGame(engine::World&) {
     MainScene::Register();
     RegisterEffectTemplates();
     UINotEnoughCoin::RegisterTemplate();
+    AllInOne::RegisterTemplate();
+    UINotEnoughCoin::CheckVideoReward = [] {
+        auto* ads = AllInOne::Instance();
+        return ads && ads->CheckVideoReward();
+    };
+    UINotEnoughCoin::ShowVideoReward = [](std::function<void(bool)> callback, const std::string& placement, int level) {
+        if (auto* ads = AllInOne::Instance())
+            ads->ShowVideoReward(std::move(callback), placement, level);
+        else if (callback)
+            callback(false);
+    };
     PreloadScene::Register();
     MenuScene::Register();
     SettingCantro::Register();
     StartCantro::Register();
     WireShell();
     FollowScenes();
-    // The persistent services exist before the first scene, whichever scene that is.
+    // The persistent services (manager, popup opener, toasts, ads facade) exist before the first scene, whichever
+    // scene that is; the splash's later call finds the same facade.
+    SplashControl::InitAds();
     PreloadManager::StartServices();
 }
 

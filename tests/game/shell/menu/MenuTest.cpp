@@ -64,7 +64,7 @@ TEST(Menu, CampaignOpensTheFightThroughTheLoadingSceneWhenTheHeroMayFight) {
 TEST(Menu, ScreensNotInThisBuildLeaveNoWaitingOverlayAndSettingsOpenOnTop) {
     ShellGame g;
     g.LaunchToMenu();
-    for (const char* button : {"BtnShop", "BtnPlusCoin", "BtnAchievement", "BtnReward", "BtnRank", "BtnSpin", "BtnMission"}) {
+    for (const char* button : {"BtnShop", "BtnPlusCoin", "BtnAchievement", "BtnReward", "BtnSpin", "BtnMission"}) {
         SCOPED_TRACE(button);
         g.Click(ShellGame::Find(button));
         EXPECT_FALSE(Manager::IsWaiting());

@@ -188,3 +188,15 @@ TEST(Startup, TheSplashesEndOnceAndTheTipIsOneOfTheEight) {
     EXPECT_NE(std::find(std::begin(LoadingText::Texts), std::end(LoadingText::Texts), tip.substr(5)),
               std::end(LoadingText::Texts));
 }
+
+TEST(Startup, ThroughTheAdsFacadeTheNextSceneOpensOnceTheInterstitialIsDone) {
+    ShellGame g;  // the composition root's own hooks: the ads facade over the local ad stand-in
+    g.LaunchToMenu();
+    CacheScene::bShowAds = true;
+    CacheScene::whereInter = "pause_tomenu";
+    Manager::LoadScene(SceneName::Menu, true);
+    g.s.h.Step();
+    EXPECT_EQ(ShellGame::Active(), "Preload");
+    EXPECT_TRUE(g.RunUntilActive("Menu", PreloadManager::kChooseDelay + PreloadManager::kAdTimeout));
+    EXPECT_FALSE(CacheScene::bShowAds);
+}
