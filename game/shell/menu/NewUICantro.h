@@ -26,6 +26,8 @@ public:
     void OnHide();
 
     void Awake() override;
+    /// Each menu visit offers the panel once (AutoShow), after the menu's controller has made its choice.
+    void Start() override { AutoShow(); }
 };
 
 /// Part of the panel that the animation's end events call.

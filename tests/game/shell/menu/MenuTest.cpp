@@ -97,7 +97,17 @@ TEST(Menu, ResultScreenJumpsRunHalfASecondOfGameTimeAfterTheMenuStarts) {
     EXPECT_EQ(upgrades, 1);
 }
 
-TEST(Menu, TheFightTutorialPendingSkipsTheFirstAutoShowOfThePanel) {
+TEST(Menu, ThePanelComesOutOnTheMenusOfferUnlessTheFightTutorialIsPending) {
+    {
+        ShellGame g;
+        TutorialData::SetbCompleteFight(true);
+        g.LaunchToMenu();
+        g.s.h.AdvanceSeconds(0.5);
+        auto* panel = engine::FindObjectOfType<NewUICantro>();
+        ASSERT_TRUE(panel);
+        EXPECT_TRUE(panel->bShow);
+        EXPECT_TRUE(panel->anim->gameObject()->activeSelf());
+    }
     ShellGame g;
     std::vector<std::string> tutorials;
     MenuManager::SetupTutorialFight = [&](engine::GameObject* go, engine::Transform* hud) {
@@ -107,9 +117,9 @@ TEST(Menu, TheFightTutorialPendingSkipsTheFirstAutoShowOfThePanel) {
     EXPECT_EQ(tutorials, std::vector<std::string>{"TutorialFight under the HUD"});
     auto* panel = engine::FindObjectOfType<NewUICantro>();
     ASSERT_TRUE(panel);
-    panel->AutoShow();
-    EXPECT_FALSE(panel->bShow);
-    panel->AutoShow();
+    EXPECT_FALSE(panel->bShow);  // the menu's own offer was skipped this time ...
+    EXPECT_TRUE(BadLogic::bShowSetting);
+    panel->AutoShow();  // ... and the next one brings the panel out
     EXPECT_TRUE(panel->bShow);
     // The panel moves in real time, also while the game is paused.
     BadLogic::PAUSE();
