@@ -119,11 +119,12 @@ World::Batch::~Batch() {
 
 void World::ActivateComponent(Component* c) {
     if (c->destroying_ || c->gameObject()->dying_) return;
+    Ref<Component> self(c);  // Awake or OnEnable may destroy its object at once
     if (!c->awoken_) {
         if (batchDepth_ > 0) return;  // the batch will awaken it
         c->awoken_ = true;
         c->Awake();
-        if (!c->IsAlive() || c->destroyQueued_) return;
+        if (!self || c->destroyQueued_) return;
     }
     if (!c->gameObject()->activeInHierarchy()) return;  // Awake deactivated it
     bool enabled = !c->IsBehaviour() || bool(static_cast<Behaviour*>(c)->enabled);
@@ -131,7 +132,7 @@ void World::ActivateComponent(Component* c) {
         c->enabledCalled_ = true;
         List(c);
         c->OnEnable();
-        if (!c->started_) pendingStart_.emplace_back(c);
+        if (self && !c->started_) pendingStart_.emplace_back(c);
     }
 }
 
@@ -168,13 +169,14 @@ void World::OnActiveChanged(GameObject* root) {
         if (!g) continue;
         std::vector<Ref<Component>> comps;
         for (auto& c : g->components_) comps.emplace_back(c.get());
+        // A callback may destroy the object at once: `r` says whether it is still there.
         if (g->activeInHierarchy()) {
             for (auto& rc : comps)
-                if (auto* c = rc.get(); c && g->activeInHierarchy()) ActivateComponent(c);
+                if (auto* c = rc.get(); c && r && g->activeInHierarchy()) ActivateComponent(c);
         } else {
             for (auto& rc : comps)
                 if (auto* c = rc.get()) DeactivateComponent(c);
-            StopRoutinesOf(g);
+            if (r) StopRoutinesOf(g);
         }
     }
 }
@@ -299,12 +301,15 @@ void World::DestroyNow(GameObject* root) {
 }
 
 void World::DestroyComponentNow(Component* c) {
+    Ref<Component> self(c);  // its OnDisable or OnDestroy may destroy the whole object at once
     c->destroying_ = true;
     DeactivateComponent(c);
+    if (!self) return;
     if (c->IsBehaviour()) StopRoutinesOf(c->gameObject(), static_cast<Behaviour*>(c));
     if (c->awoken_) {
         c->awoken_ = false;
         c->OnDestroy();
+        if (!self) return;
     }
     Unlist(c);
     c->MarkDead();

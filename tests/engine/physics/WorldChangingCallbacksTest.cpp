@@ -26,10 +26,13 @@ std::vector<std::string> gCalls;
 /// Records its callbacks as "<label>.<callback>" and runs what a case hooks into them.
 struct Hooks : Behaviour {
     std::string label;
-    std::function<void(Hooks*)> onDisable, onDestroy;
+    std::function<void(Hooks*)> onAwake, onDisable, onDestroy;
     std::function<void(Hooks*, const Collision2D&)> onEnter;
     explicit Hooks(std::string l = "H") : label(std::move(l)) {}
-    void Awake() override { gCalls.push_back(label + ".Awake"); }
+    void Awake() override {
+        gCalls.push_back(label + ".Awake");
+        if (onAwake) onAwake(this);
+    }
     void OnEnable() override { gCalls.push_back(label + ".OnEnable"); }
     void Update() override { gCalls.push_back(label + ".Update"); }
     void OnDisable() override {
@@ -146,6 +149,34 @@ TEST(CallbacksThatChangeTheWorld, EngineWalksSurviveThem) {
              EXPECT_EQ(Calls("Kid.OnDestroy"), 1);
              EXPECT_EQ(Calls("Runaway.OnDestroy"), 1);
              EXPECT_FALSE(runawayRef);  // it was part of the destroy when it began
+         }},
+        {"DestroyImmediate of its own object from Awake on activation, from OnDisable on deactivation, and "
+         "from OnDisable while the component alone is destroyed",
+         [](testkit::Harness& h) {
+             auto selfDestroy = [&h](Hooks* self) { h.world().DestroyImmediate(self->gameObject()); };
+             auto* woken = GameObject::Create("Woken");
+             woken->SetActive(false);
+             woken->AddComponent<Hooks>("Woken")->onAwake = selfDestroy;
+             woken->AddComponent<Hooks>("WokenSibling");
+             Ref<GameObject> wokenRef(woken);
+             woken->SetActive(true);
+             EXPECT_FALSE(wokenRef);
+             EXPECT_EQ(Calls("WokenSibling.Awake"), 0);
+             auto* hidden = GameObject::Create("Hidden");
+             hidden->AddComponent<Hooks>("Hidden")->onDisable = selfDestroy;
+             hidden->AddComponent<Hooks>("HiddenSibling");
+             Ref<GameObject> hiddenRef(hidden);
+             hidden->SetActive(false);
+             EXPECT_FALSE(hiddenRef);
+             EXPECT_EQ(Calls("HiddenSibling.OnDestroy"), 1);
+             auto* lone = GameObject::Create("Lone");
+             auto* hooks = lone->AddComponent<Hooks>("Lone");
+             hooks->onDisable = selfDestroy;
+             Ref<GameObject> loneRef(lone);
+             h.world().DestroyImmediate(hooks);
+             EXPECT_FALSE(loneRef);
+             EXPECT_EQ(Calls("Lone.OnDestroy"), 1);
+             h.Step();
          }},
         {"an ignored pair naming a collider that never was enabled",
          [](testkit::Harness& h) {
