@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "SessionTestSupport.h"
+#include "game/services/ServicesTestSupport.h"
 #include "support/LogCapture.h"
 
 using namespace QVNet;
@@ -63,4 +64,24 @@ TEST_F(ImportantQueue, DamagedOrForeignFiles) {
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(text, "not a queue") << "an unreadable file is left as it was";
     }
+}
+
+TEST(ImportantQueueAds, AnAdShownOfflineWaitsWithItsCloseInOrder) {
+    servicestest::ServicesWorld w;
+    sessiontest::FreshSession();
+    w.ConfigureAds("watched", 1, 0.2f);
+    auto* ads = w.Facade();
+    w.Advance(1);
+    servicestest::Results r;
+    ASSERT_TRUE(ads->ShowVideoReward(r.Callback(), "revival_", 3));
+    w.Advance(3);
+    ASSERT_EQ(r.values, std::vector<bool>{true});
+    ASSERT_EQ(QueuedEvents(), (std::vector<std::string>{"cs_ad_log", "cs_update_ad_log"}));
+    const auto file = sessiontest::QueueFile();
+    const std::string id = file[0]["message"]["sessionId"];
+    EXPECT_EQ(id.size(), 36u);
+    EXPECT_EQ(file[1]["message"]["sessionId"], id);
+    EXPECT_EQ(file[0]["message"]["adWhere"], "revival_");
+    EXPECT_EQ(file[1]["message"]["status"], "Success");
+    sessiontest::FreshSession();
 }
