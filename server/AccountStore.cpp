@@ -51,7 +51,7 @@ bool AccountStore::Open(const std::string& path) {
         return false;
     }
     sqlite3_busy_timeout(db_, 5000);
-    return Exec("PRAGMA journal_mode=WAL;") &&
+    return Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") &&
            Exec(
                "CREATE TABLE IF NOT EXISTS accounts (code INTEGER PRIMARY KEY AUTOINCREMENT, token_hash TEXT NOT NULL,"
                " sequence INTEGER NOT NULL, client_data TEXT, created INTEGER, updated INTEGER);"
