@@ -2,8 +2,10 @@
 #include "app/GameSetup.h"
 
 #include "engine/core/Scene.h"
+#include "game/combat/traps/TrapSets.h"
 #include "game/economy/UINotEnoughCoin.h"
 #include "game/fight/MainScene.h"
+#include "game/fighters/ai/AISetup.h"
 #include "game/fighters/body/FightLayers.h"
 #include "game/fighters/body/FighterTemplate.h"
 #include "game/fighters/control/FighterControlSetup.h"
@@ -14,6 +16,8 @@ namespace game {
 void SetupGame(engine::World&) {
     FighterTemplate::RegisterTemplates();
     FighterControlSetup::Register();
+    AISetup::Register();  // after the motion it steers
+    TrapSets::RegisterTemplates();
     FightLayers::Setup();
     MainScene::Register();
     RegisterEffectTemplates();
