@@ -39,8 +39,12 @@ void TriggerObject::Start() {
 }
 
 void TriggerObject::CreateCheck() {
-    if (!engine::Instantiate(kPath, transform(), transform()->Position()))
+    auto* sensor = engine::Instantiate(kPath, transform(), transform()->Position());
+    if (!sensor) {
         spdlog::warn("TriggerObject: no sensor template \"{}\"; {} senses no traps", kPath, gameObject()->name);
+        return;
+    }
+    sensor->SetLayer(gameObject()->layer());  // the fighter's own layer: the line checks do not see it
 }
 
 engine::Routine TriggerObject::GetPlayer() {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "game/fighters/ai/AIMovement.h"
 #include "game/fighters/ai/AISetup.h"
 #include "game/fighters/ai/AIthongminhvkl.h"
@@ -277,6 +278,23 @@ TEST_F(AITest, HandsReachWithTheNearerFreeHandForAtMostFiveSeconds) {
     EXPECT_EQ(manager->currentIndex, 1);  // only hand 1 is free
     grips[1]->picked = true;
     EXPECT_FALSE(manager->CheckAI());
+}
+
+TEST(AISweepKeys, OnlyWithDebugKeys) {
+    for (bool debugKeys : {false, true}) {
+        engine::WorldConfig cfg;
+        cfg.debugKeys = debugKeys;
+        testkit::GameHarness h(cfg);
+        auto* joy = AInguvkl::BuildTemplate()->GetComponent<AInguvkl>();
+        h.Step();
+        engine::Input::InjectKeyDown("A");
+        h.Step(2);
+        engine::Input::InjectKeyUp("A");
+        EXPECT_EQ(joy->Sweeping(), debugKeys);
+        if (debugKeys) {
+            EXPECT_GT(joy->ztemp, 0);  // key A turns the other way from the AI's own sweep
+        }
+    }
 }
 
 }  // namespace
