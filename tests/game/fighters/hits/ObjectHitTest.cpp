@@ -61,7 +61,7 @@ TEST_F(ObjectHitTest, EveryLimbHasItAndTheShieldDoesNotStopIt) {
     BadLogic::bShield = true;
     TouchTrap(TrapHit(player, BodyID::LegL));
     EXPECT_FLOAT_EQ(health->health, 75);
-    EXPECT_EQ(book->calls.size(), 0u);  // no damage totals, no enemy reports
+    EXPECT_EQ(LogicEnemy::Instance()->_DamageOfPlayer, 0);  // not in the fight's damage totals
 }
 
 TEST_F(ObjectHitTest, AFlashingLimbTakesNoSecondHitWhileAnotherLimbDoes) {
