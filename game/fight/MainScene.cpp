@@ -10,6 +10,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIBuilder.h"
+#include "game/combat/traps/ObjectManager.h"
+#include "game/combat/traps/TrapSets.h"
 #include "game/fight/LogicEnemy.h"
 #include "game/fighters/body/FightLayers.h"
 #include "game/fighters/body/FighterTemplate.h"
@@ -128,6 +130,7 @@ void MainScene::Build() {
     auto* router = engine::GameObject::Create("LogicEnemy");
     router->AddComponent<LogicEnemy>(ModeGame::Single);
     router->AddComponent<ArenaLineUp>();
+    engine::GameObject::Create("ObjectManager")->AddComponent<ObjectManager>();
     if (engine::Resources::HasTemplate(EffectPaths::kEffectManager)) engine::Instantiate(EffectPaths::kEffectManager);
     auto* hud = engine::UIBuilder::CreateCanvas("FightHUD", 10);
     hud->gameObject()->AddComponent<PlayerManager>()->BuildBar(hud->transform());
@@ -142,6 +145,10 @@ void MainScene::Build() {
     CharacterID foe = hero == CharacterID::C2 ? CharacterID::C3 : CharacterID::C2;
     if (auto* enemy = engine::Instantiate(FighterTemplate::EnemyPath(foe), nullptr, kEnemyStart))
         enemy->transform()->SetLocalScale({-1, 1});  // facing the hero
+    // Every third campaign fight has traps; the line-up will take this step over.
+    TrapSets::CreateTrapp();
+    // Until the fight's countdown exists, the fight starts at once.
+    BadLogic::bReady = true;
 }
 
 void MainScene::Register() {
