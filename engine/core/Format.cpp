@@ -85,9 +85,11 @@ std::optional<F> FloatImpl(std::string_view text) {
     const char* b = s.data();
     const char* e = s.data() + s.size();
     if (*b == '+') ++b;
+    if (b == e || *b == '+' || (*b == '-' && b + 1 < e && (b[1] == '+' || b[1] == '-'))) return std::nullopt;
     F v{};
     auto res = std::from_chars(b, e, v);
-    if (res.ec != std::errc() || res.ptr != e) return std::nullopt;
+    // from_chars also reads "nan" and "inf": no table means those, so they are refused like any other word.
+    if (res.ec != std::errc() || res.ptr != e || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 }  // namespace
@@ -98,7 +100,8 @@ std::optional<double> Double(std::string_view text) { return FloatImpl<double>(t
 std::optional<int64_t> Int(std::string_view text) {
     text = Trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
+    if (text.empty() || text.front() == '+' || (text.front() == '-' && text.size() > 1 && (text[1] == '+' || text[1] == '-')))
+        return std::nullopt;
     int64_t v{};
     auto res = std::from_chars(text.data(), text.data() + text.size(), v);
     if (res.ec != std::errc() || res.ptr != text.data() + text.size()) return std::nullopt;
