@@ -76,9 +76,7 @@ double JsonReader::Double(const Key& key, double fallback, double lo, double hi)
     return d;
 }
 
-float JsonReader::Float(const Key& key, float fallback, float lo, float hi) const {
-    return float(Double(key, fallback, lo, hi));
-}
+float JsonReader::Float(const Key& key, float fallback, float lo, float hi) const { return float(Double(key, fallback, lo, hi)); }
 
 int JsonReader::Int(const Key& key, int fallback, int lo, int hi) const {
     return int(std::lround(Double(key, fallback, lo, hi)));
@@ -129,8 +127,9 @@ std::vector<JsonReader> JsonReader::ItemsOf(const nlohmann::json& list, const st
     out.reserve(n);
     for (size_t i = 0; i < n; ++i) out.emplace_back(list[i], file_, path + "[" + std::to_string(i) + "]");
     if (list.size() > max)
-        Log::WarnOnce("json:" + file_ + ":" + path + ":long", file_ + ": field " + path + " lists " + std::to_string(list.size()) +
-                                                                 " entries; only the first " + std::to_string(max) + " are read");
+        Log::WarnOnce("json:" + file_ + ":" + path + ":long", file_ + ": field " + path + " lists " +
+                                                                  std::to_string(list.size()) + " entries; only the first " +
+                                                                  std::to_string(max) + " are read");
     return out;
 }
 

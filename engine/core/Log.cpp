@@ -1,10 +1,9 @@
 // Logging set-up and the once-only warnings.
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
-
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

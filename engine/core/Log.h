@@ -1,6 +1,7 @@
 // Logging: spdlog to stderr and to <data dir>/log.txt; one-time messages for missing data.
 #pragma once
 #include <spdlog/spdlog.h>
+
 #include <string>
 
 namespace engine::Log {

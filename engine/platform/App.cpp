@@ -50,8 +50,7 @@ std::string CheckPaths(const AppOptions& o) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!o.assetsDir.empty()) {
-        if (!fs::is_directory(o.assetsDir, ec))
-            return "--assets " + o.assetsDir + ": no such folder";
+        if (!fs::is_directory(o.assetsDir, ec)) return "--assets " + o.assetsDir + ": no such folder";
         if (!fs::exists(fs::path(o.assetsDir) / "settings.json", ec) && !fs::is_directory(fs::path(o.assetsDir) / "sprites", ec))
             return "--assets " + o.assetsDir + ": the folder holds no game assets (no settings.json, no sprites/)";
     }

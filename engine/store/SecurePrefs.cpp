@@ -76,8 +76,11 @@ bool Write(const std::string& key, const std::string& type, const std::string& v
     }
     auto* db = StoreDatabase::Current();
     auto stmt = db->Prepare(kInsert);
-    return stmt.BindText(1, key).BindText(2, type).BindText(3, value).BindBlob(4, mac.data(), mac.size()).Run(
-        "saving a secure value");
+    return stmt.BindText(1, key)
+        .BindText(2, type)
+        .BindText(3, value)
+        .BindBlob(4, mac.data(), mac.size())
+        .Run("saving a secure value");
 }
 
 struct Verified {

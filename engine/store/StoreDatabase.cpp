@@ -1,9 +1,8 @@
 // Opening, checking, recovering and closing the profile database; the prepared-statement cache.
 #include "engine/store/StoreDatabase.h"
 
-#include <spdlog/spdlog.h>
-
 #include <fcntl.h>
+#include <spdlog/spdlog.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "engine/core/Math.h"
-
 #include "game/shell/audio/AudioUIManager.h"
 #include "game/shell/core/EventDispatcher.h"
 #include "game/shell/core/TaskUtil.h"

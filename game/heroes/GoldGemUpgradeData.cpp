@@ -4,10 +4,9 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string_view>
-
-#include <climits>
 
 #include "engine/core/Format.h"
 #include "engine/core/JsonReader.h"
@@ -87,7 +86,8 @@ void ReadJson(const engine::JsonReader& j, GoldGemUpgradeData& d) {
                 row.Warn("gold", "is a price row without gold or gem; rows from there on are ignored");
                 break;
             }
-            c.listGoldGem.push_back({row.Int("level", 0, 0, 1000), row.Int("gold", 0, 0, INT_MAX), row.Int("gem", 0, 0, INT_MAX)});
+            c.listGoldGem.push_back(
+                {row.Int("level", 0, 0, 1000), row.Int("gold", 0, 0, INT_MAX), row.Int("gem", 0, 0, INT_MAX)});
         }
         d.container.push_back(std::move(c));
     }

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/core/JsonReader.h"
-
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "game/shell/core/GameTypes.h"
 

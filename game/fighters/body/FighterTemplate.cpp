@@ -65,12 +65,12 @@ struct Look {
 
 // A skeleton is a few world units tall: geometry from the data is kept to these bounds, so that no absurd
 // value reaches the physics engine (Box2D stops the program on shapes it cannot handle).
-constexpr float kMaxReach = 10;     // world units from the root
-constexpr float kMinLimb = 0.01f;   // world units
-constexpr float kMaxLimb = 10;      // world units
-constexpr float kMaxMass = 1000;    // kilograms
+constexpr float kMaxReach = 10;    // world units from the root
+constexpr float kMinLimb = 0.01f;  // world units
+constexpr float kMaxLimb = 10;     // world units
+constexpr float kMaxMass = 1000;   // kilograms
 constexpr float kMaxDrag = 1000;
-constexpr float kMaxGravity = 10;   // times the world's gravity
+constexpr float kMaxGravity = 10;  // times the world's gravity
 
 std::optional<BodyID> ReadBodyID(const engine::JsonReader& j, const char* key) {
     if (!j.Has(key)) return std::nullopt;

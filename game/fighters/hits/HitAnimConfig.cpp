@@ -3,8 +3,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"

@@ -54,8 +54,9 @@ E ReadEnum(const engine::JsonReader& j, const char* key, int count, E fallback) 
         for (int i = 0; i < count; ++i)
             if (name == Name(E(i))) return E(i);
     }
-    j.Warn(key, std::string("has an unknown value ") + engine::Excerpt(v->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) +
-                    "; using " + Name(fallback));
+    j.Warn(key, std::string("has an unknown value ") +
+                    engine::Excerpt(v->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) + "; using " +
+                    Name(fallback));
     return fallback;
 }
 }  // namespace

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/core/JsonReader.h"
-
 #include "game/fighters/stats/CharacterFormat.h"
 #include "game/fighters/stats/CharacterStat.h"
 #include "game/fighters/stats/Stat.h"

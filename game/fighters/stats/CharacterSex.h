@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/JsonReader.h"
-
 #include "game/shell/core/GameTypes.h"
 
 namespace game {

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/JsonReader.h"
-
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Object.h"
 
 namespace game {
