@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <string_view>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
@@ -77,6 +78,8 @@ void MutateTree(json& j, std::mt19937_64& rng, int depth = 0) {
         *it = RandomValue(rng);
 }
 
+constexpr std::string_view kStray("\0\xff\"[{,\t\n-+e.", 12);
+
 /// Byte-level damage: flips, cuts, doubles and stray bytes.
 std::string MutateBytes(std::string s, std::mt19937_64& rng) {
     for (int n = int(rng() % 4) + 1; n > 0 && !s.empty(); --n) {
@@ -92,7 +95,7 @@ std::string MutateBytes(std::string s, std::mt19937_64& rng) {
                 s.insert(at, s.substr(at, rng() % 32));
                 break;
             default:
-                s.insert(at, 1, "\0\xff\"[{,\t\n-+e."[rng() % 14]);
+                s.insert(at, 1, kStray[rng() % kStray.size()]);
                 break;
         }
     }
