@@ -1,6 +1,8 @@
 // Main loop: 60 frames a second in a window, a fixed 1/60 s per frame headless.
 #include "engine/platform/App.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -41,6 +43,32 @@ std::string App::Usage() {
            "  --autoplay          a bot drives the player's joystick toward the nearest enemy\n"
            "  --help              show this text\n";
 }
+
+namespace {
+/// Why the folders and files named on the command line cannot serve; empty when they can.
+std::string CheckPaths(const AppOptions& o) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!o.assetsDir.empty()) {
+        if (!fs::is_directory(o.assetsDir, ec)) return "--assets " + o.assetsDir + ": no such folder";
+        if (!fs::exists(fs::path(o.assetsDir) / "settings.json", ec) && !fs::is_directory(fs::path(o.assetsDir) / "sprites", ec))
+            return "--assets " + o.assetsDir + ": the folder holds no game assets (no settings.json, no sprites/)";
+    }
+    if (!o.screenshot.empty()) {
+        fs::path shot(o.screenshot);
+        std::string ext = shot.extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        if (ext != ".png") return "--screenshot " + o.screenshot + ": screenshots are PNG files; name it *.png";
+        if (fs::is_directory(shot, ec)) return "--screenshot " + o.screenshot + ": is a folder";
+        // The folder the picture goes into may be made, but not the folders above it.
+        fs::path folder = shot.parent_path();
+        if (!folder.empty() && !fs::is_directory(folder, ec) && !folder.parent_path().empty() &&
+            !fs::is_directory(folder.parent_path(), ec))
+            return "--screenshot " + o.screenshot + ": folder " + folder.parent_path().string() + " does not exist";
+    }
+    return {};
+}
+}  // namespace
 
 std::optional<AppOptions> App::ParseArgs(int argc, char** argv, std::string& message, int& exitCode) {
     AppOptions o;
@@ -90,6 +118,11 @@ std::optional<AppOptions> App::ParseArgs(int argc, char** argv, std::string& mes
         }
     }
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+    if (auto why = CheckPaths(o); !why.empty()) {
+        message = why + "\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
     return o;
 }
 
@@ -170,7 +203,10 @@ int App::Run(const AppOptions& options, const std::function<void(World&)>& setup
         }
         world.Frame(dt);
         bool lastFrame = gQuit || (frames >= 0 && f + 1 == frames);
-        if (lastFrame && !options.screenshot.empty()) device.SavePNG(options.screenshot);
+        if (lastFrame && !options.screenshot.empty() && !device.SavePNG(options.screenshot)) {
+            spdlog::error("ragdoll-arena: the screenshot {} could not be written", options.screenshot);
+            return 1;
+        }
         device.Present();
         if (windowed) {
             Uint64 spent = SDL_GetPerformanceCounter() - last;

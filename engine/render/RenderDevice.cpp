@@ -91,14 +91,22 @@ bool RenderDevice::SavePNG(const std::string& path) {
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) return false;
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    std::string why = ok ? "" : SDL_GetError();
     if (ok) {
+        // Only the folder the picture goes into is made, never the ones above it.
         std::error_code ec;
         auto parent = std::filesystem::path(path).parent_path();
-        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+        if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) std::filesystem::create_directory(parent, ec);
+        if (ec) {
+            ok = false;
+            why = "cannot make the folder " + parent.string() + ": " + ec.message();
+        } else if (IMG_SavePNG(shot, path.c_str()) != 0) {
+            ok = false;
+            why = SDL_GetError();
+        }
     }
     if (!ok)
-        spdlog::error("screenshot {} failed: {}", path, SDL_GetError());
+        spdlog::error("screenshot {} failed: {}", path, why);
     else
         spdlog::info("screenshot written to {}", path);
     SDL_FreeSurface(shot);

@@ -60,7 +60,7 @@ std::shared_ptr<Sprite> Sprite::FromSurface(SDL_Surface* surface, const std::str
 
 std::shared_ptr<Sprite> Sprite::FromRecipe(const nlohmann::json& recipe, const std::string& name) {
     std::string error;
-    auto r = SpriteRecipe::FromJson(recipe, error);
+    auto r = SpriteRecipe::FromJson(JsonReader(recipe, "sprites/" + name + ".json"), error);
     if (!r) {
         Resources::ReportBadAsset("sprites/" + name, error);
         return Placeholder();

@@ -241,7 +241,7 @@ void BodyHit::HitTaken(const engine::Collision2D& c, engine::GameObject* other) 
     engine::Vec2 p = ContactPoint(c, other);
     engine::Vec2 d = (RootPosition() - p).Normalized();
     float critical = cacheDefence->CRITICAL(criticalType);
-    int damage = int(std::trunc(std::max(0.f, DamageUnit::DMG(AT->ATK, critical, cacheDefence->DEF))));
+    int damage = DamageUnit::HitDamage(AT->ATK, critical, cacheDefence->DEF);
     if (bPlayer && BadLogic::bShield) damage = 0;
     if (auto* router = FightRouter::Get()) bPlayer ? router->DamageOfPlayer(damage) : router->DamageOfEnemy(damage);
 
