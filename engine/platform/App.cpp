@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 namespace {
@@ -30,12 +32,13 @@ std::string DefaultDataDir() {
 
 std::string App::Usage() {
     return "usage: ragdoll-arena [options]\n"
-           "  --headless          run without a window or audio device, as fast as possible\n"
+           "  --headless          run without a window or audio device, as fast as possible, drawing only\n"
+           "                      the screenshot (also when no display or only SDL's offscreen/dummy driver)\n"
            "  --frames N          stop after N frames (60 frames = 1 s of real time)\n"
            "  --seed S            seed of the random generator (default 1)\n"
            "  --data-dir D        profile folder (default $XDG_DATA_HOME/ragdoll-arena)\n"
            "  --assets DIR        resource folder (default: assets/ next to the program)\n"
-           "  --screenshot F.png  write the last frame to F.png\n"
+           "  --screenshot F.png  write the last frame to F.png (--frames 0: the first frame)\n"
            "  --scene NAME        start in scene NAME instead of the loading scene\n"
            "  --debug-keys        enable the debug keys\n"
            "  --autoplay          a bot drives the player's joystick toward the nearest enemy\n"
@@ -131,9 +134,13 @@ int App::Run(const AppOptions& options, const std::function<void(World&)>& setup
     if (!windowed) {
         device.OpenOffscreen(options.width, options.height);
         const_cast<WorldConfig&>(world.Config()).headless = true;
+        // Headless frames are drawn only when read: the screenshot's frame.
+        device.drawEveryFrame = false;
     }
     spdlog::info("ragdoll-arena: {} {}x{}, seed {}, profile {}", windowed ? "window" : "headless", device.Width(),
                  device.Height(), options.seed, options.dataDir);
+    // The sound device opens before the first scene loads, so that its clips are ready before they play.
+    world.GetSystem<AudioSystem>();
 
     if (setup) setup(world);
     std::string scene = options.scene.empty() ? firstScene : options.scene;
@@ -148,6 +155,11 @@ int App::Run(const AppOptions& options, const std::function<void(World&)>& setup
         frames = 600;
         spdlog::info("headless run of {} frames (use --frames to choose)", frames);
     }
+    if (frames == 0 && !options.screenshot.empty()) {
+        frames = 1;
+        spdlog::info("--frames 0 with --screenshot: running the first frame to capture it");
+    }
+    const bool wantShot = !options.screenshot.empty();
 
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
@@ -168,9 +180,18 @@ int App::Run(const AppOptions& options, const std::function<void(World&)>& setup
             dt = double(now - last) / double(freq);
             last = now;
         }
+        if (wantShot && frames >= 0 && f + 1 == frames) device.DrawNextFrame();
         world.Frame(dt);
         bool lastFrame = gQuit || (frames >= 0 && f + 1 == frames);
-        if (lastFrame && !options.screenshot.empty()) device.SavePNG(options.screenshot);
+        if (lastFrame && wantShot) {
+            // A run that ended early (quit) did not draw its last frame: draw what it ended on.
+            if (!device.Drawing()) {
+                device.DrawNextFrame();
+                device.Render();
+                world.GetSystem<RenderSystem>().Render();
+            }
+            device.SavePNG(options.screenshot);
+        }
         device.Present();
         if (windowed) {
             Uint64 spent = SDL_GetPerformanceCounter() - last;

@@ -3,6 +3,8 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <cstring>
+
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/RenderDevice.h"
@@ -34,7 +36,23 @@ SDL_Surface* Checker() {
 }
 }  // namespace
 
-Sprite::Sprite(SDL_Surface* rgba, std::string name) : pixels_(rgba), name_(std::move(name)) {}
+Sprite::Sprite(SDL_Surface* rgba, std::string name) : pixels_(rgba), name_(std::move(name)) {
+    // One colour over the whole image: drawing it needs no texture (a fill, far cheaper in software).
+    if (!pixels_ || pixels_->w <= 0 || pixels_->h <= 0 || SDL_LockSurface(pixels_) != 0) return;
+    const auto* rows = static_cast<const Uint8*>(pixels_->pixels);
+    Uint32 first = 0;
+    std::memcpy(&first, rows, 4);
+    bool same = true;
+    for (int y = 0; y < pixels_->h && same; ++y) {
+        const Uint8* row = rows + size_t(y) * size_t(pixels_->pitch);
+        for (int x = 0; x < pixels_->w && same; ++x) same = std::memcmp(row + 4 * x, &first, 4) == 0;
+    }
+    if (same) {
+        const Uint8* p = rows;  // RGBA32: bytes in R, G, B, A order
+        solid_ = Color{p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+    }
+    SDL_UnlockSurface(pixels_);
+}
 
 Sprite::~Sprite() {
     if (pixels_) SDL_FreeSurface(pixels_);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -39,6 +40,8 @@ public:
     bool IsPlaceholder() const { return placeholder_; }
     /// The RGBA32 pixels (row 0 at the top).
     const SDL_Surface* Pixels() const { return pixels_; }
+    /// The colour of every pixel when the image is one colour throughout (flat shapes), else none.
+    const std::optional<Color>& SolidColor() const { return solid_; }
 
     /// Point of the image at the object's position, normalised: (0, 0) bottom-left, (1, 1) top-right.
     Vec2 pivot{0.5f, 0.5f};
@@ -55,6 +58,7 @@ private:
     SDL_Surface* pixels_ = nullptr;
     std::string name_;
     bool placeholder_ = false;
+    std::optional<Color> solid_;
     mutable Texture texture_;
     mutable Texture grey_;
 };
