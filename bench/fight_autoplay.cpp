@@ -3,7 +3,8 @@
 // BM_Fight: one whole fight per iteration (a new World, the scene loaded, then frames until a fighter is
 // defeated or 100 simulated seconds pass). Loading (World, set-up, scene, the first frame that starts
 // everything) is timed apart from the fight frames. Reports simulated seconds per wall second of the fight
-// frames against the goal of 1000, and the slowest frame against the median frame (goal: at most 2, no hitch).
+// frames against the goal of 1000, and the slowest frame and the first hit's frame against the median frame
+// (goal: at most 2, no hitch).
 //
 // BM_ExecutableVsWorld: the executable's own headless loop (App::Run, nothing drawn) against the same number
 // of frames run straight on a World, interleaved; goal: the executable within 10 % of the World.
@@ -27,6 +28,7 @@
 #include "engine/platform/App.h"
 #include "game/fighters/body/StatusKv.h"
 #include "game/fighters/control/AutoPlay.h"
+#include "game/fighters/health/HealthScript.h"
 
 namespace {
 
@@ -72,34 +74,48 @@ bool Decided() {
     return false;
 }
 
+/// Health of every fighter added up: it drops in the frame of a damaging hit.
+float TotalHealth() {
+    float sum = 0;
+    for (auto* s : game::StatusKv::Fighters())
+        if (auto* h = s ? s->GetComponent<game::HealthScript>() : nullptr) sum += h->health;
+    return sum;
+}
+
 struct Medians {
-    std::vector<double> simPerWall, simPerCpu, loadMs, worstVsMedian, executableVsWorld, executableVsWorldCpu;
+    std::vector<double> simPerWall, simPerCpu, loadMs, worstVsMedian, firstHitVsMedian, executableVsWorld, executableVsWorldCpu;
 } gMedians;
 
 void BM_Fight(benchmark::State& state) {
     game::AutoPlay::bEnabled = true;
     spdlog::set_level(spdlog::level::warn);  // the fight's hit lines would swamp the report
     double simulated = 0, fightWall = 0, fightCpu = 0, loadWall = 0;
-    std::vector<double> worstVsMedian, frameUs;
+    std::vector<double> worstVsMedian, firstHitVsMedian, frameUs;
     for (auto _ : state) {
         double w0 = WallNow();
         auto world = LoadFight();
         double w1 = WallNow(), c1 = CpuNow();
         std::vector<double> frames;
         frames.reserve(kMaxFightFrames);
+        size_t firstHit = 0;
+        float health = TotalHealth();
         for (int f = 0; f < kMaxFightFrames && !Decided(); ++f) {
             double t = WallNow();
             world->Frame(kFrame);
             frames.push_back(WallNow() - t);
+            if (!firstHit && TotalHealth() < health) firstHit = frames.size();
         }
-        double w2 = WallNow(), c2 = CpuNow();
-        state.SetIterationTime(w2 - w1);
+        double c2 = CpuNow();
+        double framesWall = 0;  // the frames alone, not the checks between them
+        for (double t : frames) framesWall += t;
+        state.SetIterationTime(framesWall);
         loadWall += w1 - w0;
-        fightWall += w2 - w1;
+        fightWall += framesWall;
         fightCpu += c2 - c1;
         simulated += double(frames.size()) * kFrame;
         double median = Median(frames);
         worstVsMedian.push_back(median > 0 ? *std::max_element(frames.begin(), frames.end()) / median : 0);
+        if (firstHit && median > 0) firstHitVsMedian.push_back(frames[firstHit - 1] / median);
         frameUs.push_back(median * 1e6);
         state.PauseTiming();
         world.reset();
@@ -115,10 +131,12 @@ void BM_Fight(benchmark::State& state) {
     state.counters["load_ms"] = loadWall / n * 1e3;
     state.counters["median_frame_us"] = Median(frameUs);
     state.counters["worst_vs_median_frame"] = Median(worstVsMedian);
+    state.counters["first_hit_vs_median_frame"] = Median(firstHitVsMedian);
     gMedians.simPerWall.push_back(rate);
     gMedians.simPerCpu.push_back(rateCpu);
     gMedians.loadMs.push_back(loadWall / n * 1e3);
     gMedians.worstVsMedian.push_back(Median(worstVsMedian));
+    gMedians.firstHitVsMedian.push_back(Median(firstHitVsMedian));
 }
 BENCHMARK(BM_Fight)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -174,12 +192,11 @@ int main(int argc, char** argv) {
     auto& m = gMedians;
     if (!m.simPerWall.empty()) {
         double rate = Median(m.simPerWall), worst = Median(m.worstVsMedian);
-        std::printf(
-            "fight: median of %zu runs %.0f simulated s per wall s (%.0f per CPU s), %.2f of the goal %.0f (%s); "
-            "loading %.1f ms; slowest frame %.2f x the median (limit %.0f: %s)\n",
-            m.simPerWall.size(), rate, Median(m.simPerCpu), rate / kGoalSimPerWall, kGoalSimPerWall,
-            rate >= kGoalSimPerWall ? "ok" : "UNDER", Median(m.loadMs), worst, kGoalWorstVsMedian,
-            Verdict(worst <= kGoalWorstVsMedian));
+        std::printf("fight: median of %zu runs %.0f simulated s per wall s (%.0f per CPU s), %.2f of the goal %.0f (%s); "
+                    "loading %.1f ms; slowest frame %.2f x the median (limit %.0f: %s); the first hit's frame %.2f x\n",
+                    m.simPerWall.size(), rate, Median(m.simPerCpu), rate / kGoalSimPerWall, kGoalSimPerWall,
+                    rate >= kGoalSimPerWall ? "ok" : "UNDER", Median(m.loadMs), worst, kGoalWorstVsMedian,
+                    Verdict(worst <= kGoalWorstVsMedian), Median(m.firstHitVsMedian));
     }
     if (!m.executableVsWorld.empty()) {
         double ratio = Median(m.executableVsWorld);
