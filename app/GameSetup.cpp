@@ -8,6 +8,7 @@
 #include "game/fighters/body/FighterTemplate.h"
 #include "game/fighters/control/FighterControlSetup.h"
 #include "game/fighters/view/EffectTemplates.h"
+#include "game/services/AllInOne.h"
 
 namespace game {
 
@@ -18,6 +19,19 @@ void SetupGame(engine::World&) {
     MainScene::Register();
     RegisterEffectTemplates();
     UINotEnoughCoin::RegisterTemplate();
+    AllInOne::RegisterTemplate();
+    UINotEnoughCoin::CheckVideoReward = [] {
+        auto* ads = AllInOne::Instance();
+        return ads && ads->CheckVideoReward();
+    };
+    UINotEnoughCoin::ShowVideoReward = [](std::function<void(bool)> callback, const std::string& placement, int level) {
+        if (auto* ads = AllInOne::Instance())
+            ads->ShowVideoReward(std::move(callback), placement, level);
+        else if (callback)
+            callback(false);
+    };
+    // Until the splash screen exists, the ads facade is made at start-up, before any screen needs it.
+    if (auto* ads = AllInOne::Instance()) ads->Init();
     // Until the loading scene exists the game opens on an empty scene.
     if (!engine::SceneManager::IsRegistered("Empty")) engine::SceneManager::Register("Empty", 0, [] {});
 }
