@@ -192,11 +192,12 @@ int main(int argc, char** argv) {
     auto& m = gMedians;
     if (!m.simPerWall.empty()) {
         double rate = Median(m.simPerWall), worst = Median(m.worstVsMedian);
-        std::printf("fight: median of %zu runs %.0f simulated s per wall s (%.0f per CPU s), %.2f of the goal %.0f (%s); "
-                    "loading %.1f ms; slowest frame %.2f x the median (limit %.0f: %s); the first hit's frame %.2f x\n",
-                    m.simPerWall.size(), rate, Median(m.simPerCpu), rate / kGoalSimPerWall, kGoalSimPerWall,
-                    rate >= kGoalSimPerWall ? "ok" : "UNDER", Median(m.loadMs), worst, kGoalWorstVsMedian,
-                    Verdict(worst <= kGoalWorstVsMedian), Median(m.firstHitVsMedian));
+        std::printf(
+            "fight: median of %zu runs %.0f simulated s per wall s (%.0f per CPU s), %.2f of the goal %.0f (%s); "
+            "loading %.1f ms; slowest frame %.2f x the median (limit %.0f: %s); the first hit's frame %.2f x\n",
+            m.simPerWall.size(), rate, Median(m.simPerCpu), rate / kGoalSimPerWall, kGoalSimPerWall,
+            rate >= kGoalSimPerWall ? "ok" : "UNDER", Median(m.loadMs), worst, kGoalWorstVsMedian,
+            Verdict(worst <= kGoalWorstVsMedian), Median(m.firstHitVsMedian));
     }
     if (!m.executableVsWorld.empty()) {
         double ratio = Median(m.executableVsWorld);

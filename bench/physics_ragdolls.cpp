@@ -168,7 +168,17 @@ struct Raw {
         }
     }
     void Step() { world->Step(kDt, 8, 3); }
-    void Clear() { world.reset(); }
+    void Clear() {
+        // How many limbs of different fighters touch at the end (shows the touching line-up really touches).
+        touchingPairs = 0;
+        for (b2Contact* c = world->GetContactList(); c; c = c->GetNext())
+            if (c->IsTouching() && c->GetFixtureA()->GetFilterData().groupIndex != c->GetFixtureB()->GetFilterData().groupIndex &&
+                c->GetFixtureA()->GetBody()->GetType() == b2_dynamicBody &&
+                c->GetFixtureB()->GetBody()->GetType() == b2_dynamicBody)
+                ++touchingPairs;
+        world.reset();
+    }
+    int touchingPairs = 0;
 };
 
 double RunSeconds(auto& side) {
@@ -207,6 +217,7 @@ void BM_ElevenRagdolls_OursVsRaw(benchmark::State& state) {
     state.counters["raw_ms"] = rawMean * 1e3;
     state.counters["ours_ms"] = oursMean * 1e3;
     state.counters["ratio"] = oursMean / rawMean;
+    state.counters["fighter_contacts"] = raw.touchingPairs;
     Medians& m = touching ? gTouching : gApart;
     m.raw.push_back(rawMean);
     m.ours.push_back(oursMean);
