@@ -1,8 +1,8 @@
 // Eleven 14-body ragdolls stepped 1,000 times through our physics layer, against the same bodies in raw
 // Box2D in the same process, interleaved. Two line-ups: apart (1.5 units between fighters), and close enough
 // that neighbours' arms overlap (0.9 units) between two walls that keep the line pressed together, which is
-// what a fight looks like. Reports the cost
-// ratio ours / raw (target: at most 1.5), medians of the repetitions.
+// what a fight looks like. Reports for each the median over the runs of the cost ratio ours / raw (goal: at
+// most 1.2).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -190,47 +190,44 @@ double RunSeconds(auto& side) {
     return std::chrono::duration<double>(t1 - t0).count();
 }
 
-struct Medians {
-    std::vector<double> raw, ours, ratio;
-};
-Medians gApart, gTouching;
-
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+    size_t mid = v.size() / 2;
+    return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
 }
+
+struct Medians {
+    double raw = 0, ours = 0, ratio = 0;
+    size_t runs = 0;
+};
+Medians gApart, gTouching;
 
 void BM_ElevenRagdolls_OursVsRaw(benchmark::State& state) {
     bool touching = state.range(0) != 0;
     gSpacing = touching ? kTouching : kApart;
     Ours ours;
     Raw raw;
-    double rawTotal = 0, oursTotal = 0;
+    // Each run times both sides back to back, so a busy machine slows both; the median drops outliers.
+    std::vector<double> raws, ourses, ratios;
     for (auto _ : state) {
-        rawTotal += RunSeconds(raw);
-        oursTotal += RunSeconds(ours);
+        double r = RunSeconds(raw);
+        double o = RunSeconds(ours);
+        raws.push_back(r);
+        ourses.push_back(o);
+        ratios.push_back(o / r);
     }
-    double n = double(state.iterations());
-    double rawMean = rawTotal / n, oursMean = oursTotal / n;
-    state.counters["raw_ms"] = rawMean * 1e3;
-    state.counters["ours_ms"] = oursMean * 1e3;
-    state.counters["ratio"] = oursMean / rawMean;
-    state.counters["fighter_contacts"] = raw.touchingPairs;
     Medians& m = touching ? gTouching : gApart;
-    m.raw.push_back(rawMean);
-    m.ours.push_back(oursMean);
-    m.ratio.push_back(oursMean / rawMean);
+    m.raw = Median(raws);
+    m.ours = Median(ourses);
+    m.ratio = Median(ratios);
+    m.runs = ratios.size();
+    state.counters["raw_ms"] = m.raw * 1e3;
+    state.counters["ours_ms"] = m.ours * 1e3;
+    state.counters["ratio"] = m.ratio;
+    state.counters["fighter_contacts"] = raw.touchingPairs;
 }
-BENCHMARK(BM_ElevenRagdolls_OursVsRaw)
-    ->ArgName("touching")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ElevenRagdolls_OursVsRaw)->ArgName("touching")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
@@ -241,10 +238,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (auto [name, m] : {std::pair{"apart", &gApart}, std::pair{"touching", &gTouching}}) {
-        if (m->ratio.empty()) continue;
-        double ratio = Median(m->ratio);
-        std::printf("eleven ragdolls %s, %d steps: raw Box2D %.2f ms, ours %.2f ms, ratio ours/raw %.3f (limit 1.5: %s)\n", name,
-                    kSteps, Median(m->raw) * 1e3, Median(m->ours) * 1e3, ratio, ratio <= 1.5 ? "ok" : "OVER");
+        if (m->runs == 0) continue;
+        std::printf(
+            "eleven ragdolls %s, %d steps, median of %zu runs: raw Box2D %.2f ms, ours %.2f ms, ratio ours/raw %.3f "
+            "(goal at most 1.2: %s)\n",
+            name, kSteps, m->runs, m->raw * 1e3, m->ours * 1e3, m->ratio, m->ratio <= 1.2 ? "ok" : "OVER");
     }
     return 0;
 }
