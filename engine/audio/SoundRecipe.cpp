@@ -150,15 +150,18 @@ std::shared_ptr<const AudioClip> Render(const std::string& name, const nlohmann:
         int frames = int(std::lround(length * rate));
         if (frames <= 0) throw std::runtime_error("the recipe has no length");
 
-        std::vector<float> pcm(size_t(frames), 0.f);
-        for (size_t i = 0; i < layers.size(); ++i) RenderLayer(layers[i], length, rate, seed + i, pcm);
-        float loudest = 0;
-        for (float v : pcm) loudest = std::max(loudest, std::abs(v));
-        if (loudest > 0) {
-            float k = float(peak) / loudest;
-            for (float& v : pcm) v *= k;
-        }
-        return AudioClip::Create(name, rate, 1, std::move(pcm));
+        // The samples are made when first needed (or at once while an output device is open).
+        return AudioClip::CreateDeferred(name, rate, 1, frames, [layers = std::move(layers), length, rate, seed, peak, frames] {
+            std::vector<float> pcm(size_t(frames), 0.f);
+            for (size_t i = 0; i < layers.size(); ++i) RenderLayer(layers[i], length, rate, seed + i, pcm);
+            float loudest = 0;
+            for (float v : pcm) loudest = std::max(loudest, std::abs(v));
+            if (loudest > 0) {
+                float k = float(peak) / loudest;
+                for (float& v : pcm) v *= k;
+            }
+            return pcm;
+        });
     } catch (const std::exception& e) {
         Resources::ReportBadAsset("sounds/" + name, e.what());
         return nullptr;

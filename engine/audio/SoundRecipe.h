@@ -1,4 +1,4 @@
-// Sound recipes: a clip described as layers of simple waveforms, rendered to PCM at load time, so that
+// Sound recipes: a clip described as layers of simple waveforms, rendered to PCM when first needed, so that
 // every sound the game names is audible without recorded files.
 //
 // A recipe is a JSON object (assets/sounds/<path>.json); every field is optional, defaults in brackets:
@@ -32,7 +32,8 @@
 
 namespace engine::SoundRecipe {
 
-/// Renders a recipe into a mono clip named `name`; null (and one log line) when it is malformed or empty.
+/// Reads a recipe into a mono clip named `name` whose samples are rendered on first use (at once while
+/// AudioClip::RenderAtLoad holds); null (and one log line) when it is malformed or empty.
 std::shared_ptr<const AudioClip> Render(const std::string& name, const nlohmann::json& recipe);
 
 }  // namespace engine::SoundRecipe

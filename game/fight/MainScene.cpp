@@ -20,6 +20,7 @@
 #include "game/fighters/stats/Character.h"
 #include "game/fighters/view/CameraControl.h"
 #include "game/fighters/view/EffectTemplates.h"
+#include "game/shell/audio/AudioManager.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/saved/CharacterData.h"
 
@@ -132,6 +133,8 @@ void MainScene::Build() {
     router->AddComponent<ArenaLineUp>();
     engine::GameObject::Create("ObjectManager")->AddComponent<ObjectManager>();
     if (engine::Resources::HasTemplate(EffectPaths::kEffectManager)) engine::Instantiate(EffectPaths::kEffectManager);
+    // The fight's sound effects load with the scene, not on the first hit (which would stall that frame).
+    AudioManager::Instance();
     auto* hud = engine::UIBuilder::CreateCanvas("FightHUD", 10);
     hud->gameObject()->AddComponent<PlayerManager>()->BuildBar(hud->transform());
     // The movement joystick: drag with the mouse, or arrows/WASD; shown on the left while "JoyLeft" is on.

@@ -1,5 +1,8 @@
-// The Main scene: the arena with the selected hero and one enemy standing after five seconds; a PNG of it.
+// The Main scene: the arena with the selected hero and one enemy standing after five seconds; a PNG of it; drawing
+// leaves the fight as it is.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "app/GameSetup.h"
 #include "engine/core/Random.h"
@@ -11,10 +14,12 @@
 #include "game/combat/traps/ObjectManager.h"
 #include "game/combat/traps/ThornScript.h"
 #include "game/fight/MainScene.h"
+#include "game/fighters/body/RgContainer.h"
 #include "game/fighters/control/AutoPlay.h"
 #include "game/fighters/health/HealthScript.h"
 #include "game/fighters/stats/Character.h"
 #include "game/fighters/stats/CharacterConfig.h"
+#include "game/shell/audio/AudioManager.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/saved/CharacterData.h"
 #include "support/FighterTestKit.h"
@@ -33,6 +38,7 @@ TEST_F(FightTest, MainShowsTheSelectedHeroAndOneEnemyStanding) {
     ASSERT_TRUE(LogicEnemy::Instance());
     EXPECT_EQ(LogicEnemy::Instance()->ModeGame_, ModeGame::Single);
     EXPECT_LT(LogicEnemy::Instance()->GetLimit(0).x, -10);  // the arena was measured
+    EXPECT_TRUE(AudioManager::HasInstance());               // the fight's sounds load with it, not on the first hit
 
     h.Step(300);
     auto heroes = GameObject::FindGameObjectsWithTag("Player");
@@ -153,4 +159,51 @@ TEST_F(FightTest, DraggingTheOnScreenJoystickWalksTheHero) {
     EXPECT_GT(stick->Horizontal(), 0.9f);
     EXPECT_GT(hero->GetComponent<RgContainer>()->Get(BodyID::None)->Position().x, x0 + 1.f);
     engine::Input::InjectPointerUp(centre + engine::Vec2{200, 0});
+}
+
+// Drawing changes nothing in the game: a bot fight drawn every frame and the same fight drawn only at its last
+// frame (a headless run with a screenshot) end with every limb in the same place and the same health.
+TEST(MainSceneDrawing, AFightDrawnEveryFrameEndsAsOneDrawnOnce) {
+    struct Outcome {
+        std::vector<float> state;  // per fighter: health, then each limb's x, y and angle
+        int drawn = 0;
+        bool hit = false;
+    };
+    auto fight = [](bool everyFrame) {
+        testkit::GameHarness h;
+        auto& device = h.world().GetSystem<engine::RenderDevice>();
+        device.OpenOffscreen(320, 180);
+        device.drawEveryFrame = everyFrame;
+        AutoPlay::bEnabled = true;
+        SetupGame(h.world());
+        engine::SceneManager::LoadScene("Main");
+        h.Step(899);
+        device.DrawNextFrame();
+        h.Step();
+        AutoPlay::bEnabled = false;
+        Outcome out;
+        out.drawn = device.DrawnFrames();
+        auto fighters = engine::FindObjectsOfType<CharacterConfig>();
+        std::sort(fighters.begin(), fighters.end(),
+                  [](auto* a, auto* b) { return a->gameObject()->name < b->gameObject()->name; });
+        for (auto* c : fighters) {
+            auto* health = c->GetComponent<HealthScript>();
+            out.hit |= health->health < health->maxHealth;
+            out.state.push_back(health->health);
+            for (auto& [id, body] : c->GetComponent<RgContainer>()->container) {
+                if (!body) continue;
+                out.state.insert(out.state.end(), {body->Position().x, body->Position().y, body->Rotation()});
+            }
+        }
+        return out;
+    };
+    // The first fight of a process ends otherwise than the later ones (state kept from first use): both
+    // compared fights come after it.
+    fight(false);
+    Outcome drawnAlways = fight(true), drawnOnce = fight(false);
+    EXPECT_EQ(drawnAlways.drawn, 900);
+    EXPECT_EQ(drawnOnce.drawn, 1);
+    EXPECT_TRUE(drawnAlways.hit);  // the comparison covers hits, not only walking
+    ASSERT_FALSE(drawnAlways.state.empty());
+    EXPECT_EQ(drawnAlways.state, drawnOnce.state);
 }
