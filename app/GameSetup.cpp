@@ -2,6 +2,7 @@
 #include "app/GameSetup.h"
 
 #include "engine/core/Scene.h"
+#include "game/combat/pickups/PickupTemplates.h"
 #include "game/economy/UINotEnoughCoin.h"
 #include "game/fight/MainScene.h"
 #include "game/fighters/body/FightLayers.h"
@@ -18,6 +19,7 @@ void SetupGame(engine::World&) {
     MainScene::Register();
     RegisterEffectTemplates();
     UINotEnoughCoin::RegisterTemplate();
+    PickupTemplates::Register();
     // Until the loading scene exists the game opens on an empty scene.
     if (!engine::SceneManager::IsRegistered("Empty")) engine::SceneManager::Register("Empty", 0, [] {});
 }
