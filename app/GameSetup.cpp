@@ -2,6 +2,7 @@
 #include "app/GameSetup.h"
 
 #include "engine/core/Scene.h"
+#include "game/combat/items/ItemServices.h"
 #include "game/combat/pickups/PickupTemplates.h"
 #include "game/economy/UINotEnoughCoin.h"
 #include "game/fight/MainScene.h"
@@ -9,6 +10,7 @@
 #include "game/fighters/body/FighterTemplate.h"
 #include "game/fighters/control/FighterControlSetup.h"
 #include "game/fighters/view/EffectTemplates.h"
+#include "game/services/AllInOne.h"
 
 namespace game {
 
@@ -20,6 +22,24 @@ void SetupGame(engine::World&) {
     RegisterEffectTemplates();
     UINotEnoughCoin::RegisterTemplate();
     PickupTemplates::Register();
+    AllInOne::RegisterTemplate();
+    // The rewarded videos of the not-enough-coin popup and the fight's item bar.
+    auto checkVideo = [] {
+        auto* ads = AllInOne::Instance();
+        return ads && ads->CheckVideoReward();
+    };
+    auto showVideo = [](std::function<void(bool)> callback, const std::string& placement, int level) {
+        if (auto* ads = AllInOne::Instance())
+            ads->ShowVideoReward(std::move(callback), placement, level);
+        else if (callback)
+            callback(false);
+    };
+    UINotEnoughCoin::CheckVideoReward = checkVideo;
+    UINotEnoughCoin::ShowVideoReward = showVideo;
+    ItemServices::CheckVideoReward = checkVideo;
+    ItemServices::ShowVideoReward = showVideo;
+    // Until the splash screen exists, the ads facade is made at start-up, before any screen needs it.
+    if (auto* ads = AllInOne::Instance()) ads->Init();
     // Until the loading scene exists the game opens on an empty scene.
     if (!engine::SceneManager::IsRegistered("Empty")) engine::SceneManager::Register("Empty", 0, [] {});
 }
