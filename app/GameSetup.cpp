@@ -29,10 +29,9 @@ void SetupGame(engine::World&) {
         return ads && ads->CheckVideoReward();
     };
     auto showVideo = [](std::function<void(bool)> callback, const std::string& placement, int level) {
-        if (auto* ads = AllInOne::Instance())
-            ads->ShowVideoReward(std::move(callback), placement, level);
-        else if (callback)
-            callback(false);
+        if (auto* ads = AllInOne::Instance()) return ads->ShowVideoReward(std::move(callback), placement, level);
+        if (callback) callback(false);
+        return false;
     };
     UINotEnoughCoin::CheckVideoReward = checkVideo;
     UINotEnoughCoin::ShowVideoReward = showVideo;

@@ -45,7 +45,7 @@ void ButtonItem::DownClick() {
                 if (auto* b = self.get()) b->VideoTimedOut(request);
             },
             videoTimeout);
-        ItemServices::ShowVideoReward(
+        bool underWay = ItemServices::ShowVideoReward(
             [self, request](bool watched) {
                 auto* b = self.get();
                 if (!b) return;
@@ -56,6 +56,8 @@ void ButtonItem::DownClick() {
                 b->CallbackVideo(watched);
             },
             textVideo, ItemServices::Level());
+        // A refused request that has not answered will not: the fight goes on at once.
+        if (!underWay && request == videoRequest_ && lockButton) CallbackVideo(false);
         return;
     }
     if (call && call(idCall, false)) StartCooldown();

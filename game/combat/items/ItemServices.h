@@ -14,8 +14,8 @@ struct ItemServices {
     /// A rewarded video can be shown now.
     static inline std::function<bool()> CheckVideoReward;
     /// Shows a rewarded video under a placement name and level; the callback hears true only when it was watched
-    /// to the end.
-    static inline std::function<void(std::function<void(bool)>, const std::string& placement, int level)> ShowVideoReward;
+    /// to the end. Answers whether the request is under way (false: refused; the callback may never come).
+    static inline std::function<bool(std::function<void(bool)>, const std::string& placement, int level)> ShowVideoReward;
     /// The number of the level being played.
     static inline std::function<int()> LevelPlay;
     /// World position of an enemy in the arena, if one is there.

@@ -45,6 +45,7 @@ struct Bar {
     std::vector<std::pair<WeaponID, Vec2>> dropped;
     // The ads stand-in: ready or not, and the request it was given.
     bool videoReady = true;
+    bool refuse = false;  // the request is refused without an answer (another video runs)
     std::vector<std::string> placements;
     std::function<void(bool)> answer;
 
@@ -57,6 +58,7 @@ struct Bar {
         ItemServices::ShowVideoReward = [this](std::function<void(bool)> cb, const std::string& placement, int level) {
             placements.push_back(placement + "@" + std::to_string(level));
             answer = std::move(cb);
+            return !refuse;
         };
         WeaponGift::SpawnWeapon = [this](WeaponID id, Vec2 at) {
             dropped.emplace_back(id, at);
@@ -185,25 +187,27 @@ TEST(ItemBar, RefusedItemIsNotSpent) {
 }
 
 TEST(ItemBar, EmptyItemVideoPaths) {
-    enum class Answer { NotReady, Watched, NotWatched, Never };
+    enum class Answer { NotReady, Watched, NotWatched, Never, Refused };
     struct Case {
         const char* name;
         Answer answer;
         bool granted;
     };
     const Case cases[] = {
-        {"no video ready", Answer::NotReady, false},
-        {"watched", Answer::Watched, true},
-        {"not watched", Answer::NotWatched, false},
-        {"no answer", Answer::Never, false},
+        {"no video ready", Answer::NotReady, false}, {"watched", Answer::Watched, true},
+        {"not watched", Answer::NotWatched, false},  {"no answer", Answer::Never, false},
+        {"refused", Answer::Refused, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Bar f([] { GameData::SetItemCount(ItemType::Health, 0); });
         f.videoReady = c.answer != Answer::NotReady;
         f.Btn(kHealth)->videoTimeout = 3;
+        f.refuse = c.answer == Answer::Refused;
         f.Press(kHealth);
-        if (c.answer == Answer::NotReady) {
+        if (c.answer == Answer::Refused) {
+            EXPECT_EQ(f.placements.size(), 1u);  // released at once
+        } else if (c.answer == Answer::NotReady) {
             EXPECT_TRUE(f.placements.empty());
             EXPECT_FALSE(BadLogic::bPause);
         } else {
