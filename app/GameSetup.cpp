@@ -3,6 +3,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "game/combat/items/ItemServices.h"
+#include "game/combat/pickups/PickupTemplates.h"
 #include "game/combat/traps/TrapSets.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/UINotEnoughCoin.h"
@@ -78,17 +80,22 @@ void SetupGame(engine::World&) {
     MainScene::Register();
     RegisterEffectTemplates();
     UINotEnoughCoin::RegisterTemplate();
+    PickupTemplates::Register();
     AllInOne::RegisterTemplate();
-    UINotEnoughCoin::CheckVideoReward = [] {
+    // The rewarded videos of the not-enough-coin popup and the fight's item bar.
+    auto checkVideo = [] {
         auto* ads = AllInOne::Instance();
         return ads && ads->CheckVideoReward();
     };
-    UINotEnoughCoin::ShowVideoReward = [](std::function<void(bool)> callback, const std::string& placement, int level) {
-        if (auto* ads = AllInOne::Instance())
-            ads->ShowVideoReward(std::move(callback), placement, level);
-        else if (callback)
-            callback(false);
+    auto showVideo = [](std::function<void(bool)> callback, const std::string& placement, int level) {
+        if (auto* ads = AllInOne::Instance()) return ads->ShowVideoReward(std::move(callback), placement, level);
+        if (callback) callback(false);
+        return false;
     };
+    UINotEnoughCoin::CheckVideoReward = checkVideo;
+    UINotEnoughCoin::ShowVideoReward = showVideo;
+    ItemServices::CheckVideoReward = checkVideo;
+    ItemServices::ShowVideoReward = showVideo;
     PreloadScene::Register();
     MenuScene::Register();
     SettingCantro::Register();

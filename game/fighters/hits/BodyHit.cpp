@@ -133,7 +133,7 @@ void BodyHit::Start() {
         };
         if (bPlayer) {
             if (HitHooks::RegisterUpATK)
-                HitHooks::RegisterUpATK([self](float ratio) {
+                HitHooks::RegisterUpATK(this, [self](float ratio) {
                     if (self) self->UpATK(ratio);
                 });
             if (GameData::GetBeforeUP(UPGRADE_TYPE::ATK)) {
@@ -180,7 +180,7 @@ void BodyHit::Over() {
 }
 
 void BodyHit::UpATK(float ratio) {
-    ATKbase += ATKbase * ratio / 100;
+    ATKbase = atkBoosts_.Apply(ATKbase, ratio);
     if (cacheAttack) cacheAttack->ATK = ATKbase;
 }
 
