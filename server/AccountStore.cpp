@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+#include "server/PgStore.h"
+
 namespace server {
 
 namespace {
@@ -28,6 +30,8 @@ struct Statement {
 };
 }  // namespace
 
+AccountStore::AccountStore() = default;
+
 AccountStore::~AccountStore() {
     if (db_) sqlite3_close(db_);
 }
@@ -43,6 +47,10 @@ bool AccountStore::Exec(const char* sql) {
 }
 
 bool AccountStore::Open(const std::string& path) {
+    if (path.rfind("postgresql://", 0) == 0 || path.rfind("postgres://", 0) == 0) {
+        pg_ = std::make_unique<PgStore>();
+        return pg_->Open(path);
+    }
     std::lock_guard lock(mutex_);
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
         spdlog::error("server database {}: {}", path, db_ ? sqlite3_errmsg(db_) : "cannot open");
@@ -60,6 +68,7 @@ bool AccountStore::Open(const std::string& path) {
 }
 
 int AccountStore::Create(const std::string& tokenHash, int sequence, const std::string& clientData) {
+    if (pg_) return pg_->Create(tokenHash, sequence, clientData);
     std::lock_guard lock(mutex_);
     Statement st(db_, "INSERT INTO accounts (token_hash, sequence, client_data, created, updated) VALUES (?,?,?,?,?)");
     if (!st.s) return -1;
@@ -76,6 +85,7 @@ int AccountStore::Create(const std::string& tokenHash, int sequence, const std::
 }
 
 std::optional<StoredAccount> AccountStore::Find(int code) {
+    if (pg_) return pg_->Find(code);
     std::lock_guard lock(mutex_);
     Statement st(db_, "SELECT code, token_hash, sequence, client_data FROM accounts WHERE code = ?");
     if (!st.s) return std::nullopt;
@@ -90,6 +100,7 @@ std::optional<StoredAccount> AccountStore::Find(int code) {
 }
 
 bool AccountStore::Update(int code, int sequence, const std::string& clientData) {
+    if (pg_) return pg_->Update(code, sequence, clientData);
     std::lock_guard lock(mutex_);
     Statement st(db_, "UPDATE accounts SET sequence = ?, client_data = ?, updated = ? WHERE code = ?");
     if (!st.s) return false;
@@ -101,6 +112,7 @@ bool AccountStore::Update(int code, int sequence, const std::string& clientData)
 }
 
 bool AccountStore::AddLog(int code, const std::string& event, const std::string& body) {
+    if (pg_) return pg_->AddLog(code, event, body);
     std::lock_guard lock(mutex_);
     Statement st(db_, "INSERT INTO logs (code, event, body, time) VALUES (?,?,?,?)");
     if (!st.s) return false;
@@ -112,6 +124,7 @@ bool AccountStore::AddLog(int code, const std::string& event, const std::string&
 }
 
 int64_t AccountStore::CountLogs(const std::string& event) {
+    if (pg_) return pg_->Count("SELECT COUNT(*) FROM logs WHERE event = $1", &event);
     std::lock_guard lock(mutex_);
     Statement st(db_, "SELECT COUNT(*) FROM logs WHERE event = ?");
     if (!st.s) return 0;
@@ -120,6 +133,7 @@ int64_t AccountStore::CountLogs(const std::string& event) {
 }
 
 int64_t AccountStore::CountAccounts() {
+    if (pg_) return pg_->Count("SELECT COUNT(*) FROM accounts", nullptr);
     std::lock_guard lock(mutex_);
     Statement st(db_, "SELECT COUNT(*) FROM accounts");
     if (!st.s) return 0;

@@ -1,7 +1,9 @@
 // The server's storage: accounts (code, a hash of the token, the change count and the client's data) and
-// the log records the game sends. SQLite in one file; every statement binds its values.
+// the log records the game sends. SQLite in one file, or a shared PostgreSQL database; every statement binds
+// its values.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -9,6 +11,8 @@
 struct sqlite3;
 
 namespace server {
+
+class PgStore;
 
 struct StoredAccount {
     int code = -1;
@@ -20,7 +24,9 @@ struct StoredAccount {
 class AccountStore {
 public:
     ~AccountStore();
-    /// Opens (creating) the database file; false with a log line when it cannot.
+    AccountStore();
+    /// Opens (creating) the database file, or connects to a "postgresql://" address; false with a log line
+    /// when it cannot.
     bool Open(const std::string& path);
     /// A new account; its code, or -1 when it could not be stored.
     int Create(const std::string& tokenHash, int sequence, const std::string& clientData);
@@ -34,6 +40,7 @@ private:
     bool Exec(const char* sql);
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
+    std::unique_ptr<PgStore> pg_;
 };
 
 }  // namespace server

@@ -70,7 +70,7 @@ std::string Usage() {
     return "usage: ragdoll-arena-server [--port P] [--data-dir D] [--database URL] [--help]\n"
            "  --port P        port to listen on (loopback), default 3000; 0 picks a free one\n"
            "  --data-dir D    folder for the server's files, default the current folder\n"
-           "  --database URL  sqlite:PATH or a file path; default D/server.sqlite\n";
+           "  --database URL  postgresql://..., sqlite:PATH or a file path; default D/server.sqlite\n";
 }
 
 bool ParseArguments(int argc, char** argv, ServerConfig& config, bool& help, std::string& error) {
@@ -114,10 +114,7 @@ bool GameServer::Start() {
     // After a Stop the same server listens again, on the same port.
     if (io_) return io_->Start();
     std::string path = config_.database;
-    if (path.rfind("postgresql://", 0) == 0 || path.rfind("postgres://", 0) == 0) {
-        spdlog::error("server: --database {}: this build stores accounts in SQLite only", "postgresql://...");
-        return false;
-    }
+    const bool shared = path.rfind("postgresql://", 0) == 0 || path.rfind("postgres://", 0) == 0;
     if (path.rfind("sqlite:", 0) == 0) path = path.substr(7);
     if (path.empty()) {
         std::error_code ec;
@@ -125,6 +122,7 @@ bool GameServer::Start() {
         path = config_.dataDir + "/server.sqlite";
     }
     if (!store_.Open(path)) return false;
+    if (shared) path = "PostgreSQL";
 
     engine::net::SocketIoServerOptions options;
     options.server.port = config_.port;

@@ -2,7 +2,11 @@
 // never a refusal for a fresh account, both parts of the account), acknowledgements, malformed frames,
 // and the game's own session client against it (registration, logs, the queue across an outage).
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/net/MainThreadQueue.h"
@@ -225,4 +229,96 @@ TEST_F(GameAgainstServer, TheQueueGoesOutWhenTheServerComesBack) {
     ASSERT_TRUE(srv->Start());
     EXPECT_TRUE(DrainUntil([&] { return srv->Store().CountLogs("cs_update_ad_log") == 2; }, 15));
     EXPECT_TRUE(sessiontest::QueuedEvents().empty());
+}
+
+namespace {
+
+/// A throw-away PostgreSQL server in a temporary folder, run as an unprivileged user.
+class TempPostgres {
+public:
+    ~TempPostgres() {
+        if (started_) Run("pg_ctl -D " + dir_ + "/data -m immediate -w stop");
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+    /// Empty when it runs, else why not.
+    std::string Start() {
+        std::string bin;
+        for (const char* v : {"17", "16", "15", "14", "13"}) {
+            const std::string b = std::string("/usr/lib/postgresql/") + v + "/bin/";
+            if (std::filesystem::exists(b + "initdb")) {
+                bin = b;
+                break;
+            }
+        }
+        if (bin.empty()) return "no PostgreSQL server programs installed";
+        bin_ = bin;
+        char tmpl[] = "/tmp/ra-pg-XXXXXX";
+        if (!mkdtemp(tmpl)) return "no temporary folder";
+        dir_ = tmpl;
+        if (getuid() == 0) {
+            user_ = "runuser -u nobody -- ";
+            if (std::system(("chown nobody " + dir_).c_str()) != 0) return "cannot hand the folder to an unprivileged user";
+        }
+        port_ = FreePort();
+        if (!Run("initdb -D " + dir_ + "/data -A trust -U postgres --no-sync")) return "initdb failed (see " + dir_ + "/log)";
+        if (!Run("pg_ctl -D " + dir_ + "/data -l " + dir_ + "/server.log -w -t 30 -o \"-p " + std::to_string(port_) + " -k " +
+                 dir_ + " -c listen_addresses=127.0.0.1 -c fsync=off\" start"))
+            return "the server did not start";
+        started_ = true;
+        return "";
+    }
+    std::string Url() const { return "postgresql://postgres@127.0.0.1:" + std::to_string(port_) + "/postgres"; }
+
+private:
+    bool Run(const std::string& command) {
+        return std::system((user_ + bin_ + command + " >>" + dir_ + "/log 2>&1").c_str()) == 0;
+    }
+    static int FreePort() {
+        int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+        close(s);
+        return ntohs(a.sin_port);
+    }
+    std::string dir_, bin_, user_;
+    int port_ = 0;
+    bool started_ = false;
+};
+
+}  // namespace
+
+TEST(GameServerPostgres, TwoInstancesShareOnePlayerBase) {
+    TempPostgres pg;
+    const std::string why = pg.Start();
+    if (!why.empty()) GTEST_SKIP() << "PostgreSQL cannot start here: " << why;
+    auto make = [&](const char* name) {
+        server::ServerConfig config;
+        config.port = 0;
+        config.dataDir = TempDir(name);
+        config.database = pg.Url();
+        auto s = std::make_unique<server::GameServer>(config);
+        EXPECT_TRUE(s->Start());
+        return s;
+    };
+    auto a = make("pg-a");
+    auto b = make("pg-b");
+    Peer toA(a->Port());
+    const json fresh = toA.Init(-1, nullptr, 1);
+    ASSERT_EQ(fresh["type"], 1) << fresh.dump();
+    const json server = fresh["account"]["serverData"];
+
+    Peer toB(b->Port());
+    EXPECT_EQ(toB.Init(server["code"], server["token"], 4)["type"], 0) << "the other instance knows the account";
+    toB.client.Emit("cs_update_account", json{{"whatChanged", "5:coin"},
+                                              {"accountData", {{"clientData", {{"sequence", 5}}}, {"serverData", server}}}});
+    EXPECT_EQ(toB.Await("sc_update_account_rsp")["sequence"], 5);
+    EXPECT_EQ(toA.Init(server["code"], server["token"], 3)["type"], 2) << "the first instance sees the newer count";
+    EXPECT_EQ(toA.Init(server["code"], "guess", 9)["type"], -1);
+    toB.client.Emit("cs_level_log", json{{"level", 2}, {"where", "Level_2'); DROP TABLE logs; --"}});
+    EXPECT_TRUE(DrainUntil([&] { return a->Store().CountLogs("cs_level_log") == 1; }, 5));
+    EXPECT_EQ(a->Store().CountAccounts(), 1);
 }
