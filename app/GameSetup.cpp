@@ -2,6 +2,7 @@
 #include "app/GameSetup.h"
 
 #include "engine/core/Scene.h"
+#include "game/combat/weapons/WeaponsSetup.h"
 #include "game/economy/UINotEnoughCoin.h"
 #include "game/fight/MainScene.h"
 #include "game/fighters/body/FightLayers.h"
@@ -15,6 +16,7 @@ namespace game {
 void SetupGame(engine::World&) {
     FighterTemplate::RegisterTemplates();
     FighterControlSetup::Register();
+    WeaponsSetup::Register();
     FightLayers::Setup();
     MainScene::Register();
     RegisterEffectTemplates();

@@ -10,11 +10,13 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIBuilder.h"
+#include "game/combat/weapons/WeaponsSetup.h"
 #include "game/fight/LogicEnemy.h"
 #include "game/fighters/body/FightLayers.h"
 #include "game/fighters/body/FighterTemplate.h"
 #include "game/fighters/control/JoystickSetting.h"
 #include "game/fighters/health/PlayerManager.h"
+#include "game/fighters/seams/FightHooks.h"
 #include "game/fighters/stats/Character.h"
 #include "game/fighters/view/CameraControl.h"
 #include "game/fighters/view/EffectTemplates.h"
@@ -135,13 +137,19 @@ void MainScene::Build() {
     auto* joyPanel = engine::GameObject::Create("JoystickPanel", hud->transform());
     auto* stick = engine::UIBuilder::CreateJoystick("JoystickLeft", joyPanel->transform(), 150, engine::JoystickSide::Left);
     joyPanel->AddComponent<JoystickSetting>()->joyLeft = stick->transform();
+    // The weapon manager before the fighters whose weapons it makes; the pick assist and its buttons.
+    WeaponsSetup::BuildFight(hud->transform());
 
     // The fighters; the player and enemy spawners will place them once they exist.
     CharacterID hero = SelectedHero();
     engine::Instantiate(FighterTemplate::PlayerPath(hero), nullptr, kPlayerStart);
     CharacterID foe = hero == CharacterID::C2 ? CharacterID::C3 : CharacterID::C2;
-    if (auto* enemy = engine::Instantiate(FighterTemplate::EnemyPath(foe), nullptr, kEnemyStart))
+    if (auto* enemy = engine::Instantiate(FighterTemplate::EnemyPath(foe), nullptr, kEnemyStart)) {
         enemy->transform()->SetLocalScale({-1, 1});  // facing the hero
+        // Until the line-up exists, the arena's enemy enters with its own hero record's weapon.
+        if (auto record = Character::Load(foe); record && record->weaponID != WeaponID::None)
+            FightHooks::CallSpawnWeapon(enemy->transform(), record->weaponID, false);
+    }
 }
 
 void MainScene::Register() {
