@@ -1,8 +1,9 @@
 // Eleven 14-body ragdolls stepped 1,000 times through our physics layer, against the same bodies in raw
-// Box2D in the same process. Reports the cost ratio ours / raw (target: at most 1.5).
+// Box2D in the same process. Reports the median over the runs of the cost ratio ours / raw (goal: at most 1.2).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -156,22 +157,35 @@ double RunSeconds(auto& side) {
     return std::chrono::duration<double>(t1 - t0).count();
 }
 
-double gRaw = 0, gOurs = 0;
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t mid = v.size() / 2;
+    return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
+}
+
+double gRaw = 0, gOurs = 0, gRatio = 0;
+size_t gRuns = 0;
 
 void BM_ElevenRagdolls_OursVsRaw(benchmark::State& state) {
     Ours ours;
     Raw raw;
-    double rawTotal = 0, oursTotal = 0;
+    // Each run times both sides back to back, so a busy machine slows both; the median drops outliers.
+    std::vector<double> raws, ourses, ratios;
     for (auto _ : state) {
-        rawTotal += RunSeconds(raw);
-        oursTotal += RunSeconds(ours);
+        double r = RunSeconds(raw);
+        double o = RunSeconds(ours);
+        raws.push_back(r);
+        ourses.push_back(o);
+        ratios.push_back(o / r);
     }
-    double n = double(state.iterations());
-    gRaw = rawTotal / n;
-    gOurs = oursTotal / n;
+    gRaw = Median(raws);
+    gOurs = Median(ourses);
+    gRatio = Median(ratios);
+    gRuns = ratios.size();
     state.counters["raw_ms"] = gRaw * 1e3;
     state.counters["ours_ms"] = gOurs * 1e3;
-    state.counters["ratio"] = gOurs / gRaw;
+    state.counters["ratio"] = gRatio;
 }
 BENCHMARK(BM_ElevenRagdolls_OursVsRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -183,10 +197,11 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (gRaw > 0) {
-        double ratio = gOurs / gRaw;
-        std::printf("eleven ragdolls, %d steps: raw Box2D %.2f ms, ours %.2f ms, ratio ours/raw %.3f (limit 1.5: %s)\n", kSteps,
-                    gRaw * 1e3, gOurs * 1e3, ratio, ratio <= 1.5 ? "ok" : "OVER");
+    if (gRuns > 0) {
+        std::printf(
+            "eleven ragdolls, %d steps, median of %zu runs: raw Box2D %.2f ms, ours %.2f ms, ratio ours/raw %.3f "
+            "(goal at most 1.2: %s)\n",
+            kSteps, gRuns, gRaw * 1e3, gOurs * 1e3, gRatio, gRatio <= 1.2 ? "ok" : "OVER");
     }
     return 0;
 }

@@ -1,7 +1,9 @@
 // Components: the behaviour attached to GameObjects, called by the engine's frame loop.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -67,8 +69,42 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroyQueued_ = false;
-    int updateSlot_ = -1;
+    bool destroying_ = false;  // its OnDisable/OnDestroy are running: it is not enabled again
+    uint8_t callbacks_ = 0;    // the per-frame callbacks its class overrides (CallbackBit)
+    uint64_t serial_ = 0;      // attach order: the order of the per-frame passes
 };
+
+/// The per-frame callbacks the World runs from lists of the components that override them.
+enum class FrameCallback : uint8_t { FixedUpdate, Update, LateUpdate, ApplicationFocus, ApplicationPause, Count };
+
+namespace detail {
+constexpr uint8_t CallbackBit(FrameCallback f) { return uint8_t(1u << unsigned(f)); }
+
+// `&T::Update` names Component's own member exactly when T does not override it. A class that overloads
+// the name (or hides it) fails the test and is listed anyway, which is always safe.
+template <class T>
+concept InheritsFixedUpdate = std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+template <class T>
+concept InheritsUpdate = std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+template <class T>
+concept InheritsLateUpdate = std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+template <class T>
+concept InheritsApplicationFocus = std::is_same_v<decltype(&T::OnApplicationFocus), void (Component::*)(bool)>;
+template <class T>
+concept InheritsApplicationPause = std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>;
+
+/// The FrameCallback bits of the callbacks class T overrides.
+template <class T>
+constexpr uint8_t OverriddenCallbacks() {
+    uint8_t bits = 0;
+    if constexpr (!InheritsFixedUpdate<T>) bits |= CallbackBit(FrameCallback::FixedUpdate);
+    if constexpr (!InheritsUpdate<T>) bits |= CallbackBit(FrameCallback::Update);
+    if constexpr (!InheritsLateUpdate<T>) bits |= CallbackBit(FrameCallback::LateUpdate);
+    if constexpr (!InheritsApplicationFocus<T>) bits |= CallbackBit(FrameCallback::ApplicationFocus);
+    if constexpr (!InheritsApplicationPause<T>) bits |= CallbackBit(FrameCallback::ApplicationPause);
+    return bits;
+}
+}  // namespace detail
 
 class Behaviour;
 

@@ -23,9 +23,10 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     return w->CreateObject(name, parent);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, uint8_t callbacks) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->callbacks_ = callbacks;
     components_.push_back(std::move(c));
     if (World::Current()) World::Current()->OnComponentAttached(raw);
 }

@@ -41,7 +41,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned));
+        Attach(std::move(owned), detail::OverriddenCallbacks<T>());
         return raw;
     }
     template <class T>
@@ -90,7 +90,7 @@ private:
     friend class World;
     friend class Transform;
     explicit GameObject(std::string n);
-    void Attach(std::unique_ptr<Component> c);
+    void Attach(std::unique_ptr<Component> c, uint8_t callbacks);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
@@ -106,6 +106,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;
+    bool dying_ = false;        // its destroy is running: nothing of it is enabled again
+    uint64_t destroyPass_ = 0;  // the destroy that has gathered it
     bool dontDestroyOnLoad_ = false;
     int scene_ = 0;
     uint64_t serial_ = 0;

@@ -63,6 +63,15 @@ void Routine::promise_type::ChildAwaiter::await_suspend(std::coroutine_handle<pr
     p.wait.child = w->StartRoutine(owner, Routine(child));
 }
 
+void RoutineState::Stop() {
+    for (RoutineState* s = this; s;) {
+        s->stopped = true;
+        if (!s->handle) break;
+        const detail::WaitSpec& w = s->handle.promise().wait;
+        s = w.kind == detail::WaitKind::Child ? w.child.get() : nullptr;
+    }
+}
+
 RoutineState::~RoutineState() {
     if (handle) handle.destroy();
 }

@@ -115,6 +115,8 @@ struct RoutineState {
     bool stopped = false;
     bool running = false;
     bool done = false;
+    /// Stops this routine and the nested routine it waits for (and so on down).
+    void Stop();
     ~RoutineState();
 };
 
@@ -124,8 +126,9 @@ public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
     bool IsRunning() const { return state_ && !state_->stopped && !state_->done; }
+    /// Stops the routine together with the nested routines it is waiting for.
     void Stop() {
-        if (state_) state_->stopped = true;
+        if (state_) state_->Stop();
     }
     const std::shared_ptr<RoutineState>& State() const { return state_; }
     explicit operator bool() const { return bool(state_); }

@@ -82,13 +82,29 @@ public:
         }
     }
 
-    void DoUnload(const Scene& s) {
+    /// Unloads a scene. Objects its OnDisable/OnDestroy create belong to `successor` (the scene a single
+    /// load brings), else to the scene that stays or becomes active; with none they are destroyed.
+    void DoUnload(const Scene& s, int successor = -1) {
         auto it = std::find(scenes.begin(), scenes.end(), s);
         if (it == scenes.end()) return;
         Scene gone = *it;
-        World::Current()->DestroySceneObjects(gone.handle);
+        World* w = World::Current();
+        if (successor < 0) {
+            bool activeStays = w->activeScene != gone.handle && std::any_of(scenes.begin(), scenes.end(), [w](const Scene& o) {
+                                   return o.handle == w->activeScene;
+                               });
+            if (activeStays)
+                successor = w->activeScene;
+            else
+                for (auto& other : scenes)
+                    if (other.handle != gone.handle) {
+                        successor = other.handle;
+                        break;
+                    }
+        }
+        w->DestroySceneObjects(gone.handle, successor);
         scenes.erase(std::find(scenes.begin(), scenes.end(), gone));
-        if (World::Current()->activeScene == gone.handle) World::Current()->activeScene = scenes.empty() ? 0 : scenes.front().handle;
+        if (w->activeScene == gone.handle) w->activeScene = scenes.empty() ? 0 : scenes.front().handle;
         spdlog::info("scene \"{}\" unloaded", gone.name);
         auto copy = unloaded;
         for (auto& [id, f] : copy) f(gone);
@@ -96,11 +112,11 @@ public:
 
     void DoLoad(const Entry& e, LoadSceneMode mode) {
         World* w = World::Current();
+        Scene s{nextHandle++, e.name, e.buildIndex};
         if (mode == LoadSceneMode::Single) {
             auto old = scenes;
-            for (auto& s : old) DoUnload(s);
+            for (auto& o : old) DoUnload(o, s.handle);
         }
-        Scene s{nextHandle++, e.name, e.buildIndex};
         scenes.push_back(s);
         if (mode == LoadSceneMode::Single) w->activeScene = s.handle;
         {
@@ -185,7 +201,9 @@ std::vector<std::string> SceneManager::RegisteredNames() {
     return out;
 }
 
-void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) { QueueLoad(FindEntry(name), "\"" + name + "\"", mode, nullptr); }
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    QueueLoad(FindEntry(name), "\"" + name + "\"", mode, nullptr);
+}
 void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
     QueueLoad(FindEntry(buildIndex), "#" + std::to_string(buildIndex), mode, nullptr);
 }

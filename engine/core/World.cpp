@@ -36,6 +36,7 @@ World::~World() {
     routines_.clear();
     pendingStart_.clear();
     owned_.clear();
+    for (auto& list : lists_) list.entries.clear();
     // In reverse order; a system going away is no longer found by those destroyed after it.
     for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) {
         for (auto e = systemIndex_.begin(); e != systemIndex_.end(); ++e)
@@ -86,14 +87,14 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
         raw->transform_.parent_ = parent;
         parent->children_.push_back(&raw->transform_);
         raw->scene_ = parent->gameObject()->scene_;
+        raw->dying_ = parent->gameObject()->dying_;  // goes with the parent being destroyed
         raw->RefreshActiveInHierarchy(parent->gameObject()->activeInHierarchy());
     }
     return raw;
 }
 
 void World::OnComponentAttached(Component* c) {
-    c->updateSlot_ = int(updatables_.size());
-    updatables_.push_back(c);
+    c->serial_ = ++serial_;
     if (batchDepth_ > 0) {
         batchAwake_.emplace_back(c);
         return;
@@ -117,30 +118,35 @@ World::Batch::~Batch() {
 }
 
 void World::ActivateComponent(Component* c) {
+    if (c->destroying_ || c->gameObject()->dying_) return;
+    Ref<Component> self(c);  // Awake or OnEnable may destroy its object at once
     if (!c->awoken_) {
         if (batchDepth_ > 0) return;  // the batch will awaken it
         c->awoken_ = true;
         c->Awake();
-        if (!c->IsAlive() || c->destroyQueued_) return;
+        if (!self || c->destroyQueued_) return;
     }
     if (!c->gameObject()->activeInHierarchy()) return;  // Awake deactivated it
     bool enabled = !c->IsBehaviour() || bool(static_cast<Behaviour*>(c)->enabled);
     if (enabled && !c->enabledCalled_) {
         c->enabledCalled_ = true;
+        List(c);
         c->OnEnable();
-        if (!c->started_) pendingStart_.emplace_back(c);
+        if (self && !c->started_) pendingStart_.emplace_back(c);
     }
 }
 
 void World::DeactivateComponent(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
+    Unlist(c);
     c->OnDisable();
 }
 
 void World::SetEnabled(Behaviour* b, bool value) {
     b->enabled.value_ = value;
-    if (!b->IsAlive() || !b->gameObject()->activeInHierarchy()) return;
+    // Not attached yet (set in its constructor): attaching reads the flag.
+    if (!b->IsAlive() || !b->gameObject() || !b->gameObject()->activeInHierarchy()) return;
     if (value)
         ActivateComponent(b);
     else
@@ -163,13 +169,14 @@ void World::OnActiveChanged(GameObject* root) {
         if (!g) continue;
         std::vector<Ref<Component>> comps;
         for (auto& c : g->components_) comps.emplace_back(c.get());
+        // A callback may destroy the object at once: `r` says whether it is still there.
         if (g->activeInHierarchy()) {
             for (auto& rc : comps)
-                if (auto* c = rc.get(); c && g->activeInHierarchy()) ActivateComponent(c);
+                if (auto* c = rc.get(); c && r && g->activeInHierarchy()) ActivateComponent(c);
         } else {
             for (auto& rc : comps)
                 if (auto* c = rc.get()) DeactivateComponent(c);
-            StopRoutinesOf(g);
+            if (r) StopRoutinesOf(g);
         }
     }
 }
@@ -203,17 +210,12 @@ void World::DestroyImmediate(Object* obj) {
 }
 
 void World::FlushDestroys() {
-    if (!delayedDestroys_.empty()) {
-        std::vector<Delayed> keep;
-        for (auto& d : delayedDestroys_) {
-            if (!d.obj) continue;
-            if (Time::time + kWaitSlack >= d.at)
-                Destroy(d.obj.get());
-            else
-                keep.push_back(d);
-        }
-        delayedDestroys_ = std::move(keep);
-    }
+    // In place: a destroy that waits costs nothing per frame. Destroy without delay only queues.
+    std::erase_if(delayedDestroys_, [](const Delayed& d) {
+        if (d.obj && Time::time + kWaitSlack < d.at) return false;
+        if (d.obj) World::Current()->Destroy(d.obj.get());
+        return true;
+    });
     for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
         auto list = std::move(destroyQueue_);
         destroyQueue_.clear();
@@ -222,53 +224,94 @@ void World::FlushDestroys() {
 }
 
 void World::DestroyNow(GameObject* root) {
-    std::vector<GameObject*> order;
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        order.push_back(g);
-        g->destroyQueued_ = true;
-        for (auto* ch : g->transform()->Children()) stack.push_back(ch->gameObject());
-    }
-    // OnDisable for everything still enabled, then OnDestroy for everything awake.
-    for (auto* g : order) {
-        for (auto& c : g->components_)
-            if (c->IsAlive()) DeactivateComponent(c.get());
-        StopRoutinesOf(g);
-    }
-    for (auto* g : order)
-        for (auto& c : g->components_)
-            if (c->IsAlive() && c->awoken_) {
+    // Callbacks may add components, create children under a dying object, move children in or out,
+    // or destroy parts of the subtree: the walk is over handles gathered again each round, and whatever
+    // was created under a dying object during its destroy goes with it (never awake, never enabled).
+    const uint64_t pass = ++destroyPasses_;
+    std::vector<Ref<GameObject>> doomed;
+    auto gather = [&](GameObject* top) {
+        std::vector<GameObject*> stack{top};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            if (g->destroyPass_ != pass) {
+                g->destroyPass_ = pass;
+                g->dying_ = g->destroyQueued_ = true;
+                doomed.emplace_back(g);
+            }
+            auto& ch = g->transform()->Children();
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
+        }
+    };
+    auto gatherAll = [&] {
+        for (size_t i = 0, n = doomed.size(); i < n; ++i) {
+            GameObject* g = doomed[i].get();
+            const Transform* parent = g ? g->transform()->Parent() : nullptr;
+            if (g && !(parent && parent->gameObject()->destroyPass_ == pass)) gather(g);
+        }
+    };
+    gather(root);
+    std::vector<Ref<Component>> comps;
+    for (int round = 0; round < 8; ++round) {
+        if (round > 0) gatherAll();
+        comps.clear();
+        for (auto& r : doomed)
+            if (GameObject* g = r.get())
+                for (auto& c : g->components_) comps.emplace_back(c.get());
+        // OnDisable for everything still enabled, then OnDestroy for everything awake.
+        bool called = false;
+        for (auto& r : comps)
+            if (Component* c = r.get(); c && c->enabledCalled_) {
+                c->destroying_ = true;
+                DeactivateComponent(c);
+                called = true;
+            }
+        for (auto& r : doomed)
+            if (GameObject* g = r.get()) StopRoutinesOf(g);
+        for (auto& r : comps)
+            if (Component* c = r.get(); c && c->awoken_) {
+                c->destroying_ = true;
                 c->awoken_ = false;
                 c->OnDestroy();
+                called = true;
             }
-    root->transform()->DetachFromParent();
-    for (auto* g : order) {
+        if (!called) break;
+    }
+    gatherAll();
+    std::vector<GameObject*> order;
+    for (auto& r : doomed)
+        if (GameObject* g = r.get()) order.push_back(g);
+    for (GameObject* g : order) {
         for (auto& c : g->components_) {
-            if (c->updateSlot_ >= 0 && c->updateSlot_ < int(updatables_.size())) updatables_[c->updateSlot_] = nullptr;
+            Unlist(c.get());
             c->MarkDead();
         }
         g->transform_.MarkDead();
         g->MarkDead();
     }
+    for (GameObject* g : order) g->transform()->DetachFromParent();
     // Children first, so no object outlives its parent's memory in the middle of the loop.
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         GameObject* g = *it;
-        auto found = std::find_if(owned_.begin(), owned_.end(), [g](const std::unique_ptr<GameObject>& p) { return p.get() == g; });
+        auto found =
+            std::find_if(owned_.begin(), owned_.end(), [g](const std::unique_ptr<GameObject>& p) { return p.get() == g; });
         if (found != owned_.end()) found->reset();
     }
     dirty_ = true;
 }
 
 void World::DestroyComponentNow(Component* c) {
+    Ref<Component> self(c);  // its OnDisable or OnDestroy may destroy the whole object at once
+    c->destroying_ = true;
     DeactivateComponent(c);
+    if (!self) return;
     if (c->IsBehaviour()) StopRoutinesOf(c->gameObject(), static_cast<Behaviour*>(c));
     if (c->awoken_) {
         c->awoken_ = false;
         c->OnDestroy();
+        if (!self) return;
     }
-    if (c->updateSlot_ >= 0 && c->updateSlot_ < int(updatables_.size())) updatables_[c->updateSlot_] = nullptr;
+    Unlist(c);
     c->MarkDead();
     auto& comps = c->gameObject()->components_;
     auto found = std::find_if(comps.begin(), comps.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -276,12 +319,24 @@ void World::DestroyComponentNow(Component* c) {
     dirty_ = true;
 }
 
-void World::DestroySceneObjects(int sceneHandle) {
-    std::vector<Ref<GameObject>> roots;
-    for (auto& go : owned_)
-        if (go && go->IsAlive() && go->scene_ == sceneHandle && !go->transform()->Parent()) roots.emplace_back(go.get());
-    for (auto& r : roots)
-        if (auto* go = r.get()) DestroyNow(go);
+void World::DestroySceneObjects(int sceneHandle, int successor) {
+    int savedBuild = buildScene_;
+    buildScene_ = successor >= 0 ? successor : sceneHandle;
+    for (int round = 0; round < 8; ++round) {
+        std::vector<Ref<GameObject>> roots;
+        for (auto& go : owned_)
+            if (go && go->IsAlive() && go->scene_ == sceneHandle && !go->transform()->Parent()) roots.emplace_back(go.get());
+        if (roots.empty()) break;
+        for (auto& r : roots) {
+            GameObject* go = r.get();
+            if (!go) continue;
+            // Only without a scene to go to: objects that the unload itself created.
+            if (round > 0)
+                spdlog::warn("\"{}\" was created while its scene unloaded, with no scene left to hold it; destroyed", go->name);
+            DestroyNow(go);
+        }
+    }
+    buildScene_ = savedBuild;
 }
 
 void World::DontDestroyOnLoad(GameObject* go) {
@@ -304,8 +359,46 @@ void World::Compact() {
     if (!dirty_) return;
     dirty_ = false;
     owned_.erase(std::remove(owned_.begin(), owned_.end(), nullptr), owned_.end());
-    updatables_.erase(std::remove(updatables_.begin(), updatables_.end(), nullptr), updatables_.end());
-    for (size_t i = 0; i < updatables_.size(); ++i) updatables_[i]->updateSlot_ = int(i);
+    for (auto& list : lists_) Tidy(list);
+}
+
+// Per-frame callback lists ----------------------------------------------------
+
+void World::List(Component* c) {
+    for (size_t k = 0; k < lists_.size(); ++k) {
+        if (!(c->callbacks_ & detail::CallbackBit(FrameCallback(k)))) continue;
+        CallbackList& list = lists_[k];
+        auto& e = list.entries;
+        auto it = std::lower_bound(e.begin(), e.end(), c->serial_,
+                                   [](const CallbackList::Entry& x, uint64_t serial) { return x.serial < serial; });
+        if (it != e.end() && it->serial == c->serial_) {
+            it->component = c;  // back in the place it had
+            continue;
+        }
+        size_t at = size_t(it - e.begin());
+        e.insert(it, {c->serial_, c});
+        // Before the running pass's position: it is not called again in this pass.
+        if (list.cursor != CallbackList::kIdle && at <= list.cursor) ++list.cursor;
+    }
+}
+
+void World::Unlist(Component* c) {
+    for (size_t k = 0; k < lists_.size(); ++k) {
+        if (!(c->callbacks_ & detail::CallbackBit(FrameCallback(k)))) continue;
+        CallbackList& list = lists_[k];
+        auto& e = list.entries;
+        auto it = std::lower_bound(e.begin(), e.end(), c->serial_,
+                                   [](const CallbackList::Entry& x, uint64_t serial) { return x.serial < serial; });
+        if (it == e.end() || it->component != c) continue;
+        it->component = nullptr;
+        list.holes = true;
+    }
+}
+
+void World::Tidy(CallbackList& list) {
+    if (!list.holes || list.cursor != CallbackList::kIdle) return;
+    list.holes = false;
+    std::erase_if(list.entries, [](const CallbackList::Entry& e) { return e.component == nullptr; });
 }
 
 // Routines ------------------------------------------------------------------
@@ -350,12 +443,24 @@ void World::ResumeRoutines() {
         bool ready = false;
         switch (w.kind) {
             case detail::WaitKind::None:
-            case detail::WaitKind::Frame: ready = true; break;
-            case detail::WaitKind::GameTime: ready = Time::time + kWaitSlack >= w.until; break;
-            case detail::WaitKind::RealTime: ready = Time::realtimeSinceStartup + kWaitSlack >= w.until; break;
-            case detail::WaitKind::Until: ready = !w.predicate || w.predicate(); break;
-            case detail::WaitKind::While: ready = !w.predicate || !w.predicate(); break;
-            case detail::WaitKind::Child: ready = !w.child || w.child->done || w.child->stopped; break;
+            case detail::WaitKind::Frame:
+                ready = true;
+                break;
+            case detail::WaitKind::GameTime:
+                ready = Time::time + kWaitSlack >= w.until;
+                break;
+            case detail::WaitKind::RealTime:
+                ready = Time::realtimeSinceStartup + kWaitSlack >= w.until;
+                break;
+            case detail::WaitKind::Until:
+                ready = !w.predicate || w.predicate();
+                break;
+            case detail::WaitKind::While:
+                ready = !w.predicate || !w.predicate();
+                break;
+            case detail::WaitKind::Child:
+                ready = !w.child || w.child->done || w.child->stopped;
+                break;
         }
         if (ready) ResumeNow(st);
     }
@@ -382,11 +487,22 @@ void World::RunStartsPending() {
 }
 
 template <class F>
-void World::ForEachRunnable(F&& f) {
-    for (size_t i = 0; i < updatables_.size(); ++i) {
-        Component* c = updatables_[i];
+void World::RunPass(FrameCallback which, F&& f) {
+    CallbackList& list = lists_[size_t(which)];
+    if (list.cursor != CallbackList::kIdle) {
+        // Asked again from inside its own pass: a walk over handles.
+        std::vector<Ref<Component>> copy;
+        for (auto& e : list.entries) copy.emplace_back(e.component);
+        for (auto& r : copy)
+            if (Component* c = r.get(); ShouldRun(c)) f(c);
+        return;
+    }
+    Tidy(list);
+    for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
+        Component* c = list.entries[list.cursor].component;
         if (ShouldRun(c)) f(c);
     }
+    list.cursor = CallbackList::kIdle;
 }
 
 void World::FixedStepOnce() {
@@ -396,7 +512,7 @@ void World::FixedStepOnce() {
     Time::fixedDeltaTime = fdt;
     Time::deltaTime = fdt;
     RunStartsPending();
-    ForEachRunnable([](Component* c) { c->FixedUpdate(); });
+    RunPass(FrameCallback::FixedUpdate, [](Component* c) { c->FixedUpdate(); });
     EachSystem(systems_, [&](System* s) { s->FixedStep(fdt); });
     Time::fixedTime += fdt;
     Time::deltaTime = savedDelta;
@@ -427,10 +543,10 @@ void World::Frame(double realSeconds) {
     Time::fixedDeltaTime = float(double(Time::kFixedStep) * Time::timeScale);
 
     RunStartsPending();
-    ForEachRunnable([](Component* c) { c->Update(); });
+    RunPass(FrameCallback::Update, [](Component* c) { c->Update(); });
     ResumeRoutines();
     EachSystem(systems_, [&](System* s) { s->AfterRoutines(); });
-    ForEachRunnable([](Component* c) { c->LateUpdate(); });
+    RunPass(FrameCallback::LateUpdate, [](Component* c) { c->LateUpdate(); });
     EachSystem(systems_, [&](System* s) { s->Render(); });
     FlushDestroys();
     EachSystem(systems_, [&](System* s) { s->EndFrame(); });
@@ -440,11 +556,11 @@ void World::Frame(double realSeconds) {
 }
 
 void World::SetApplicationFocus(bool focused) {
-    ForEachRunnable([focused](Component* c) { c->OnApplicationFocus(focused); });
+    RunPass(FrameCallback::ApplicationFocus, [focused](Component* c) { c->OnApplicationFocus(focused); });
 }
 
 void World::SetApplicationPause(bool paused) {
-    ForEachRunnable([paused](Component* c) { c->OnApplicationPause(paused); });
+    RunPass(FrameCallback::ApplicationPause, [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // The engine instance: owns every object, runs the frame loop, hosts the engine systems.
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,8 +82,9 @@ public:
     void FlushDestroys();
     void DontDestroyOnLoad(GameObject* go);
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return owned_; }
-    /// Destroys now every object of the scene with this handle (scene unload).
-    void DestroySceneObjects(int sceneHandle);
+    /// Destroys now every object of the scene with this handle (scene unload). Objects created meanwhile
+    /// (by OnDisable/OnDestroy) belong to the scene `successor`; with none (-1) they are destroyed too.
+    void DestroySceneObjects(int sceneHandle, int successor = -1);
 
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -140,8 +142,23 @@ private:
     void DestroyComponentNow(Component* c);
     void ResumeRoutines();
     void FixedStepOnce();
+    /// The components that override one per-frame callback and are enabled, in attach order.
+    struct CallbackList {
+        struct Entry {
+            uint64_t serial;
+            Component* component;  // null: disabled or gone, removed when no pass runs
+        };
+        std::vector<Entry> entries;
+        static constexpr size_t kIdle = size_t(-1);
+        size_t cursor = kIdle;  // the entry being called while a pass runs
+        bool holes = false;
+    };
+    void List(Component* c);
+    void Unlist(Component* c);
+    static void Tidy(CallbackList& list);
+    /// Calls `f` on each runnable component of the list of `which`, in attach order.
     template <class F>
-    void ForEachRunnable(F&& f);
+    void RunPass(FrameCallback which, F&& f);
     void Compact();
     bool ShouldRun(Component* c) const;
 
@@ -150,7 +167,7 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemIndex_;
     std::vector<std::unique_ptr<GameObject>> owned_;
-    std::vector<Component*> updatables_;
+    std::array<CallbackList, size_t(FrameCallback::Count)> lists_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> batchAwake_;
     int batchDepth_ = 0;
@@ -167,6 +184,7 @@ private:
     bool dirty_ = false;
     int buildScene_ = -2;
     uint64_t serial_ = 0;
+    uint64_t destroyPasses_ = 0;
 
     friend class GameObject;
 };

@@ -13,7 +13,11 @@ namespace engine {
 
 Collider2D::~Collider2D() {
     // Normally OnDisable has released everything; this covers objects freed without it.
-    if (registered_ && World::Current() && World::Current()->FindSystem<PhysicsSystem>() == sys_) Detach();
+    World* w = World::Current();
+    PhysicsSystem* live = w ? w->FindSystem<PhysicsSystem>() : nullptr;
+    if (registered_ && live == sys_) Detach();
+    // Pairs ignored by game code name this collider even if it never was enabled (an inactive object).
+    if (ignoreCount_ > 0 && live) live->Filter().Forget(this);
 }
 
 void Collider2D::OnEnable() {

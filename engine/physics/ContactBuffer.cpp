@@ -184,13 +184,14 @@ void ContactBuffer::Send(int slot, Kind kind) {
 void ContactBuffer::SendSide(int slot, bool selfIsA, Kind kind) {
     const Pair& p = pairs_[size_t(slot)];
     const Ref<Collider2D>& selfRef = selfIsA ? p.refA : p.refB;
+    const Ref<Collider2D>& otherRef = selfIsA ? p.refB : p.refA;
     Collider2D* self = selfRef.get();
-    Collider2D* other = (selfIsA ? p.refB : p.refA).get();
+    Collider2D* other = otherRef.get();
     if (!self || !other) return;  // a side that no longer exists gets nothing and is not reported
     bool trigger = p.trigger;
     if (!trigger) Fill(p, selfIsA, kind);
     // The collider's object, then its rigidbody's object when that is another one.
-    for (int target = 0; target < 2 && selfRef; ++target) {
+    for (int target = 0; target < 2 && selfRef && otherRef; ++target) {
         GameObject* go = self->gameObject();
         if (target == 1) {
             Rigidbody2D* rb = self->attached_;
@@ -198,9 +199,10 @@ void ContactBuffer::SendSide(int slot, bool selfIsA, Kind kind) {
             go = rb->gameObject();
         }
         if (!go->activeInHierarchy()) continue;
-        auto& comps = go->Components();
-        for (size_t i = 0; i < comps.size() && selfRef; ++i) {
-            Component* c = comps[i].get();
+        // A callback may destroy this object at once (DestroyImmediate): its list goes with it.
+        Ref<GameObject> receiver(go);
+        for (size_t i = 0; selfRef && otherRef && receiver && i < go->Components().size(); ++i) {
+            Component* c = go->Components()[i].get();
             if (c->IsAlive()) Call(c, kind, trigger, scratch_, other);
         }
     }

@@ -96,9 +96,10 @@ void Joint2D::Rebuild() {
 
 void Joint2D::Break() {
     Ref<Joint2D> self(this);
-    auto& comps = gameObject()->Components();
-    for (size_t i = 0; i < comps.size() && self; ++i)
-        if (Component* c = comps[i].get(); c->IsAlive()) c->OnJointBreak2D(this);
+    GameObject* go = gameObject();
+    // The joint lives as long as its object: once it is gone, so is the object's list.
+    for (size_t i = 0; self && i < go->Components().size(); ++i)
+        if (Component* c = go->Components()[i].get(); c->IsAlive()) c->OnJointBreak2D(this);
     if (!self) return;
     ReleaseNative(false);
     broken_ = true;

@@ -101,6 +101,8 @@ private:
     friend class Rigidbody2D;
 
     bool TryCreate();
+    /// True when the connected body it was given has been destroyed.
+    bool LostConnectedBody() const { return hasConnected_ && !connected_; }
     /// Destroys the Box2D joint; with `wait` it is remade when its bodies are back.
     void ReleaseNative(bool wait);
     void Break();

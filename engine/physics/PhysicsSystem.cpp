@@ -68,6 +68,7 @@ void PhysicsSystem::AddBody(Rigidbody2D* rb) {
     if (rb->listIndex_ >= 0) return;
     rb->listIndex_ = int(bodies_.size());
     bodies_.push_back(rb);
+    bodyAdded_ = true;
 }
 
 void PhysicsSystem::RemoveBody(Rigidbody2D* rb) {
@@ -170,16 +171,24 @@ void PhysicsSystem::ResolvePending() {
 }
 
 void PhysicsSystem::RetryJoints() {
-    if (pendingJoints_.empty()) return;
-    auto list = std::move(pendingJoints_);
-    pendingJoints_.clear();
-    for (auto& r : list) {
+    // A waiting joint waits for a body: nothing changes for it until one is made.
+    if (pendingJoints_.empty() || !bodyAdded_ || retryingJoints_) return;
+    bodyAdded_ = false;
+    retryingJoints_ = true;
+    retrying_.swap(pendingJoints_);  // both lists keep their room: a step that waits allocates nothing
+    for (auto& r : retrying_) {
         Joint2D* j = r.get();
         if (!j) continue;
         j->queued_ = false;
         if (!j->registered_ || j->native_) continue;
-        if (!j->TryCreate()) QueueJoint(j);
+        if (j->TryCreate()) continue;
+        if (j->LostConnectedBody())
+            spdlog::warn("Joint2D on \"{}\": its connected body was destroyed; it holds nothing until given another", j->name());
+        else
+            QueueJoint(j);
     }
+    retrying_.clear();
+    retryingJoints_ = false;
 }
 
 // The step --------------------------------------------------------------------

@@ -100,7 +100,9 @@ private:
     std::vector<Collider2D*> tracked_;
     std::vector<Rigidbody2D*> moves_;
     std::vector<Joint2D*> joints_;
-    std::vector<Ref<Joint2D>> pendingJoints_, dirtyJoints_, broken_;
+    std::vector<Ref<Joint2D>> pendingJoints_, retrying_, dirtyJoints_, broken_;
+    bool bodyAdded_ = false;  // since the waiting joints were last tried
+    bool retryingJoints_ = false;
     std::vector<Ref<Collider2D>> reattach_;
 };
 

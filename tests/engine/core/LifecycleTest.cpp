@@ -169,3 +169,45 @@ TEST_F(Lifecycle, FindByNameTagAndType) {
     EXPECT_EQ(FindObjectsOfType<Probe>().size(), 1u);
     EXPECT_EQ(FindObjectsOfType<Probe>(true).size(), 2u);
 }
+
+namespace {
+/// Logs its Update and runs what the test hooks into it.
+struct Ticker : Behaviour {
+    std::string tag_;
+    std::function<void()> onUpdate;
+    explicit Ticker(std::string t) : tag_(std::move(t)) {}
+    void Update() override {
+        gLog.push_back(tag_);
+        if (onUpdate) onUpdate();
+    }
+};
+}  // namespace
+
+TEST_F(Lifecycle, UpdateKeepsAttachOrderWhenBehavioursAreSwitchedDuringThePass) {
+    auto* go = GameObject::Create("Tickers");
+    auto* a = go->AddComponent<Ticker>("A");
+    auto* b = GameObject::Create("Other")->AddComponent<Ticker>("B");
+    auto* c = go->AddComponent<Ticker>("C");
+    auto* d = go->AddComponent<Ticker>("D");
+    b->enabled = false;
+    b->enabled = true;  // back in its place, not at the end
+    h.Step();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"A", "B", "C", "D"}));
+    gLog.clear();
+    a->onUpdate = [b, d] {
+        b->enabled = false;  // off and on again before its turn: it runs once, in its place
+        b->enabled = true;
+        d->enabled = false;  // off before its turn: it does not run
+    };
+    c->onUpdate = [a] {
+        a->enabled = false;  // off and on after its turn: not run twice
+        a->enabled = true;
+    };
+    h.Step();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"A", "B", "C"}));
+    gLog.clear();
+    a->onUpdate = c->onUpdate = nullptr;
+    d->enabled = true;
+    h.Step();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"A", "B", "C", "D"}));
+}
