@@ -4,9 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/combat/weapons/WeaponsSetup.h"
+#include "game/combat/traps/TrapSets.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/UINotEnoughCoin.h"
 #include "game/fight/MainScene.h"
+#include "game/fighters/ai/AISetup.h"
 #include "game/fighters/body/FightLayers.h"
 #include "game/fighters/body/FighterTemplate.h"
 #include "game/fighters/control/FighterControlSetup.h"
@@ -72,6 +74,8 @@ void SetupGame(engine::World&) {
     FighterTemplate::RegisterTemplates();
     FighterControlSetup::Register();
     WeaponsSetup::Register();
+    AISetup::Register();  // after the motion it steers
+    TrapSets::RegisterTemplates();
     FightLayers::Setup();
     MainScene::Register();
     RegisterEffectTemplates();

@@ -11,6 +11,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/combat/weapons/WeaponsSetup.h"
+#include "game/combat/traps/ObjectManager.h"
+#include "game/combat/traps/TrapSets.h"
 #include "game/fight/LogicEnemy.h"
 #include "game/fighters/body/FightLayers.h"
 #include "game/fighters/body/FighterTemplate.h"
@@ -130,6 +132,7 @@ void MainScene::Build() {
     auto* router = engine::GameObject::Create("LogicEnemy");
     router->AddComponent<LogicEnemy>(ModeGame::Single);
     router->AddComponent<ArenaLineUp>();
+    engine::GameObject::Create("ObjectManager")->AddComponent<ObjectManager>();
     if (engine::Resources::HasTemplate(EffectPaths::kEffectManager)) engine::Instantiate(EffectPaths::kEffectManager);
     auto* hud = engine::UIBuilder::CreateCanvas("FightHUD", 10);
     hud->gameObject()->AddComponent<PlayerManager>()->BuildBar(hud->transform());
@@ -150,6 +153,10 @@ void MainScene::Build() {
         if (auto record = Character::Load(foe); record && record->weaponID != WeaponID::None)
             FightHooks::CallSpawnWeapon(enemy->transform(), record->weaponID, false);
     }
+    // Every third campaign fight has traps; the line-up will take this step over.
+    TrapSets::CreateTrapp();
+    // Until the fight's countdown exists, the fight starts at once.
+    BadLogic::bReady = true;
 }
 
 void MainScene::Register() {

@@ -7,6 +7,8 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/HingeJoint2D.h"
+#include "game/fighters/ai/AIMovement.h"
+#include "game/fighters/ai/AIPickWeapon.h"
 #include "game/fighters/body/RagdollControl.h"
 #include "game/fighters/body/StatusKv.h"
 #include "game/fighters/control/PlayerControl.h"
@@ -53,9 +55,17 @@ void TriggerWeapon::Awake() {
         circle->SetIsTrigger(true);
         circle->SetRadius(player ? kReachPlayer : kReachEnemy);
     }
-    if (!player && RegisterEnemyHand) {
-        engine::Transform* limb = fj2d ? fj2d->transform() : Hand();
-        RegisterEnemyHand(this, limb ? limb->gameObject() : nullptr);
+    // An enemy's AI drives this hand toward weapons and hears of its grips.
+    auto* ai = player ? nullptr : root->gameObject()->GetComponent<AIMovement>();
+    engine::Transform* limb = fj2d ? fj2d->transform() : Hand();
+    if (ai && limb) {
+        engine::Ref<AIMovement> aiRef(ai);
+        _UpdateRotateFast = [aiRef] {
+            if (aiRef) aiRef->PickWeapon();
+        };
+        auto* reach = limb->gameObject()->AddComponent<AIPickWeapon>();
+        reach->status = InterfaceRef<IWeaponHand>::Find(gameObject());
+        ai->RegisterAIPickWeapon(reach);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/physics/FixedJoint2D.h"
 #include "game/fighters/hits/CacheAttack.h"
 #include "game/fighters/hits/StatusDefence.h"
+#include "game/fighters/seams/WeaponHand.h"
 #include "game/shell/core/GameTypes.h"
 
 namespace engine {
@@ -35,7 +36,7 @@ public:
     void RegisterUnFreeze(std::function<void()> cb) { Unfreeze = std::move(cb); }
 };
 
-class TriggerWeapon : public engine::Behaviour, public StatusDefenceHolder {
+class TriggerWeapon : public engine::Behaviour, public StatusDefenceHolder, public IWeaponHand {
 public:
     /// Real seconds after the trigger starts before the hand may grip.
     static constexpr float kReadySeconds = 0.3f;
@@ -66,14 +67,14 @@ public:
     void ReadyCheck();
     std::function<void(engine::Vec2, bool)> GetRagdollCantro() const { return _ragdollCantro; }
     void SetStatusDefence(StatusDefence* s) override { statusDefence = s; }
+    /// The hand is busy (its status), as the enemy AI asks.
+    bool bPicked() const override { return status && status->bPicked; }
 
     /// The transform the weapon's fixed joint connects to (the hand limb, the trigger's parent).
     engine::Transform* Hand() const;
 
     /// Set for the player's hands when they start: the pick assist takes the hand status.
     static inline std::function<void(bool left, TriggerWPStatus*)> RegisterPlayerHand;
-    /// Set for enemy hands when they are created: the AI takes the hand (the hand's trigger, the limb to drive).
-    static inline std::function<void(TriggerWeapon*, engine::GameObject* limb)> RegisterEnemyHand;
 
     void Awake() override;
     void Start() override;

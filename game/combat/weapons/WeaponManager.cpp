@@ -9,6 +9,7 @@
 #include "game/combat/weapons/AutoPingWeapon.h"
 #include "game/combat/weapons/WeaponData.h"
 #include "game/fighters/body/PlayerLogic.h"
+#include "game/fighters/seams/FightHooks.h"
 #include "game/shell/core/BadLogic.h"
 
 namespace game {
@@ -24,8 +25,8 @@ void WeaponManager::Start() {
         EnemyRatioDrop = {1, 1, 1};
         return;
     }
-    int mode = LevelMode ? LevelMode() : 1, map = LevelMap ? LevelMap() : 1;
-    if (!LevelMode || !LevelMap)
+    int mode = FightHooks::LevelMode ? int(FightHooks::LevelMode()) : 1, map = LevelMap ? LevelMap() : 1;
+    if (!FightHooks::LevelMode || !LevelMap)
         engine::Log::WarnOnce("weapon-level", "WeaponManager: no level picked; enemy weapons wear as on Normal, map 1");
     EnemyRatioDrop = table.GetRatio(mode, map);
 }

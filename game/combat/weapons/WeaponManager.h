@@ -26,9 +26,9 @@ public:
     std::function<void()> PingDoubleWeaponStart;
     WeaponDrop table;
 
-    /// The level being played, as the level picker tells it: mode (1 Normal .. 4 Nightmare) and map number.
-    /// Unset: Normal, map 1.
-    static inline std::function<int()> LevelMode, LevelMap;
+    /// The map number of the level being played, as the level picker tells it (its mode comes through
+    /// FightHooks::LevelMode). Unset: Normal, map 1.
+    static inline std::function<int()> LevelMap;
 
     /// A fighter's own weapon 2 units beside (right of the player, left of an enemy) and 2 above its root; a
     /// double weapon also gets a second copy on the other side.

@@ -177,6 +177,12 @@ void Register() {
         if (!swing) return;
         left ? swing->RegisterLeft(hinge) : swing->RegisterRight(hinge);
     };
+    FightHooks::SetAssistTarget = [](engine::Transform* enemy) {
+        if (auto* swing = WeaponPlayerCantro::Instance.get()) swing->target = enemy;
+    };
+    FightHooks::PingDoubleWeaponStart = [] {
+        if (auto* manager = WeaponManager::Instance.get()) manager->Call_PingDoubleWeaponStart();
+    };
     TriggerWeapon::RegisterPlayerHand = [](bool left, TriggerWPStatus* status) {
         auto* pick = PlayerWeaponPick::Instance.get();
         if (!pick) return;

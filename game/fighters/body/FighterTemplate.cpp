@@ -146,7 +146,7 @@ std::shared_ptr<const Skeleton> LoadSkeleton() {
     });
 }
 
-Look LookOf(CharacterID hero, ClassChar side) {
+Look LookOf(CharacterID hero, ClassChar side, bool zombie) {
     Look look;
     auto j = engine::Resources::LoadJson("Fighter/Looks");
     if (!j) return look;
@@ -167,6 +167,9 @@ Look LookOf(CharacterID hero, ClassChar side) {
     look.scale = std::clamp(ReadNum(*h, "scale", 1), 0.5f, 2.f);
     look.bulk = std::clamp(ReadNum(*h, "bulk", 1), 0.5f, 2.f);
     look.head = std::clamp(ReadNum(*h, "head", 1), 0.5f, 2.f);
+    if (auto z = j->find("zombie"); zombie && z != j->end() && z->is_object())
+        for (auto& [key, value] : z->items())
+            if (auto c = engine::ColorFromJson(value)) look.colours[key] = *c;
     return look;
 }
 
@@ -213,15 +216,16 @@ Extensions& Exts() {
 
 std::string FighterTemplate::PlayerPath(CharacterID hero) { return std::string("CharacterPrefabs/") + Name(hero); }
 std::string FighterTemplate::EnemyPath(CharacterID hero) { return std::string("EnemiesPrefabs/") + Name(hero) + "_Enemy"; }
+std::string FighterTemplate::ZombiePath(CharacterID hero) { return EnemyPath(hero) + "_Zombie"; }
 
-engine::GameObject* FighterTemplate::Build(CharacterID hero, ClassChar side) {
+engine::GameObject* FighterTemplate::Build(CharacterID hero, ClassChar side, bool zombie) {
     auto sk = LoadSkeleton();
     if (!sk) {
         engine::Log::WarnOnce("fighter-skeleton", "Fighter/Skeleton missing or unreadable: no fighter can be built");
         return nullptr;
     }
     const bool player = side == ClassChar::Player;
-    const Look look = LookOf(hero, side);
+    const Look look = LookOf(hero, side, zombie && side == ClassChar::Enemy);
     const float s = look.scale;
     const int group = player ? kPlayerGroup : kEnemyGroup;
     const int layerInPlay = RgContainer::kLayerInPlay;
@@ -355,6 +359,7 @@ void FighterTemplate::RegisterTemplates() {
         auto hero = CharacterID(i);
         engine::Resources::RegisterTemplate(PlayerPath(hero), [hero] { return Build(hero, ClassChar::Player); });
         engine::Resources::RegisterTemplate(EnemyPath(hero), [hero] { return Build(hero, ClassChar::Enemy); });
+        engine::Resources::RegisterTemplate(ZombiePath(hero), [hero] { return Build(hero, ClassChar::Enemy, true); });
     }
     engine::Resources::RegisterTemplate("Effects/Shield", [] {
         auto* go = engine::GameObject::Create("Shield");

@@ -82,6 +82,9 @@ public:
     void adForceRagdoll(engine::Vec2 dir);
     /// A clash push: the clash knock-back along dir and 1500 x dir on the limb (newtons).
     void adFroceATK_ATK(engine::Vec2 dir);
+    /// The end of this limb's fighter once a hit has run its health out (limb hits and traps alike): the player's
+    /// fall, or an enemy's kill, burst and report (or the finishing cinematic for a level's last enemy).
+    void Defeated();
     /// Adds `power` (newtons, world axes) to the limb's body.
     void Force(engine::Vec2 power);
 

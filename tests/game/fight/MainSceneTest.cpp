@@ -2,18 +2,23 @@
 #include <gtest/gtest.h>
 
 #include "app/GameSetup.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/ScriptedUI.h"
+#include "game/combat/traps/ObjectManager.h"
+#include "game/combat/traps/ThornScript.h"
 #include "game/fight/MainScene.h"
+#include "game/fighters/control/AutoPlay.h"
 #include "game/fighters/health/HealthScript.h"
 #include "game/fighters/stats/Character.h"
 #include "game/fighters/stats/CharacterConfig.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/saved/CharacterData.h"
 #include "support/FighterTestKit.h"
+#include "support/LogCapture.h"
 
 using namespace fighttest;
 using namespace game;
@@ -23,6 +28,7 @@ TEST_F(FightTest, MainShowsTheSelectedHeroAndOneEnemyStanding) {
     SetupGame(h.world());
     CharacterData::SetCurrentCharacterID("C9");
     engine::SceneManager::LoadScene("Main");
+    BadLogic::bReady = false;  // still the countdown: the enemy's AI waits
     EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, int(SceneName::Main));
     ASSERT_TRUE(LogicEnemy::Instance());
     EXPECT_EQ(LogicEnemy::Instance()->ModeGame_, ModeGame::Single);
@@ -51,6 +57,64 @@ TEST_F(FightTest, MainShowsTheSelectedHeroAndOneEnemyStanding) {
         ASSERT_TRUE(record);
         EXPECT_FLOAT_EQ(c->GetComponent<HealthScript>()->maxHealth, record->Get(UPGRADE_TYPE::HP, 0).Value);
         EXPECT_LT(c->format.SPD.Value, 2.f);
+    }
+}
+
+/// Frames of 1/60 s, as the game runs them, until `done` (at most `limit` frames); the frames run.
+template <class F>
+int FightUntil(F done, int limit) {
+    int n = 0;
+    for (; n < limit && !done(); ++n) engine::World::Current()->Frame(testkit::Harness::kFrame);
+    return n;
+}
+
+TEST_F(FightTest, TheEnemyWalksToTheIdleHeroHitsItAndWins) {
+    SetupGame(h.world());
+    testkit::LogCapture log;
+    HubLog hub{EventID::OnEndGame};
+    engine::SceneManager::LoadScene("Main");
+    StepPhysics();
+    GameObject* hero = GameObject::FindWithTag("Player");
+    GameObject* enemy = nullptr;
+    for (auto* s : engine::FindObjectsOfType<StatusKv>())
+        if (s->classChar == ClassChar::Enemy) enemy = s->gameObject();
+    ASSERT_TRUE(hero && enemy);
+    float gap = enemy->transform()->Position().x - hero->transform()->Position().x;
+    h.AdvanceSeconds(0.5);
+    EXPECT_LT(enemy->transform()->Position().x - hero->transform()->Position().x, gap - 2);  // it came at the hero
+    FightUntil([&] { return hub.Count("OnEndGame:L") > 0; }, 60 * 60);
+    EXPECT_EQ(hub.Count("OnEndGame:L"), 1);
+    EXPECT_TRUE(log.Has("hit: " + enemy->name + " "));
+    EXPECT_FALSE(enemy->GetComponent<StatusKv>()->bOver);
+}
+
+TEST_F(FightTest, WithTheBotEitherSideCanWin) {
+    AutoPlay::bEnabled = true;
+    SetupGame(h.world());
+    HubLog hub{EventID::OnEndGame};
+    engine::SceneManager::LoadScene("Main");
+    StepPhysics();
+    AutoPlay::bEnabled = false;
+    StatusKv* foe = nullptr;
+    for (auto* s : engine::FindObjectsOfType<StatusKv>())
+        if (s->classChar == ClassChar::Enemy) foe = s;
+    ASSERT_TRUE(foe);
+    engine::Ref<StatusKv> enemy(foe);
+    FightUntil([&] { return hub.Count("OnEndGame:L") > 0 || !enemy || enemy->bOver; }, 60 * 90);
+    EXPECT_TRUE(hub.Count("OnEndGame:L") > 0 || !enemy || enemy->bOver);
+}
+
+TEST_F(FightTest, EveryThirdFightInTheArenaHasATrapSet) {
+    SetupGame(h.world());
+    engine::Random::InitState(11);
+    for (int fight = 1; fight <= 3; ++fight) {
+        engine::SceneManager::LoadScene("Main");
+        StepPhysics(2);
+        EXPECT_TRUE(ObjectManager::Instance()) << fight;
+        auto sets = engine::FindObjectsOfType<ObjectContainer>();
+        EXPECT_EQ(sets.size(), fight == 3 ? 1u : 0u) << fight;
+        for (auto* thorn : engine::FindObjectsOfType<ThornScript>())
+            EXPECT_GT(thorn->cacheObject->rateDamage, 0) << int(thorn->objectID);
     }
 }
 

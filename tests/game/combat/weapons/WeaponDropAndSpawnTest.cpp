@@ -116,7 +116,7 @@ TEST_F(SpawnTest, FightersWeaponsBesideTheirRootsAndPairsMirrored) {
 }
 
 TEST_F(SpawnTest, EnemyThresholdsByFightKindAndLevel) {
-    WeaponManager::LevelMode = [] { return 4; };
+    FightHooks::LevelMode = [] { return MODE::Nightmare; };
     WeaponManager::LevelMap = [] { return 7; };
     auto* campaign = Manager({0, 0, 0});
     StepPhysics();
@@ -127,6 +127,6 @@ TEST_F(SpawnTest, EnemyThresholdsByFightKindAndLevel) {
     StepPhysics();
     EXPECT_EQ(survival->EnemyRatioDrop, (std::array<int, 3>{1, 1, 1}));
     BadLogic::bSurvival = false;
-    WeaponManager::LevelMode = nullptr;
+    FightHooks::LevelMode = nullptr;
     WeaponManager::LevelMap = nullptr;
 }

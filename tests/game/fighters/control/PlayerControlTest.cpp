@@ -186,6 +186,7 @@ TEST_F(PlayerControlTest, AutoplayFlagPutsTheBotOnTheHeroOfTheMainFight) {
     AutoPlay::bEnabled = true;
     SetupGame(h.world());
     engine::SceneManager::LoadScene("Main");
+    BadLogic::bReady = false;  // still the countdown: the enemy's AI waits while the bot walks
     StepPhysics();
     auto* hero = GameObject::FindWithTag("Player");
     ASSERT_NE(hero, nullptr);
