@@ -16,6 +16,7 @@
 #include "game/combat/items/PropertisContact.h"
 #include "game/combat/items/UIItem.h"
 #include "game/combat/pickups/ItemManager.h"
+#include "game/combat/weapons/WeaponsSetup.h"
 #include "game/combat/traps/ObjectManager.h"
 #include "game/combat/traps/TrapSets.h"
 #include "game/fight/LogicEnemy.h"
@@ -23,6 +24,7 @@
 #include "game/fighters/body/FighterTemplate.h"
 #include "game/fighters/control/JoystickSetting.h"
 #include "game/fighters/health/PlayerManager.h"
+#include "game/fighters/seams/FightHooks.h"
 #include "game/fighters/stats/Character.h"
 #include "game/fighters/view/CameraControl.h"
 #include "game/fighters/view/EffectTemplates.h"
@@ -156,6 +158,8 @@ void MainScene::Build() {
     auto* joyPanel = engine::GameObject::Create("JoystickPanel", hud->transform());
     auto* stick = engine::UIBuilder::CreateJoystick("JoystickLeft", joyPanel->transform(), 150, engine::JoystickSide::Left);
     joyPanel->AddComponent<JoystickSetting>()->joyLeft = stick->transform();
+    // The weapon manager before the fighters whose weapons it makes; the pick assist and its buttons.
+    WeaponsSetup::BuildFight(hud->transform());
 
     // The fighters; the player and enemy spawners will place them once they exist.
     CharacterID hero = SelectedHero();
@@ -168,6 +172,9 @@ void MainScene::Build() {
             if (auto* e = foeRef.get(); e && e->activeInHierarchy()) return e->transform()->Position();
             return std::nullopt;
         };
+        // Until the line-up exists, the arena's enemy enters with its own hero record's weapon.
+        if (auto record = Character::Load(foe); record && record->weaponID != WeaponID::None)
+            FightHooks::CallSpawnWeapon(enemy->transform(), record->weaponID, false);
     }
     // Every third campaign fight has traps; the line-up will take this step over.
     TrapSets::CreateTrapp();

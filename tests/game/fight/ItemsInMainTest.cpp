@@ -36,6 +36,7 @@ TEST_F(FightTest, MainCarriesTheItemBarTheBuffHubAndThePickups) {
     SetupGame(h.world());
     TutorialData::SetbStartTutorial(false);
     engine::SceneManager::LoadScene("Main");
+    BadLogic::bReady = false;  // the enemy's AI waits: no hits, no slow motion to stretch the buff times
     h.Step(20);
 
     auto* hub = PropertisContact::Instance.get();

@@ -11,6 +11,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/ScriptedUI.h"
+#include "game/combat/pickups/ItemManager.h"
 #include "game/combat/traps/ObjectManager.h"
 #include "game/combat/traps/ThornScript.h"
 #include "game/fight/MainScene.h"
@@ -79,6 +80,8 @@ TEST_F(FightTest, TheEnemyWalksToTheIdleHeroHitsItAndWins) {
     testkit::LogCapture log;
     HubLog hub{EventID::OnEndGame};
     engine::SceneManager::LoadScene("Main");
+    // No arena pickup comes to heal the idle hero: this fight is the AI against a hero that does nothing.
+    if (auto* pickups = engine::FindObjectOfType<ItemManager>()) pickups->fDelaySpawn = 1e9f;
     StepPhysics();
     GameObject* hero = GameObject::FindWithTag("Player");
     GameObject* enemy = nullptr;
