@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/store/Settings.h"
+#include "game/services/session/AccountManager.h"
 #include "game/services/session/NetManager.h"
 
 namespace QVNet {
@@ -39,8 +40,9 @@ void NetMonobehavior::Update() {
 void NetMonobehavior::OnDestroy() {
     if (instance.get() != this) return;
     instance.reset();
-    // The connection ends with the game.
+    // The connection ends with the game; the account is read again from the next game's profile.
     NetManager::Destroy();
+    AccountManager::Reset();
 }
 
 }  // namespace QVNet
