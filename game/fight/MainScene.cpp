@@ -9,17 +9,35 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "game/combat/SlowmotionManager.h"
 #include "game/fight/LogicEnemy.h"
+#include "game/fight/flow/INFOGAME.h"
+#include "game/fight/lineup/EnemyManager.h"
+#include "game/fight/lineup/EnemySpawner.h"
+#include "game/fight/lineup/LogLevel.h"
+#include "game/fight/results/ScreenKit.h"
+#include "game/fight/results/UIContinue.h"
+#include "game/fight/results/UIKO.h"
+#include "game/fight/results/UILose.h"
+#include "game/fight/results/UIWin.h"
+#include "game/fight/start/FightStart.h"
+#include "game/fight/start/MenuCantro.h"
 #include "game/fighters/body/FightLayers.h"
 #include "game/fighters/body/FighterTemplate.h"
 #include "game/fighters/control/JoystickSetting.h"
+#include "game/fighters/control/PlayerSpawn.h"
 #include "game/fighters/health/PlayerManager.h"
 #include "game/fighters/stats/Character.h"
 #include "game/fighters/view/CameraControl.h"
 #include "game/fighters/view/EffectTemplates.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/saved/CharacterData.h"
+#include "game/shell/uikit/Mover.h"
+#include "game/shell/uikit/UIButton.h"
 
 namespace game {
 
@@ -52,6 +70,21 @@ void Backdrop(engine::Vec2 centre, engine::Vec2 size, engine::Color colour, int 
     sr->sortingOrder = order;
 }
 
+engine::Text* StripText(const char* name, engine::Transform* parent, float x, int size) {
+    auto* t = engine::UIBuilder::CreateText(name, parent, "", size, engine::TextAnchor::MiddleCenter, engine::Color::White());
+    t->rectTransform()->Place({0.5f, 1}, {x, -60}, {140, 70});
+    t->raycastTarget = false;
+    return t;
+}
+
+/// One half of the arena doors: a dark panel over half the screen, slid away at the start.
+Mover* DoorHalf(const char* name, engine::Transform* parent, float y) {
+    auto* img = engine::UIBuilder::CreateImage(name, parent, engine::Color{0.08f, 0.08f, 0.1f, 1});
+    img->rectTransform()->SetSize({2400, 560}).SetPosition({0, y});
+    img->raycastTarget = false;
+    return img->gameObject()->AddComponent<Mover>();
+}
+
 }  // namespace
 
 CharacterID MainScene::SelectedHero() {
@@ -64,31 +97,6 @@ CharacterID MainScene::SelectedHero() {
     }
     return *id;
 }
-
-namespace {
-/// Until the campaign's enemy line-up exists, the arena's enemy fights with its own hero record's
-/// level-0 stats, so a demo fight lasts more than one hit.
-class ArenaLineUp final : public engine::Behaviour, public EnemyBookkeeping {
-public:
-    void Awake() override {
-        if (auto* router = LogicEnemy::Instance()) router->RegisterBookkeeping(ModeGame::Single, this, this);
-    }
-    void SendHealthEnemy(const std::string&, float) override {}
-    bool RemoveEnemy() override { return false; }
-    std::optional<CharacterStat> GetStat(const std::string& id) override {
-        auto record = Character::Load(id);
-        if (!record) return std::nullopt;
-        CharacterStat s;
-        s.ATK = record->Get(UPGRADE_TYPE::ATK, 0);
-        s.DEF = record->Get(UPGRADE_TYPE::DEF, 0);
-        s.HP = record->Get(UPGRADE_TYPE::HP, 0);
-        s.SPD = record->Get(UPGRADE_TYPE::SPEED, 0);
-        // Hero speeds sit in the band the enemy speed rule jumps over; keep the stand-in below it.
-        if (s.SPD.Value >= 2 && s.SPD.Value < 100) s.SPD.Value = 1.9f;
-        return s;
-    }
-};
-}  // namespace
 
 void MainScene::Build() {
     FightLayers::Setup();
@@ -127,24 +135,64 @@ void MainScene::Build() {
     // The router, after the arena it measures and before the fighters that report to it.
     auto* router = engine::GameObject::Create("LogicEnemy");
     router->AddComponent<LogicEnemy>(ModeGame::Single);
-    router->AddComponent<ArenaLineUp>();
     if (engine::Resources::HasTemplate(EffectPaths::kEffectManager)) engine::Instantiate(EffectPaths::kEffectManager);
     auto* hud = engine::UIBuilder::CreateCanvas("FightHUD", 10);
-    hud->gameObject()->AddComponent<PlayerManager>()->BuildBar(hud->transform());
+    // The in-fight HUD, hidden while a result shows; the result screens and the K.O. banner sit above it.
+    auto* uiGame = engine::UIBuilder::CreateRect("UIGame", hud->transform());
+    uiGame->Stretch();
+    hud->gameObject()->AddComponent<PlayerManager>()->BuildBar(uiGame->transform());
+    auto* results = engine::UIBuilder::CreateCanvas("ResultHUD", 20);
     // The movement joystick: drag with the mouse, or arrows/WASD; shown on the left while "JoyLeft" is on.
-    auto* joyPanel = engine::GameObject::Create("JoystickPanel", hud->transform());
+    auto* joyPanel = engine::GameObject::Create("JoystickPanel", uiGame->transform());
     auto* stick = engine::UIBuilder::CreateJoystick("JoystickLeft", joyPanel->transform(), 150, engine::JoystickSide::Left);
     joyPanel->AddComponent<JoystickSetting>()->joyLeft = stick->transform();
 
-    // The fighters; the player and enemy spawners will place them once they exist.
-    CharacterID hero = SelectedHero();
-    engine::Instantiate(FighterTemplate::PlayerPath(hero), nullptr, kPlayerStart);
-    CharacterID foe = hero == CharacterID::C2 ? CharacterID::C3 : CharacterID::C2;
-    if (auto* enemy = engine::Instantiate(FighterTemplate::EnemyPath(foe), nullptr, kEnemyStart))
-        enemy->transform()->SetLocalScale({-1, 1});  // facing the hero
+    // The fight clock and the slow motions of hits.
+    engine::GameObject::Create("SlowmotionManager")->AddComponent<SlowmotionManager>();
+
+    // The fight: the hero from the player spawner, the enemies one at a time from the level's line-up.
+    auto* fight = engine::GameObject::Create("Fight");
+    auto* manager = fight->AddComponent<EnemyManager>();
+    auto* spawner = fight->AddComponent<EnemySpawner>();
+    spawner->posStart = {kEnemyFar, kEnemyStart, {-kEnemyFar.x, kEnemyFar.y}};
+    manager->enemySpawner = spawner;
+    auto* info = fight->AddComponent<INFOGAME>();
+    info->rectHUD = results->transform();
+    info->rectUI = results->transform();
+    info->maskUIGame = uiGame->gameObject();
+    fight->AddComponent<PlayerSpawn>()->posStart = kPlayerStart;
+
+    // The start: background, the level strip and pause button, the doors, and the countdown above them all.
+    fight->AddComponent<BackgroundManager>();
+    auto* strip = uiGame->gameObject()->AddComponent<LogLevel>();
+    strip->textlate = StripText("LevelLate", uiGame->transform(), -150, 34);
+    strip->textCur = StripText("LevelCur", uiGame->transform(), 0, 48);
+    strip->textNext = StripText("LevelNext", uiGame->transform(), 150, 34);
+    spawner->logLevel = strip;
+    auto* cantro = uiGame->gameObject()->AddComponent<MenuCantro>();
+    cantro->rectUI = results->transform();
+    cantro->tLevels = uiGame->gameObject();
+    cantro->btnPause = ScreenKit::Button("BtnPause", uiGame->transform(), "II", "ui/ButtonOrange", {0, 0}, {110, 110});
+    engine::RectTransform::Of(cantro->btnPause.get())->Place({1, 1}, {-80, -80}, {110, 110});
+    auto* doors = engine::UIBuilder::CreateRect("Doors", hud->transform());
+    doors->Stretch();
+    auto* door = doors->gameObject()->AddComponent<DoorFight>();
+    door->moverTop = DoorHalf("DoorTop", doors->transform(), 270);
+    door->moverBot = DoorHalf("DoorBot", doors->transform(), -270);
+    door->listPos = {engine::Vec2{0, 1100}, engine::Vec2{0, -1100}};
+    door->fSpeed = 1400;
+    auto* ready = fight->AddComponent<ReadyManager>();
+    ready->rectUI = results->transform();
 }
 
 void MainScene::Register() {
+    UIWin::RegisterTemplate();
+    UILose::RegisterTemplate();
+    UIContinue::RegisterTemplate();
+    UIKO::RegisterTemplate();
+    UIReady::RegisterTemplate();
+    UIPause::RegisterTemplate();
+    BackgroundManager::RegisterTemplates();
     engine::SceneManager::Register("Main", int(SceneName::Main), [] { Build(); });
 }
 

@@ -1,4 +1,4 @@
-// The Main scene: the arena with the selected hero and one enemy standing after five seconds; a PNG of it.
+// The Main scene: the arena with the selected hero and the level's first enemy standing after five seconds; a PNG of it.
 #include <gtest/gtest.h>
 
 #include "app/GameSetup.h"
@@ -8,11 +8,13 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/ScriptedUI.h"
 #include "game/fight/MainScene.h"
+#include "game/fight/levels/Spawner.h"
 #include "game/fighters/health/HealthScript.h"
 #include "game/fighters/stats/Character.h"
 #include "game/fighters/stats/CharacterConfig.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/saved/CharacterData.h"
+#include "game/shell/saved/TutorialData.h"
 #include "support/FighterTestKit.h"
 
 using namespace fighttest;
@@ -22,6 +24,7 @@ TEST_F(FightTest, MainShowsTheSelectedHeroAndOneEnemyStanding) {
     h.world().GetSystem<engine::RenderDevice>().OpenOffscreen(1280, 720);
     SetupGame(h.world());
     CharacterData::SetCurrentCharacterID("C9");
+    TutorialData::SetbStartTutorial(false);
     engine::SceneManager::LoadScene("Main");
     EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, int(SceneName::Main));
     ASSERT_TRUE(LogicEnemy::Instance());
@@ -44,12 +47,13 @@ TEST_F(FightTest, MainShowsTheSelectedHeroAndOneEnemyStanding) {
     }
     EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(OutputPath("main-scene.png")));
 
-    // Until the campaign line-up exists the enemy fights with its own record's level-0 stats.
+    // Opened without the menu's picker, the scene plays the next level, 1 on a fresh profile, with its line-up's stats.
+    auto lineUp = Spawner::Load("EnemyInMap/map1/Normal/Spawner1");
+    ASSERT_TRUE(lineUp);
     for (auto* c : engine::FindObjectsOfType<CharacterConfig>()) {
         if (c->gameObject()->CompareTag("Player")) continue;
-        auto record = Character::Load(c->characterID);
-        ASSERT_TRUE(record);
-        EXPECT_FLOAT_EQ(c->GetComponent<HealthScript>()->maxHealth, record->Get(UPGRADE_TYPE::HP, 0).Value);
+        EXPECT_EQ(Name(c->characterID), lineUp->levelConfig.listEnemy[0]);
+        EXPECT_FLOAT_EQ(c->GetComponent<HealthScript>()->maxHealth, lineUp->enemisFormat[0].HP);
         EXPECT_LT(c->format.SPD.Value, 2.f);
     }
 }

@@ -1,0 +1,38 @@
+#include "game/fight/levels/uLevelManager.h"
+
+#include <string>
+
+#include "engine/ui/Text.h"
+#include "game/shell/core/BadLogic.h"
+
+namespace game {
+
+void uLevelManager::LogicLevel() {
+    LevelData::SetMaxLevelUnlock("map1", MODE::Normal, 1);
+    LevelData::SetCurrentMode("map1", MODE::Normal);
+}
+
+void uLevelManager::Awake() {
+    if (!instance_) instance_ = this;
+    if (LevelData::LevelStart()) LogicLevel();
+    int level = LevelData::LevelPlay();
+    if (level == 0) {
+        level = 1;
+        LevelData::SetLevelPlay(1);
+    }
+    curLEVEL->Level = level;
+    if (textOld) textOld->text = std::to_string(level - 1);
+    if (textLevel) textLevel->text = std::to_string(level);
+    if (textNext) textNext->text = std::to_string(level + 1);
+}
+
+void uLevelManager::OnDestroy() {
+    if (instance_.get() == this) instance_ = nullptr;
+}
+
+void uLevelManager::ClickLevel() {
+    CacheScene::indexMap = curLEVEL->iIDMap;
+    LevelData::CurrentLevel = curLEVEL;
+}
+
+}  // namespace game
