@@ -1,7 +1,9 @@
 // The game's registration with the engine.
 #include "app/GameSetup.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "game/economy/CoinManager.h"
 #include "game/economy/UINotEnoughCoin.h"
 #include "game/fight/MainScene.h"
 #include "game/fighters/body/FightLayers.h"
@@ -9,8 +11,61 @@
 #include "game/fighters/control/FighterControlSetup.h"
 #include "game/fighters/view/EffectTemplates.h"
 #include "game/services/AllInOne.h"
+#include "game/services/MrkRemote.h"
+#include "game/shell/core/BadLogic.h"
+#include "game/shell/menu/MenuScene.h"
+#include "game/shell/menu/MenuUI.h"
+#include "game/shell/profile/StartCantro.h"
+#include "game/shell/profile/UiRegisterName.h"
+#include "game/shell/scenes/PreloadManager.h"
+#include "game/shell/scenes/PreloadScene.h"
+#include "game/shell/scenes/SplashControl.h"
+#include "game/shell/settings/SettingCantro.h"
 
 namespace game {
+
+namespace {
+/// The shell's calls into the subsystems above it.
+void WireShell() {
+    PreloadManager::UpdateVersion = [] { return MrkRemote::UpdateVersion(); };
+    PreloadManager::ShowAdmobFULL = [](std::function<void(bool)> callback, const std::string& placement, int level) {
+        if (auto* ads = AllInOne::Instance())
+            ads->ShowAdmobFULL(std::move(callback), placement, level);
+        else if (callback)
+            callback(false);
+    };
+    SplashControl::InitAds = [] {
+        if (auto* ads = AllInOne::Instance()) ads->Init();
+    };
+    MenuUI::ShowLeaderboard = [] {
+        if (auto* ads = AllInOne::Instance()) ads->_OnShowLB();
+    };
+    UiRegisterName::CheckCoin = [](int price) {
+        auto* wallet = CoinManager::Instance();
+        return wallet && wallet->CheckCoin(price);
+    };
+    UiRegisterName::PurchaseCoin = [](int amount) {
+        auto* wallet = CoinManager::Instance();
+        return wallet && wallet->PurchaseCoin(amount);
+    };
+    MenuUI::CoinTotal = [] {
+        auto* wallet = CoinManager::Instance();
+        return wallet ? wallet->coin() : 0;
+    };
+}
+
+/// Every scene is named in the log as it loads; the first one is entered as the loading scene would have
+/// handed over to it.
+void FollowScenes() {
+    auto first = std::make_shared<bool>(true);
+    engine::SceneManager::AddLoadedListener([first](engine::Scene scene, engine::LoadSceneMode) {
+        spdlog::info("scene {} (build position {})", scene.name, scene.buildIndex);
+        if (!*first) return;
+        *first = false;
+        if (scene.buildIndex > int(SceneName::Preload)) CacheScene::indexScene = scene.buildIndex;
+    });
+}
+}  // namespace
 
 void SetupGame(engine::World&) {
     FighterTemplate::RegisterTemplates();
@@ -30,13 +85,18 @@ void SetupGame(engine::World&) {
         else if (callback)
             callback(false);
     };
-    // Until the splash screen exists, the ads facade is made at start-up, before any screen needs it.
-    if (auto* ads = AllInOne::Instance()) ads->Init();
-    // Until the loading scene exists the game opens on an empty scene.
-    if (!engine::SceneManager::IsRegistered("Empty")) engine::SceneManager::Register("Empty", 0, [] {});
+    PreloadScene::Register();
+    MenuScene::Register();
+    SettingCantro::Register();
+    StartCantro::Register();
+    WireShell();
+    FollowScenes();
+    // The persistent services (manager, popup opener, toasts, ads facade) exist before the first scene, whichever
+    // scene that is; the splash's later call finds the same facade.
+    SplashControl::InitAds();
+    PreloadManager::StartServices();
 }
 
-// Until the loading scene and the menu exist, the game opens on the fight.
-std::string FirstSceneName() { return "Main"; }
+std::string FirstSceneName() { return Name(SceneName::Preload); }
 
 }  // namespace game

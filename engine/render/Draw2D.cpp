@@ -66,6 +66,26 @@ void QuadWith(RenderDevice& dev, SDL_Texture* tex, const std::array<Vec2, 4>& co
             return;
         }
     }
+    if (tex && AxisAligned(corners) && corners[1].x > corners[0].x && corners[2].y > corners[0].y && uv.w > 0 && uv.h > 0) {
+        // Upright images are copied as rectangles: the software renderer's triangle path can read past the
+        // texture for some sizes and positions (seen with 1000 x 660 popup frames at 1280 x 720).
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        SDL_Rect src{int(std::lround(uv.x * float(tw))), int(std::lround((1 - uv.y - uv.h) * float(th))),
+                     int(std::lround(uv.w * float(tw))), int(std::lround(uv.h * float(th)))};
+        src.x = std::clamp(src.x, 0, tw);
+        src.y = std::clamp(src.y, 0, th);
+        src.w = std::clamp(src.w, 0, tw - src.x);
+        src.h = std::clamp(src.h, 0, th - src.y);
+        SDL_FRect dst{corners[0].x, h - corners[2].y, corners[1].x - corners[0].x, corners[2].y - corners[0].y};
+        SDL_Color c = ToSdl(color);
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        if (src.w > 0 && src.h > 0) SDL_RenderCopyF(dev.Renderer(), tex, &src, &dst);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        return;
+    }
     // Image corners BL, BR, TR, TL; texture rows run top to bottom, so v flips.
     const Vec2 tc[4] = {{uv.x, 1 - uv.y}, {uv.x + uv.w, 1 - uv.y}, {uv.x + uv.w, 1 - (uv.y + uv.h)}, {uv.x, 1 - (uv.y + uv.h)}};
     SDL_Color col = ToSdl(color);

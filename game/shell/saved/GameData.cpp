@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/Device.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/shell/core/TaskUtil.h"
 #include "game/shell/saved/AchievementData.h"
@@ -21,7 +22,7 @@ void SetB(const std::string& key, bool b) { SetI(key, b ? 1 : 0); }
 std::string VideoKey(TypeReward t, VideoType v, const char* suffix) { return std::string(Name(t)) + Name(v) + suffix; }
 }  // namespace
 
-std::string GameData::AppVersion() { return "1.0.0"; }
+std::string GameData::AppVersion() { return engine::Device::AppVersion(); }
 
 int GameData::DayCount() { return GetI("DayCount", 0); }
 void GameData::SetDayCount(int v) { SetI("DayCount", v); }

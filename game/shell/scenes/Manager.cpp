@@ -65,6 +65,10 @@ void Manager::ShowWaitingOverlay(bool show) {
     }
 }
 
+void Manager::OnEnable() { spdlog::info("Manager enabled"); }
+
+void Manager::OnDisable() { spdlog::info("Manager disabled"); }
+
 void Manager::OnDestroy() {
     if (instance_.get() == this) instance_.reset();
 }
@@ -79,6 +83,7 @@ Manager* Manager::Instance() {
         go = engine::GameObject::Create("Manager");
         go->AddComponent<Manager>();
     }
+    if (auto* m = instance_.get()) m->gameObject()->name = "Singleton - Manager";
     return instance_.get();
 }
 
@@ -90,10 +95,43 @@ void Manager::LoadScene(SceneName scene, bool preload) {
         return;
     }
     CacheScene::indexScene = int(scene);
-    if (OpenedByIndex(scene))
-        engine::SceneManager::LoadScene(int(scene));
-    else
+    auto* m = Instance();
+    if (!m || !OpenedByIndex(scene)) {
         engine::SceneManager::LoadScene(name);
+        return;
+    }
+    m->StartCoroutine(m->DirectLoad(int(scene), false));
+}
+
+void Manager::LoadSceneBefore(int index) {
+    auto* m = Instance();
+    if (!m) return;
+    m->AcceptLoadScene = false;
+    m->StartCoroutine(m->DirectLoad(index, true));
+}
+
+void Manager::LogProgress(float progress, std::string& line, std::string& lastLine) {
+    line = "Loading: " + std::to_string(int(progress * 100)) + "%";
+    if (line != lastLine) spdlog::info("{}", line);
+    lastLine = line;
+}
+
+engine::Routine Manager::DirectLoad(int index, bool hold) {
+    co_await engine::WaitForSecondsRealtime{0.25f};
+    auto op = engine::SceneManager::LoadSceneAsync(index);
+    op->allowSceneActivation = !hold;
+    bool told = false;
+    while (!op->isDone) {
+        if (op->progress < 0.9f) {
+            LogProgress(op->progress, loadProgress, lastLoadProgress);
+        } else if (hold) {
+            if (!told) spdlog::info("Loading ready for activation, Press any key to continue");
+            told = true;
+            if (AcceptLoadScene) op->allowSceneActivation = true;
+        }
+        co_await engine::NextFrame{};
+    }
+    spdlog::info("Load complete.");
 }
 
 void Manager::ShowWaiting() {
@@ -135,10 +173,24 @@ void Manager::ShowToast_TypeReward(TypeReward type, const std::string& text, boo
     }
 }
 
-void Manager::LoadVideoReward() {
-    ShowWaiting();
-    engine::SceneManager::LoadScene(Name(SceneName::Video), engine::LoadSceneMode::Additive);
+bool Manager::OpenOnTop(SceneName scene, bool wait) {
+    const char* name = Name(scene);
+    if (!engine::SceneManager::IsRegistered(name)) {
+        spdlog::info("screen {} is not part of this build yet", name);
+        return false;
+    }
+    if (wait) ShowWaiting();
+    // The video screen is opened by name although it sits at its build position (it is closed by number).
+    if (OpenedByIndex(scene))
+        engine::SceneManager::LoadSceneAsync(int(scene), engine::LoadSceneMode::Additive);
+    else
+        engine::SceneManager::LoadSceneAsync(name, engine::LoadSceneMode::Additive);
+    return true;
 }
+
+void Manager::LoadVideoReward() { OpenOnTop(SceneName::Video, true); }
+
+void Manager::HideVideoReward() { engine::SceneManager::UnloadSceneAsync(Name(SceneName::Video)); }
 
 void Manager::NotEnoughStamina(const std::string& text) {
     if (!engine::Resources::HasTemplate("UI/UINotEnoughStamina")) {

@@ -1,7 +1,6 @@
-// Profile overlay hooks.
+// Profile overlay bridge.
 #include "game/shell/scenes/StartGame.h"
 
-#include "engine/core/Scene.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/core/GameTypes.h"
 #include "game/shell/scenes/Manager.h"
@@ -9,9 +8,13 @@
 namespace game {
 
 void StartGame::ShowInforPlayer() {
-    Manager::ShowWaiting();
     CacheScene::TypeStart = int(StartTypeSetup::Infor);
-    engine::SceneManager::LoadScene(int(SceneName::StartGame), engine::LoadSceneMode::Additive);
+    Manager::OpenOnTop(SceneName::StartGame, true);
+}
+
+void StartGame::ShowRegisterName() {
+    CacheScene::TypeStart = int(StartTypeSetup::Register);
+    Manager::OpenOnTop(SceneName::StartGame, true);
 }
 
 }  // namespace game

@@ -1,15 +1,146 @@
-// Local time text of the day keeper.
+// The day keeper.
 #include "game/shell/scenes/TimeManager.h"
 
 #include <ctime>
+#include <vector>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/store/PlayerPrefs.h"
+#include "game/shell/saved/GameData.h"
 
 namespace game {
+using namespace std::chrono;
+using engine::PlayerPrefs;
 
-std::string TimeManager::System_getCurrentTimeNow() {
+namespace {
+std::tm LocalNow() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
+    return local;
+}
+
+std::string MonthDayYear(year_month_day d) {
+    return std::to_string(unsigned(d.month())) + "-" + std::to_string(unsigned(d.day())) + "-" + std::to_string(int(d.year()));
+}
+}  // namespace
+
+year_month_day TimeManager::Today() {
+    if (DeviceToday) return DeviceToday();
+    std::tm t = LocalNow();
+    return year{t.tm_year + 1900} / month{unsigned(t.tm_mon + 1)} / day{unsigned(t.tm_mday)};
+}
+
+std::string TimeManager::TimeSystem() { return MonthDayYear(Today()); }
+
+std::optional<year_month_day> TimeManager::TextToDateTime(const std::string& text) {
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == '-')
+            parts.emplace_back();
+        else
+            parts.back().push_back(c);
+    }
+    if (parts.size() != 3) return std::nullopt;
+    auto m = engine::Parse::Int(parts[0]), d = engine::Parse::Int(parts[1]), y = engine::Parse::Int(parts[2]);
+    if (!m || !d || !y) return std::nullopt;
+    year_month_day date{year{int(*y)}, month{unsigned(*m)}, day{unsigned(*d)}};
+    if (!date.ok()) return std::nullopt;
+    return date;
+}
+
+long TimeManager::DayToInt(year_month_day date) {
+    static const sys_days kFirst = year{1} / January / 1;
+    return long((sys_days{date} - kFirst).count());
+}
+
+int TimeManager::DayKey(year_month_day date) {
+    return int(date.year()) * 10000 + int(unsigned(date.month())) * 100 + int(unsigned(date.day()));
+}
+
+std::string TimeManager::System_getCurrentTimeNow() {
+    std::tm local = LocalNow();
     return std::to_string(local.tm_hour) + ":" + std::to_string(local.tm_min) + ":" + std::to_string(local.tm_sec);
+}
+
+long TimeManager::getCurrentDateNow() {
+    _currentDate = TimeSystem();
+    return DayToInt(Today());
+}
+
+int TimeManager::getCurrentDateNowInt() {
+    _currentDate = TimeSystem();
+    return DayKey(Today());
+}
+
+std::optional<year_month_day> TimeManager::StoredDay() {
+    if (PlayerPrefs::HasKey(kStartDayKey)) {
+        int key = PlayerPrefs::GetInt(kStartDayKey, 0);
+        year_month_day d{year{key / 10000}, month{unsigned(key / 100 % 100)}, day{unsigned(key % 100)}};
+        if (d.ok()) return d;
+        spdlog::warn("saved {} {} is not a day; the day is taken as new", kStartDayKey, key);
+        return std::nullopt;
+    }
+    if (!PlayerPrefs::HasKey(kStartGameKey)) return Today();
+    std::string text = PlayerPrefs::GetString(kStartGameKey, "");
+    if (auto d = TextToDateTime(text)) return d;
+    spdlog::warn("saved {} \"{}\" is not a month-day-year date; the day is taken as new", kStartGameKey, text);
+    return std::nullopt;
+}
+
+void TimeManager::RecordToday() {
+    PlayerPrefs::SetString(kStartGameKey, TimeSystem());
+    PlayerPrefs::SetInt(kStartDayKey, DayKey(Today()));
+    PlayerPrefs::Save();
+}
+
+void TimeManager::Awake() {
+    if (!instance_) instance_ = this;
+    CountDay = GameData::DayCount();
+    if (CountDay != 0) {
+        CheckSameDay();
+        return;
+    }
+    RecordToday();
+    CountDay = 1;
+    GameData::SetDayCount(1);
+    bSameDay = false;
+    spdlog::info("first day: day count 1");
+    VipSurvival();
+}
+
+void TimeManager::CheckSameDay() {
+    auto stored = StoredDay();
+    bSameDay = stored && DayToInt(*stored) >= DayToInt(Today());
+    if (bSameDay) return;
+    ++CountDay;
+    GameData::SetDayCount(CountDay);
+    spdlog::info("a new day: day count {}, daily resets", CountDay);
+    GameData::ResetAllRewardVideo();
+    GameData::SetCountVideoSpine(0);
+    if (ResetVideo)
+        ResetVideo();
+    else
+        spdlog::info("daily reset: no video reward ladder in this build");
+    GameData::ClearRoll();
+    RecordToday();
+    VipSurvival();
+}
+
+void TimeManager::VipSurvival() {
+    int tier = GameData::UserVip();
+    if (!MaxCountPlaySurvaival || !SetSurvivalPlays) {
+        spdlog::info("daily survival plays (VIP tier {}): no survival mode in this build", tier);
+        return;
+    }
+    SetSurvivalPlays(MaxCountPlaySurvaival(tier) - 3, 3);
+}
+
+void TimeManager::Start() { spdlog::info("day keeper ready ({}; no web time service in this build)", TimeSystem()); }
+
+void TimeManager::OnDestroy() {
+    if (instance_.get() == this) instance_.reset();
 }
 
 }  // namespace game

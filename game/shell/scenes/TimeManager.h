@@ -1,15 +1,73 @@
-// The menu's day keeper, as other screens reach it: the same-day flag and the local time text.
+// The menu's day keeper: on creation it decides whether a new calendar day has begun since the last recorded
+// one and, if so, runs the daily resets in their fixed order; it also gives the device's date and time as texts.
 #pragma once
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
+
+#include "engine/core/Component.h"
 
 namespace game {
 
-class TimeManager {
+class TimeManager : public engine::Behaviour {
 public:
-    /// False on the first menu visit of a new calendar day (the visit that runs the daily resets).
-    static inline bool bSameDay = true;
+    /// The day keeper created first that still exists.
+    static TimeManager* Instance() { return instance_.get(); }
+
+    // The daily resets of the subsystems above the shell (set by the composition root; unset ones are logged).
+    /// The video reward ladder starts over.
+    static inline std::function<void()> ResetVideo;
+    /// Survival plays allowed a day at a VIP tier.
+    static inline std::function<int(int tier)> MaxCountPlaySurvaival;
+    /// Stores the day's VIP and free survival plays.
+    static inline std::function<void(int vipPlays, int freePlays)> SetSurvivalPlays;
+    /// The device's local date; replaced by tests.
+    static inline std::function<std::chrono::year_month_day()> DeviceToday;
+
+    /// Saved text of the last recorded day, month-day-year ("12-25-2018"); still written for older readers.
+    static constexpr const char* kStartGameKey = "TimeManager_StartGame";
+    /// Saved day key of the last recorded day, year * 10000 + month * 100 + day: ordered and unambiguous.
+    static constexpr const char* kStartDayKey = "TimeManager_StartDay";
+
+    /// The day count, loaded from "DayCount".
+    int CountDay = 0;
+    /// No new day was found when this keeper was created.
+    bool bSameDay = false;
+    /// A web date was received (no web time service in this build: stays false).
+    bool TimeIsReady = false;
+    std::string _currentDate;
+
+    /// The device's local date as month-day-year without zero padding ("1-5-2019").
+    static std::string TimeSystem();
+    /// Reads a month-day-year text; nothing when it is not one.
+    static std::optional<std::chrono::year_month_day> TextToDateTime(const std::string& text);
+    /// Whole days from 1 January of year 1 to the date.
+    static long DayToInt(std::chrono::year_month_day date);
+    /// The ordered day key of a date: 2019-05-01 gives 20190501.
+    static int DayKey(std::chrono::year_month_day date);
     /// The device's local time of day as "H:M:S" in decimal without leading zeros (hours 0..23).
     static std::string System_getCurrentTimeNow();
+    /// Day number of the current date.
+    long getCurrentDateNow();
+    /// Day key of the current date (see DayKey).
+    int getCurrentDateNowInt();
+
+    /// The rollover check: on the first check of a new calendar day, the daily resets.
+    void CheckSameDay();
+    /// Grants the day's survival plays: VIP plays for the saved tier, and three free ones.
+    void VipSurvival();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    static std::chrono::year_month_day Today();
+    /// The last recorded day: the day key, else (once, for older saves) the month-day-year text.
+    static std::optional<std::chrono::year_month_day> StoredDay();
+    static void RecordToday();
+    static inline engine::Ref<TimeManager> instance_;
 };
 
 }  // namespace game

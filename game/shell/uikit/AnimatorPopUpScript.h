@@ -56,6 +56,24 @@ private:
     bool panelLooked_ = false;
 };
 
+/// Plays `anim`'s closing (or none when there is no driver) and then runs, once, the callback the owner keeps in
+/// its member `callback` (taken out first, so a callback may store a new one). Nothing runs once the owner is gone.
+template <class T>
+void HideThenRun(T* owner, AnimatorPopUpScript* anim, std::function<void()> T::*callback) {
+    engine::Ref<T> self(owner);
+    auto closed = [self, callback] {
+        T* p = self.get();
+        if (!p) return;
+        auto run = std::move(p->*callback);
+        p->*callback = nullptr;
+        if (run) run();
+    };
+    if (anim)
+        anim->hide(closed);
+    else
+        closed();
+}
+
 /// The simplest popup: a panel shown and hidden through its AnimatorPopUpScript (buttons call Show and Hide).
 class InfoUI : public engine::Behaviour {
 public:

@@ -1,0 +1,52 @@
+// The main menu's button panel: wires each menu button to its action and starts the menu music.
+#pragma once
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/shell/uikit/UIButton.h"
+
+namespace game {
+
+class MenuUI : public engine::Behaviour {
+public:
+    // What the menu asks of the subsystems above the shell (set by the composition root; unset ones log).
+    /// Asks whether the selected hero may fight; the callback hears the answer.
+    static inline std::function<void(std::function<void(bool)>)> CheckFight;
+    /// The level picker's level becomes the current level.
+    static inline std::function<void()> ClickLevel;
+    /// Opens the lucky wheel (false: its ordinary spin buttons).
+    static inline std::function<void(bool)> CreateSpin;
+    /// Shows the platform leaderboard.
+    static inline std::function<void()> ShowLeaderboard;
+    /// The wallet's coin total, shown on the coin counter.
+    static inline std::function<int()> CoinTotal;
+
+    engine::Ref<UIButton> btnArena, btnSurvial, btnCampaign, btnShop, btnMission;
+    engine::Ref<UIButton> ubtnPlusCoin, ubtnSeting, ubtnAchievement, ubtnReward, ubtnRank, ubtnSpin;
+    /// The full-screen input blocker, hidden when not in use.
+    engine::Ref<engine::GameObject> tLock;
+    /// The coin counter; may be absent.
+    engine::Ref<engine::Text> textCoin;
+
+    void ClickCampaign();
+    /// The answer of the campaign check (name as the callers know it).
+    void CallbackCampaipn(bool ok);
+    void ClickShop();
+    void ClickPlusCoin();
+    void ClickPlusGem();
+    void ClickPlusStamina();
+    void ClickSetting();
+    void ClickAchievement();
+    void ClickReward();
+    void ClickRank();
+    void ClickSpin();
+    void ClickArena() {}
+    void ClickSurvival() {}
+
+    void Start() override;
+    void Update() override;
+};
+
+}  // namespace game

@@ -1,0 +1,118 @@
+// The day keeper: the first day, the same day, a new day (once, in order, whatever days were skipped), a clock
+// set back, the ordered day key and the migration from the month-day-year text of older saves.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/core/GameObject.h"
+#include "engine/store/PlayerPrefs.h"
+#include "game/shell/saved/GameData.h"
+#include "game/shell/scenes/TimeManager.h"
+#include "support/GameHarness.h"
+
+using namespace game;
+using namespace std::chrono;
+
+namespace {
+struct DayKeeper : ::testing::Test {
+    testkit::GameHarness h;
+    year_month_day today = 2019y / May / 1;
+    std::vector<std::string> resets;
+    DayKeeper() {
+        TimeManager::DeviceToday = [this] { return today; };
+        TimeManager::ResetVideo = [this] { resets.push_back("video ladder"); };
+        TimeManager::MaxCountPlaySurvaival = [](int tier) { return std::array{3, 4, 5, 7, 10, 12}[tier]; };
+        TimeManager::SetSurvivalPlays = [this](int vip, int free) {
+            resets.push_back("survival " + std::to_string(vip) + "+" + std::to_string(free));
+        };
+    }
+    ~DayKeeper() override {
+        TimeManager::DeviceToday = nullptr;
+        TimeManager::ResetVideo = nullptr;
+        TimeManager::MaxCountPlaySurvaival = nullptr;
+        TimeManager::SetSurvivalPlays = nullptr;
+    }
+    /// A menu visit: a new day keeper; returns whether it found the same day.
+    bool Visit() {
+        auto* keeper = engine::GameObject::Create("TimeManager")->AddComponent<TimeManager>();
+        bool same = keeper->bSameDay;
+        engine::Destroy(keeper->gameObject());
+        h.Step();
+        return same;
+    }
+    /// Marks the daily counters as used, so a reset shows.
+    void UseTheDay() {
+        GameData::SetCountVideoSpine(4);
+        GameData::SetCheckUpdate(true);
+        GameData::SetRewardVideo(TypeReward::Gold, VideoType::GoldShop);
+    }
+    bool DayWasReset() {
+        return GameData::CountVideoSpine() == 0 && !GameData::CheckUpdate() &&
+               !GameData::GetRewardVideo(TypeReward::Gold, VideoType::GoldShop);
+    }
+};
+}  // namespace
+
+TEST_F(DayKeeper, ResetsRunOnTheFirstVisitOfEachNewDayOnly) {
+    GameData::SetUserVip(3);
+    EXPECT_FALSE(Visit());  // first day ever: the plays, no other reset
+    EXPECT_EQ(GameData::DayCount(), 1);
+    EXPECT_EQ(resets, (std::vector<std::string>{"survival 4+3"}));
+
+    struct Step {
+        const char* what;
+        year_month_day day;
+        bool same;
+        int dayCount;
+    } steps[] = {
+        {"same day again", 2019y / May / 1, true, 1}, {"three days later", 2019y / May / 4, false, 2},
+        {"later that day", 2019y / May / 4, true, 2}, {"clock set back a day", 2019y / May / 3, true, 2},
+        {"the day after", 2019y / May / 5, false, 3},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        resets.clear();
+        UseTheDay();
+        today = s.day;
+        EXPECT_EQ(Visit(), s.same);
+        EXPECT_EQ(GameData::DayCount(), s.dayCount);
+        EXPECT_EQ(DayWasReset(), !s.same);
+        const std::vector<std::string> none, daily{"video ladder", "survival 4+3"};
+        EXPECT_EQ(resets, s.same ? none : daily);
+    }
+}
+
+TEST_F(DayKeeper, OlderSavesAreReadOnceFromTheMonthDayYearText) {
+    struct Case {
+        const char* stored;
+        year_month_day today;
+        bool newDay;
+    } cases[] = {
+        {"12-31-2018", 2019y / January / 1, true},  // by day number, not by text
+        {"1-12-2019", 2019y / November / 2, true},  // 1-12 and 11-2 are different days
+        {"11-2-2019", 2019y / November / 2, false},
+        {"12-25", 2019y / November / 2, true},  // not a date: logged, taken as a new day
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine::PlayerPrefs::DeleteAll();
+        GameData::SetDayCount(5);
+        engine::PlayerPrefs::SetString(TimeManager::kStartGameKey, c.stored);
+        today = c.today;
+        EXPECT_EQ(Visit(), !c.newDay);
+        EXPECT_EQ(GameData::DayCount(), c.newDay ? 6 : 5);
+        if (c.newDay) {
+            EXPECT_EQ(engine::PlayerPrefs::GetInt(TimeManager::kStartDayKey, 0), TimeManager::DayKey(c.today));
+            EXPECT_EQ(engine::PlayerPrefs::GetString(TimeManager::kStartGameKey, ""), TimeManager::TimeSystem());
+        }
+    }
+}
+
+TEST_F(DayKeeper, DayKeysAreOrderedAndUnambiguous) {
+    EXPECT_EQ(TimeManager::DayKey(2019y / May / 1), 20190501);
+    EXPECT_NE(TimeManager::DayKey(2019y / January / 12), TimeManager::DayKey(2019y / November / 2));
+    EXPECT_LT(TimeManager::DayKey(2018y / December / 31), TimeManager::DayKey(2019y / January / 1));
+    today = 2019y / May / 1;
+    EXPECT_EQ(TimeManager::TimeSystem(), "5-1-2019");
+    EXPECT_EQ(TimeManager::DayToInt(2019y / January / 1) - TimeManager::DayToInt(2018y / December / 31), 1);
+}
