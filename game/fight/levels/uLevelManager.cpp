@@ -2,8 +2,13 @@
 
 #include <string>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "game/fighters/control/AutoPlay.h"
 #include "game/shell/core/BadLogic.h"
+#include "game/shell/menu/MenuUI.h"
 
 namespace game {
 
@@ -24,6 +29,15 @@ void uLevelManager::Awake() {
     if (textOld) textOld->text = std::to_string(level - 1);
     if (textLevel) textLevel->text = std::to_string(level);
     if (textNext) textNext->text = std::to_string(level + 1);
+}
+
+void uLevelManager::Update() {
+    // The bot starts the campaign from the menu once the menu has settled.
+    if (!AutoPlay::bEnabled || botPressed_) return;
+    botWait_ += engine::Time::unscaledDeltaTime;
+    if (botWait_ < 1.5f) return;
+    botPressed_ = true;
+    if (auto* menu = engine::FindObjectOfType<MenuUI>()) menu->ClickCampaign();
 }
 
 void uLevelManager::OnDestroy() {

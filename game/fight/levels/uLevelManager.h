@@ -22,6 +22,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
     /// Makes `curLEVEL` the fight's level; loads nothing.
     void ClickLevel();
     /// The first-start unlock of map 1 at Normal.
@@ -29,6 +30,8 @@ public:
 
 private:
     static inline engine::Ref<uLevelManager> instance_;
+    float botWait_ = 0;
+    bool botPressed_ = false;
 };
 
 }  // namespace game

@@ -69,6 +69,15 @@ protected:
     }
     void AdvanceReal(double s) { h.AdvanceSeconds(s); }
     void Loss(bool videos);
+    /// Frames until the loading scene has opened a new Main (at most 10 s); its line-up, or null.
+    EnemySpawner* NextMain(EnemySpawner* old) {
+        for (int i = 0; i < 600; ++i) {
+            auto* s = engine::FindObjectOfType<EnemySpawner>();
+            if (s && s != old) return s;
+            h.Step();
+        }
+        return nullptr;
+    }
 };
 
 }  // namespace
@@ -134,16 +143,17 @@ TEST_F(CampaignTest, AWinShowsOneResultPaysAtOnceAndAdvancesBeforeAnEarlyNext) {
 
     // Next inside the half second before the advance still plays the next level.
     EXPECT_EQ(LevelData::LevelPlay(), 20);
+    auto* oldSpawner = engine::FindObjectOfType<EnemySpawner>();
     win->ClickNext();
     EXPECT_EQ(LevelData::LevelPlay(), 21);
     EXPECT_EQ(LevelData::CurrentLevel->Level, 21);
     EXPECT_EQ(CoinManager::Instance()->coin(), coins0 + gold);  // nothing paid twice
-    AdvanceReal(0.5);
     EXPECT_FALSE(BadLogic::bPause);
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 1);
     EXPECT_EQ(CacheScene::whereInter, "win_next");
-    ASSERT_TRUE(engine::FindObjectOfType<EnemySpawner>());
-    EXPECT_EQ(engine::FindObjectOfType<EnemySpawner>()->getCurrentData().Level, 21);
+    auto* next = NextMain(oldSpawner);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->getCurrentData().Level, 21);
 }
 
 TEST_F(CampaignTest, DoubleCoinsPayTheDifferenceAndReplayTakesTheLevelBack) {
@@ -187,11 +197,13 @@ void CampaignTest::Loss(bool videos) {
     }
     ASSERT_TRUE(Screen<UILose>());
     EXPECT_EQ(LevelData::LevelPlay(), 2);
+    auto* oldSpawner = engine::FindObjectOfType<EnemySpawner>();
     Screen<UILose>()->ClickReplay();
-    AdvanceReal(0.2);
     EXPECT_EQ(CacheScene::whereInter, "lose_replay");
     EXPECT_FALSE(BadLogic::bPause);
-    EXPECT_EQ(engine::FindObjectOfType<EnemySpawner>()->getCurrentData().Level, 2);
+    auto* next = NextMain(oldSpawner);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->getCurrentData().Level, 2);
 }
 
 TEST_F(CampaignTest, ALossWithoutAVideoGoesToTheLoseScreenAt4s) { Loss(false); }
@@ -228,8 +240,9 @@ TEST_F(CampaignTest, PauseShowsOneScreenAndRetryStartsTheSameLevelUnpaused) {
     cantro->ClickPause();
     EXPECT_EQ(engine::FindObjectsOfType<UIPause>().size(), 1u);
     EXPECT_TRUE(BadLogic::bPause);
+    auto* oldSpawner = engine::FindObjectOfType<EnemySpawner>();
     engine::FindObjectOfType<UIPause>()->ClickRetry();
-    AdvanceReal(0.2);
+    ASSERT_TRUE(NextMain(oldSpawner));
     EXPECT_FALSE(BadLogic::bPause);
     EXPECT_EQ(LevelData::LevelPlay(), 3);
     EXPECT_EQ(CacheScene::whereInter, "pause_retry");
