@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/combat/SlowmotionManager.h"
+#include "game/fight/FightTutorial.h"
 #include "game/fight/LogicEnemy.h"
 #include "game/fight/flow/INFOGAME.h"
 #include "game/fight/lineup/EnemyManager.h"
@@ -99,6 +100,10 @@ CharacterID MainScene::SelectedHero() {
 }
 
 void MainScene::Build() {
+    FightTutorial::on = BadLogic::bTutorial && ReadyManager::RegisterReady;
+    // Nothing in this build may run the first-fight tutorial's script: the fight is then an ordinary level.
+    if (BadLogic::bTutorial && !FightTutorial::on)
+        spdlog::info("Main: no first-fight tutorial to run; the fight plays the campaign level");
     FightLayers::Setup();
     int ground = engine::Layers::NameToLayer("Ground");
 

@@ -10,6 +10,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "game/combat/SlowmotionManager.h"
+#include "game/fight/FightTutorial.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fight/results/UIContinue.h"
 #include "game/fight/results/UIWin.h"
@@ -178,7 +179,7 @@ void INFOGAME::CreateWin() {
     auto* manager = EnemyManager::Instance();
     LEVEL level = manager ? manager->getCurrentLevel() : LEVEL{};
     auto where = MapOfLevel::Of(level.Level);
-    if (BadLogic::bTutorial) {
+    if (FightTutorial::On()) {
         if (win) win->SetUp(3, 1000, 0, nullptr, nullptr);
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/combat/SlowmotionManager.h"
+#include "game/fight/FightTutorial.h"
 #include "game/fight/lineup/EnemySpawner.h"
 #include "game/fighters/seams/HitHooks.h"
 #include "game/shell/core/BadLogic.h"
@@ -57,7 +58,7 @@ bool EnemyManager::CheckCinematic() {
 
 std::optional<CharacterStat> EnemyManager::GetStat(const std::string& id) {
     if (BadLogic::bTryLevel) return Flat(2000);
-    if (BadLogic::bTutorial) return Flat(5000);
+    if (FightTutorial::On()) return Flat(5000);
     auto* spawner = enemySpawner.get();
     auto it = spawner ? spawner->listInfo.find(id) : decltype(spawner->listInfo.end()){};
     if (!spawner || it == spawner->listInfo.end()) {

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "game/combat/SlowmotionManager.h"
+#include "game/fight/FightTutorial.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fight/lineup/LogLevel.h"
 #include "game/fighters/seams/FightHooks.h"
@@ -25,7 +26,7 @@ void EnemySpawner::Awake() {
         levelTemp = *LevelData::CurrentLevel;
     } else {
         spdlog::error("Level Chua co du lieu");
-        if (BadLogic::bTutorial) levelTemp = LEVEL{"map3", 3, MODE::Normal, 1};
+        if (FightTutorial::On()) levelTemp = LEVEL{"map3", 3, MODE::Normal, 1};
         if (levelTemp.Level <= 0) {
             // Opened without the menu's picker: the next level to play.
             if (LevelData::LevelPlay() <= 0) LevelData::SetLevelPlay(1);
@@ -62,7 +63,7 @@ void EnemySpawner::Awake() {
 
 void EnemySpawner::Start() {
     auto* manager = EnemyManager::Instance();
-    if (BadLogic::bTutorial) {
+    if (FightTutorial::On()) {
         if (manager) manager->SetCount(1, {"C9"});
         return;
     }
@@ -73,7 +74,7 @@ void EnemySpawner::Start() {
 
 void EnemySpawner::CreateEnemy() {
     std::string id;
-    if (BadLogic::bTutorial)
+    if (FightTutorial::On())
         id = "C9";
     else if (indexEnemy < int(lineUp.listEnemy.size()))
         id = lineUp.listEnemy[size_t(indexEnemy)];
@@ -87,11 +88,11 @@ void EnemySpawner::CreateEnemy() {
     }
     currentEnemy = enemy;
     const bool last = indexEnemy == int(lineUp.listEnemy.size()) - 1;
-    if (!BadLogic::bTutorial && levelTemp.Level == 15 && last)
+    if (!FightTutorial::On() && levelTemp.Level == 15 && last)
         enemy->transform()->SetLocalScale({-1.25f, 1.25f});
     else
         enemy->transform()->SetLocalScale({-1, 1});  // facing the hero
-    WeaponID weapon = BadLogic::bTutorial                                ? WeaponID::W8
+    WeaponID weapon = FightTutorial::On()                                ? WeaponID::W8
                       : size_t(indexEnemy) < lineUp.list_weaponID.size() ? lineUp.list_weaponID[size_t(indexEnemy)]
                                                                          : WeaponID::None;
     if (weapon != WeaponID::None) FightHooks::CallSpawnWeapon(enemy->transform(), weapon, false);

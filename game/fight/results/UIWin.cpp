@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/economy/CoinManager.h"
+#include "game/fight/FightTutorial.h"
 #include "game/fight/flow/INFOGAME.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fight/results/ScreenKit.h"
@@ -115,7 +116,7 @@ void UIWin::ClickNext() {
     if (left_) return;
     left_ = true;
     Pay(_CoinReward);
-    if (BadLogic::bTutorial) {
+    if (FightTutorial::On()) {
         BadLogic::bTutorial = false;
         LeaveFight(SceneName::Menu, "");
         return;

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "game/fight/FightTutorial.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/shell/audio/AudioManager.h"
 #include "game/shell/audio/MusicManager.h"
@@ -54,11 +55,11 @@ void ReadyManager::Awake() {
 
 void ReadyManager::IgnoreReady() {
     if (BadLogic::bSurvival) {
-        if (!BadLogic::bTutorial) PostEvent(EventID::PauseButton, true);
+        if (!FightTutorial::On()) PostEvent(EventID::PauseButton, true);
         return;
     }
     PostEvent(EventID::OpenDoor);
-    if (BadLogic::bTutorial) {
+    if (FightTutorial::On()) {
         BadLogic::bReady = true;
         if (auto* manager = EnemyManager::Instance()) manager->SpawnEnemy();
     }
@@ -150,7 +151,7 @@ void DoorFight::OpenDoor() {
         });
     else
         EndMode();
-    if (!BadLogic::bTutorial) PostEvent(EventID::PauseButton, true);
+    if (!FightTutorial::On()) PostEvent(EventID::PauseButton, true);
 }
 
 void DoorFight::EndMode() { engine::Destroy(gameObject()); }

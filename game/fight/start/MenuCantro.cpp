@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/economy/CoinManager.h"
+#include "game/fight/FightTutorial.h"
 #include "game/fight/flow/INFOGAME.h"
 #include "game/fight/results/ScreenKit.h"
 #include "game/shell/audio/MusicManager.h"
@@ -28,13 +29,13 @@ void MenuCantro::Awake() {
     }
     _PauseButton.Add(EventID::PauseButton, [this](const EventParam& p) { PauseButton(p.Bool()); });
     PauseButton(true);
-    if (tLevels) tLevels->SetActive(!BadLogic::bTutorial);
+    if (tLevels) tLevels->SetActive(!FightTutorial::On());
     Manager::Instance();
     CoinManager::Instance()->Init();
 }
 
 void MenuCantro::PauseButton(bool bShow) {
-    if (btnPause) btnPause->gameObject()->SetActive(bShow && !BadLogic::bTutorial);
+    if (btnPause) btnPause->gameObject()->SetActive(bShow && !FightTutorial::On());
 }
 
 void MenuCantro::ClickPause() {
