@@ -4,10 +4,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "game/combat/items/ItemServices.h"
+#include "game/combat/pickups/PickupTemplates.h"
+#include "game/combat/traps/TrapSets.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/UINotEnoughCoin.h"
 #include "game/fight/MainScene.h"
 #include "game/fight/levels/uLevelManager.h"
+#include "game/fighters/ai/AISetup.h"
 #include "game/fighters/body/FightLayers.h"
 #include "game/fighters/body/FighterTemplate.h"
 #include "game/fighters/control/FighterControlSetup.h"
@@ -82,21 +86,28 @@ void WireCampaign() {
 void SetupGame(engine::World&) {
     FighterTemplate::RegisterTemplates();
     FighterControlSetup::Register();
+    AISetup::Register();  // after the motion it steers
+    TrapSets::RegisterTemplates();
     FightLayers::Setup();
     MainScene::Register();
     RegisterEffectTemplates();
     UINotEnoughCoin::RegisterTemplate();
+    PickupTemplates::Register();
     AllInOne::RegisterTemplate();
-    UINotEnoughCoin::CheckVideoReward = [] {
+    // The rewarded videos of the not-enough-coin popup and the fight's item bar.
+    auto checkVideo = [] {
         auto* ads = AllInOne::Instance();
         return ads && ads->CheckVideoReward();
     };
-    UINotEnoughCoin::ShowVideoReward = [](std::function<void(bool)> callback, const std::string& placement, int level) {
-        if (auto* ads = AllInOne::Instance())
-            ads->ShowVideoReward(std::move(callback), placement, level);
-        else if (callback)
-            callback(false);
+    auto showVideo = [](std::function<void(bool)> callback, const std::string& placement, int level) {
+        if (auto* ads = AllInOne::Instance()) return ads->ShowVideoReward(std::move(callback), placement, level);
+        if (callback) callback(false);
+        return false;
     };
+    UINotEnoughCoin::CheckVideoReward = checkVideo;
+    UINotEnoughCoin::ShowVideoReward = showVideo;
+    ItemServices::CheckVideoReward = checkVideo;
+    ItemServices::ShowVideoReward = showVideo;
     PreloadScene::Register();
     MenuScene::Register();
     SettingCantro::Register();

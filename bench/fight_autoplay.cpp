@@ -1,67 +1,208 @@
-// 30 s of the Main fight headless with the autoplay bot driving the hero: simulated seconds per wall second,
-// for the fight alone (game logic and physics, nothing drawn) and for the executable's own loop (frames drawn).
+// The Main fight headless with the autoplay bot driving the hero, as the game plays it.
+//
+// BM_Fight: one whole fight per iteration (a new World, the scene loaded, then frames until a fighter is
+// defeated or 100 simulated seconds pass). Loading (World, set-up, scene, the first frame that starts
+// everything) is timed apart from the fight frames. Reports simulated seconds per wall second of the fight
+// frames against the goal of 1000, and the slowest frame and the first hit's frame against the median frame
+// (goal: at most 2, no hitch).
+//
+// BM_ExecutableVsWorld: the executable's own headless loop (App::Run, nothing drawn) against the same number
+// of frames run straight on a World, interleaved; goal: the executable within 10 % of the World.
+//
+// Each is repeated; the medians of the repetitions are what to read. CPU-time figures are printed beside the
+// wall-clock ones because a busy machine stretches wall time but not the program's own CPU time.
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
+#include <time.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "app/GameSetup.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
+#include "game/fighters/body/StatusKv.h"
 #include "game/fighters/control/AutoPlay.h"
+#include "game/fighters/health/HealthScript.h"
 
 namespace {
 
-constexpr int kFrames = 1800;  // 30 s at 60 frames a second
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kMaxFightFrames = 6000;  // 100 simulated seconds
+constexpr int kFixedFrames = 3000;     // 50 simulated seconds, for the executable comparison
+constexpr double kGoalSimPerWall = 1000;
+constexpr double kGoalWorstVsMedian = 2;
+constexpr double kGoalExecutableVsWorld = 1.1;
 const auto kDir = std::filesystem::temp_directory_path() / "ra-bench-fight-autoplay";
 
-void BM_FightAutoplay30s(benchmark::State& state) {
+double CpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+double WallNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+std::unique_ptr<engine::World> LoadFight() {
+    std::filesystem::remove_all(kDir);
+    engine::WorldConfig cfg;
+    cfg.headless = true;
+    cfg.seed = 1;
+    cfg.assetsDir = RA_SOURCE_ASSETS;
+    cfg.dataDir = kDir.string();
+    auto world = std::make_unique<engine::World>(cfg);
+    game::SetupGame(*world);
+    engine::SceneManager::LoadScene("Main");
+    world->Frame(kFrame);  // every Start runs here: part of loading the fight
+    return world;
+}
+
+bool Decided() {
+    for (auto* s : game::StatusKv::Fighters())
+        if (s && s->bOver) return true;
+    return false;
+}
+
+/// Health of every fighter added up: it drops in the frame of a damaging hit.
+float TotalHealth() {
+    float sum = 0;
+    for (auto* s : game::StatusKv::Fighters())
+        if (auto* h = s ? s->GetComponent<game::HealthScript>() : nullptr) sum += h->health;
+    return sum;
+}
+
+struct Medians {
+    std::vector<double> simPerWall, simPerCpu, loadMs, worstVsMedian, firstHitVsMedian, executableVsWorld, executableVsWorldCpu;
+} gMedians;
+
+void BM_Fight(benchmark::State& state) {
     game::AutoPlay::bEnabled = true;
     spdlog::set_level(spdlog::level::warn);  // the fight's hit lines would swamp the report
+    double simulated = 0, fightWall = 0, fightCpu = 0, loadWall = 0;
+    std::vector<double> worstVsMedian, firstHitVsMedian, frameUs;
     for (auto _ : state) {
-        state.PauseTiming();
-        std::filesystem::remove_all(kDir);
-        engine::WorldConfig cfg;
-        cfg.headless = true;
-        cfg.seed = 1;
-        cfg.assetsDir = RA_SOURCE_ASSETS;
-        cfg.dataDir = kDir.string();
-        auto world = std::make_unique<engine::World>(cfg);
-        game::SetupGame(*world);
-        engine::SceneManager::LoadScene("Main");
-        state.ResumeTiming();
-        for (int f = 0; f < kFrames; ++f) world->Frame(1.0 / 60.0);
+        double w0 = WallNow();
+        auto world = LoadFight();
+        double w1 = WallNow(), c1 = CpuNow();
+        std::vector<double> frames;
+        frames.reserve(kMaxFightFrames);
+        size_t firstHit = 0;
+        float health = TotalHealth();
+        for (int f = 0; f < kMaxFightFrames && !Decided(); ++f) {
+            double t = WallNow();
+            world->Frame(kFrame);
+            frames.push_back(WallNow() - t);
+            if (!firstHit && TotalHealth() < health) firstHit = frames.size();
+        }
+        double c2 = CpuNow();
+        double framesWall = 0;  // the frames alone, not the checks between them
+        for (double t : frames) framesWall += t;
+        state.SetIterationTime(framesWall);
+        loadWall += w1 - w0;
+        fightWall += framesWall;
+        fightCpu += c2 - c1;
+        simulated += double(frames.size()) * kFrame;
+        double median = Median(frames);
+        worstVsMedian.push_back(median > 0 ? *std::max_element(frames.begin(), frames.end()) / median : 0);
+        if (firstHit && median > 0) firstHitVsMedian.push_back(frames[firstHit - 1] / median);
+        frameUs.push_back(median * 1e6);
         state.PauseTiming();
         world.reset();
         state.ResumeTiming();
     }
     std::filesystem::remove_all(kDir);
-    state.counters["sim_s_per_wall_s"] = benchmark::Counter(double(state.iterations()) * 30.0, benchmark::Counter::kIsRate);
+    double n = double(state.iterations());
+    double rate = fightWall > 0 ? simulated / fightWall : 0, rateCpu = fightCpu > 0 ? simulated / fightCpu : 0;
+    state.counters["sim_s"] = simulated / n;
+    state.counters["sim_s_per_wall_s"] = rate;
+    state.counters["sim_s_per_cpu_s"] = rateCpu;
+    state.counters["vs_goal_1000"] = rate / kGoalSimPerWall;
+    state.counters["load_ms"] = loadWall / n * 1e3;
+    state.counters["median_frame_us"] = Median(frameUs);
+    state.counters["worst_vs_median_frame"] = Median(worstVsMedian);
+    state.counters["first_hit_vs_median_frame"] = Median(firstHitVsMedian);
+    gMedians.simPerWall.push_back(rate);
+    gMedians.simPerCpu.push_back(rateCpu);
+    gMedians.loadMs.push_back(loadWall / n * 1e3);
+    gMedians.worstVsMedian.push_back(Median(worstVsMedian));
+    gMedians.firstHitVsMedian.push_back(Median(firstHitVsMedian));
 }
-BENCHMARK(BM_FightAutoplay30s)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Fight)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_FightAutoplay30sDrawn(benchmark::State& state) {
+void BM_ExecutableVsWorld(benchmark::State& state) {
     engine::AppOptions o;
     o.headless = true;
-    o.frames = kFrames;
+    o.frames = kFixedFrames;
     o.seed = 1;
     o.scene = "Main";
     o.assetsDir = RA_SOURCE_ASSETS;
+    o.dataDir = kDir.string();
     game::AutoPlay::bEnabled = true;
+    double appWall = 0, appCpu = 0, worldWall = 0, worldCpu = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        double w0 = WallNow(), c0 = CpuNow();
+        {
+            auto world = LoadFight();
+            for (int f = 1; f < kFixedFrames; ++f) world->Frame(kFrame);
+        }
+        double w1 = WallNow(), c1 = CpuNow();
         std::filesystem::remove_all(kDir);
-        o.dataDir = kDir.string();
-        state.ResumeTiming();
+        double w2 = WallNow(), c2 = CpuNow();
         engine::App::Run(o, game::SetupGame, game::FirstSceneName());
+        double w3 = WallNow(), c3 = CpuNow();
+        engine::Log::Init("", true);
         spdlog::set_level(spdlog::level::warn);
+        worldWall += w1 - w0;
+        worldCpu += c1 - c0;
+        appWall += w3 - w2;
+        appCpu += c3 - c2;
     }
     std::filesystem::remove_all(kDir);
-    state.counters["sim_s_per_wall_s"] = benchmark::Counter(double(state.iterations()) * 30.0, benchmark::Counter::kIsRate);
+    double n = double(state.iterations()), simulated = kFixedFrames * kFrame;
+    state.counters["world_sim_s_per_wall_s"] = simulated * n / worldWall;
+    state.counters["executable_sim_s_per_wall_s"] = simulated * n / appWall;
+    state.counters["executable_vs_world"] = appWall / worldWall;
+    state.counters["executable_vs_world_cpu"] = appCpu / worldCpu;
+    gMedians.executableVsWorld.push_back(appWall / worldWall);
+    gMedians.executableVsWorldCpu.push_back(appCpu / worldCpu);
 }
-BENCHMARK(BM_FightAutoplay30sDrawn)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ExecutableVsWorld)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3)->ReportAggregatesOnly(true);
+
+const char* Verdict(bool ok) { return ok ? "ok" : "OVER"; }
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    engine::Log::Init("", true);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    auto& m = gMedians;
+    if (!m.simPerWall.empty()) {
+        double rate = Median(m.simPerWall), worst = Median(m.worstVsMedian);
+        std::printf(
+            "fight: median of %zu runs %.0f simulated s per wall s (%.0f per CPU s), %.2f of the goal %.0f (%s); "
+            "loading %.1f ms; slowest frame %.2f x the median (limit %.0f: %s); the first hit's frame %.2f x\n",
+            m.simPerWall.size(), rate, Median(m.simPerCpu), rate / kGoalSimPerWall, kGoalSimPerWall,
+            rate >= kGoalSimPerWall ? "ok" : "UNDER", Median(m.loadMs), worst, kGoalWorstVsMedian,
+            Verdict(worst <= kGoalWorstVsMedian), Median(m.firstHitVsMedian));
+    }
+    if (!m.executableVsWorld.empty()) {
+        double ratio = Median(m.executableVsWorld);
+        std::printf("executable headless vs the same frames on a World: median %.3f (CPU %.3f), limit %.1f: %s\n", ratio,
+                    Median(m.executableVsWorldCpu), kGoalExecutableVsWorld, Verdict(ratio <= kGoalExecutableVsWorld));
+    }
+    return 0;
+}

@@ -1,10 +1,14 @@
 // Eleven 14-body ragdolls stepped 1,000 times through our physics layer, against the same bodies in raw
-// Box2D in the same process. Reports the median over the runs of the cost ratio ours / raw (goal: at most 1.2).
+// Box2D in the same process, interleaved. Two line-ups: apart (1.5 units between fighters), and close enough
+// that neighbours' arms overlap (0.9 units) between two walls that keep the line pressed together, which is
+// what a fight looks like. Reports for each the median over the runs of the cost ratio ours / raw (goal: at
+// most 1.2).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -25,12 +29,15 @@ using namespace engine;
 constexpr int kFighters = 11;
 constexpr int kSteps = 1000;
 constexpr float kDt = 0.02f;
-constexpr float kSpacing = 1.5f;
+constexpr float kApart = 1.5f, kTouching = 0.9f;
+float gSpacing = kApart;
 
 using LimbDef = testkit::LimbDef;
 constexpr const auto& kLimbs = testkit::kRagdollLimbs;
 
-float FighterX(int i) { return (float(i) - (kFighters - 1) / 2.f) * kSpacing; }
+float FighterX(int i) { return (float(i) - (kFighters - 1) / 2.f) * gSpacing; }
+/// Centre x of the walls at either end of a touching line-up (none when apart), 1 unit thick.
+float WallX() { return FighterX(kFighters - 1) + 1.f; }
 
 // Our layer ------------------------------------------------------------------------------------------
 
@@ -41,6 +48,12 @@ struct Ours {
         auto* ground = GameObject::Create("Ground");
         ground->transform()->SetPosition({0, -0.5f});
         ground->AddComponent<BoxCollider2D>()->SetSize({60, 1});
+        if (gSpacing == kTouching)
+            for (float side : {-1.f, 1.f}) {
+                auto* wall = GameObject::Create("Wall");
+                wall->transform()->SetPosition({side * WallX(), 5});
+                wall->AddComponent<BoxCollider2D>()->SetSize({1, 10});
+            }
         for (int f = 0; f < kFighters; ++f) {
             Vec2 at{FighterX(f), 0};
             GameObject* root = nullptr;
@@ -79,24 +92,26 @@ struct Ours {
 struct Raw {
     std::unique_ptr<b2World> world;
 
+    // The capsule as our layer builds it: one convex outline of 8 corners, four on each rounded end.
     static void AddCapsule(b2Body* body, const LimbDef& s) {
         float diameter = s.horizontal ? s.size.y : s.size.x, length = s.horizontal ? s.size.x : s.size.y;
-        float r = diameter / 2, half = length / 2 - r;
-        b2Vec2 axis = s.horizontal ? b2Vec2(1, 0) : b2Vec2(0, 1);
+        float r = diameter / 2, half = length / 2 - r, slant = r / std::cos(b2_pi / 6);
+        b2Vec2 axis = s.horizontal ? b2Vec2(1, 0) : b2Vec2(0, 1), side(-axis.y, axis.x);
+        b2Vec2 corners[8];
+        int n = 0;
+        for (float e : {1.f, -1.f}) {
+            b2Vec2 end = e * half * axis, out = e * axis, left = e * side;
+            corners[n++] = end - r * left;
+            corners[n++] = end + (slant * 0.8660254f) * out - (slant * 0.5f) * left;
+            corners[n++] = end + (slant * 0.8660254f) * out + (slant * 0.5f) * left;
+            corners[n++] = end + r * left;
+        }
+        b2PolygonShape outline;
+        outline.Set(corners, n);
         b2FixtureDef def;
         def.density = 1;
         def.friction = 0.4f;
-        def.filter.groupIndex = int16(-1);  // set per fighter below
-        b2PolygonShape box;
-        box.SetAsBox(half, r, b2Vec2(0, 0), std::atan2(axis.y, axis.x));
-        b2CircleShape end;
-        end.m_radius = r;
-        def.shape = &box;
-        body->CreateFixture(&def);
-        def.shape = &end;
-        end.m_p = half * axis;
-        body->CreateFixture(&def);
-        end.m_p = -half * axis;
+        def.shape = &outline;
         body->CreateFixture(&def);
     }
 
@@ -107,6 +122,14 @@ struct Raw {
         b2PolygonShape groundBox;
         groundBox.SetAsBox(30, 0.5f);
         world->CreateBody(&gd)->CreateFixture(&groundBox, 0);
+        if (gSpacing == kTouching)
+            for (float side : {-1.f, 1.f}) {
+                b2BodyDef wd;
+                wd.position.Set(side * WallX(), 5);
+                b2PolygonShape wallBox;
+                wallBox.SetAsBox(0.5f, 5);
+                world->CreateBody(&wd)->CreateFixture(&wallBox, 0);
+            }
         for (int f = 0; f < kFighters; ++f) {
             b2Vec2 at(FighterX(f), 0);
             std::vector<b2Body*> bodies;
@@ -145,7 +168,17 @@ struct Raw {
         }
     }
     void Step() { world->Step(kDt, 8, 3); }
-    void Clear() { world.reset(); }
+    void Clear() {
+        // How many limbs of different fighters touch at the end (shows the touching line-up really touches).
+        touchingPairs = 0;
+        for (b2Contact* c = world->GetContactList(); c; c = c->GetNext())
+            if (c->IsTouching() && c->GetFixtureA()->GetFilterData().groupIndex != c->GetFixtureB()->GetFilterData().groupIndex &&
+                c->GetFixtureA()->GetBody()->GetType() == b2_dynamicBody &&
+                c->GetFixtureB()->GetBody()->GetType() == b2_dynamicBody)
+                ++touchingPairs;
+        world.reset();
+    }
+    int touchingPairs = 0;
 };
 
 double RunSeconds(auto& side) {
@@ -164,10 +197,15 @@ double Median(std::vector<double> v) {
     return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
 }
 
-double gRaw = 0, gOurs = 0, gRatio = 0;
-size_t gRuns = 0;
+struct Medians {
+    double raw = 0, ours = 0, ratio = 0;
+    size_t runs = 0;
+};
+Medians gApart, gTouching;
 
 void BM_ElevenRagdolls_OursVsRaw(benchmark::State& state) {
+    bool touching = state.range(0) != 0;
+    gSpacing = touching ? kTouching : kApart;
     Ours ours;
     Raw raw;
     // Each run times both sides back to back, so a busy machine slows both; the median drops outliers.
@@ -179,15 +217,17 @@ void BM_ElevenRagdolls_OursVsRaw(benchmark::State& state) {
         ourses.push_back(o);
         ratios.push_back(o / r);
     }
-    gRaw = Median(raws);
-    gOurs = Median(ourses);
-    gRatio = Median(ratios);
-    gRuns = ratios.size();
-    state.counters["raw_ms"] = gRaw * 1e3;
-    state.counters["ours_ms"] = gOurs * 1e3;
-    state.counters["ratio"] = gRatio;
+    Medians& m = touching ? gTouching : gApart;
+    m.raw = Median(raws);
+    m.ours = Median(ourses);
+    m.ratio = Median(ratios);
+    m.runs = ratios.size();
+    state.counters["raw_ms"] = m.raw * 1e3;
+    state.counters["ours_ms"] = m.ours * 1e3;
+    state.counters["ratio"] = m.ratio;
+    state.counters["fighter_contacts"] = raw.touchingPairs;
 }
-BENCHMARK(BM_ElevenRagdolls_OursVsRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ElevenRagdolls_OursVsRaw)->ArgName("touching")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
@@ -197,11 +237,12 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (gRuns > 0) {
+    for (auto [name, m] : {std::pair{"apart", &gApart}, std::pair{"touching", &gTouching}}) {
+        if (m->runs == 0) continue;
         std::printf(
-            "eleven ragdolls, %d steps, median of %zu runs: raw Box2D %.2f ms, ours %.2f ms, ratio ours/raw %.3f "
+            "eleven ragdolls %s, %d steps, median of %zu runs: raw Box2D %.2f ms, ours %.2f ms, ratio ours/raw %.3f "
             "(goal at most 1.2: %s)\n",
-            kSteps, gRuns, gRaw * 1e3, gOurs * 1e3, gRatio, gRatio <= 1.2 ? "ok" : "OVER");
+            name, kSteps, m->runs, m->raw * 1e3, m->ours * 1e3, m->ratio, m->ratio <= 1.2 ? "ok" : "OVER");
     }
     return 0;
 }

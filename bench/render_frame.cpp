@@ -1,151 +1,224 @@
-// One rendered frame at 1280x720 on the software renderer: 11 stick fighters of 14 capsule limbs, 200 particles
-// and 50 world texts. Reports milliseconds per frame, and the ratio to the same quads sent straight to SDL.
+// One frame of the Main fight at 1280x720 on the software renderer, as the game draws it: backdrop, floor and
+// walls, both fighters, the HUD, the joystick, texts and hit particles (the fight is played by the bot until
+// sparks fly). The same picture is then drawn with plain SDL calls, the cheapest call for each piece: fills for
+// solid rectangles, straight copies for unscaled images, triangles only for what is turned. The two are timed
+// interleaved in the same run; reported: milliseconds per frame of each and their ratio (goal: at most 1.3),
+// medians of the repetitions, and how many pixels of the two pictures differ.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+#include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <string>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
 
-#include "engine/core/GameObject.h"
+#include "app/GameSetup.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
+#include "engine/render/Draw2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderDevice.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/WorldText.h"
+#include "engine/render/RenderSystem.h"
+#include "game/fighters/control/AutoPlay.h"
 
 using namespace engine;
 
 namespace {
-constexpr int kFighters = 11, kLimbs = 14, kParticles = 200, kTexts = 50;
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kFramesPerSample = 20;
+constexpr double kGoal = 1.3;
+const auto kDir = std::filesystem::temp_directory_path() / "ra-bench-render-frame";
 
-void Limb(Transform* parent, Vec2 a, Vec2 b, Color color, const std::string& layer, int order) {
-    auto* go = GameObject::Create("limb", parent);
-    Vec2 d = b - a;
-    go->transform()->SetLocalPosition((a + b) * 0.5f);
-    go->transform()->SetLocalRotation(std::atan2(d.y, d.x) * kRad2Deg - 90);
-    go->transform()->SetLocalScale({1, d.Length() + 0.24f});
-    auto* sr = go->AddComponent<SpriteRenderer>();
-    sr->SetSprite("Shapes/Capsule");
-    sr->color = color;
-    sr->sortingLayerName = layer;
-    sr->sortingOrder = order;
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
-void Fighter(int i) {
-    auto* root = GameObject::Create("fighter" + std::to_string(i));
-    root->transform()->SetPosition({-7.5f + 1.5f * i, -1.5f + 0.3f * (i % 3)});
-    if (i % 2) root->transform()->SetLocalScale({-1, 1});
-    Transform* t = root->transform();
-    Color c{0.3f + 0.06f * i, 0.4f, 0.9f - 0.06f * i, 1};
-    std::string layer = "p" + std::to_string(1 + i % 10);
-    const Vec2 joints[kLimbs][2] = {
-        {{0, 0.2f}, {0, 0.7f}},           {{0, 0.7f}, {0, 1.2f}},
-        {{0, 1.35f}, {0, 1.75f}},         {{0, 1.2f}, {0, 1.35f}},
-        {{0, 1.1f}, {0.5f, 0.8f}},        {{0.5f, 0.8f}, {0.9f, 1.0f}},
-        {{0, 1.1f}, {-0.4f, 0.7f}},       {{-0.4f, 0.7f}, {-0.6f, 0.3f}},
-        {{0, 0.2f}, {0.3f, -0.6f}},       {{0.3f, -0.6f}, {0.35f, -1.4f}},
-        {{0, 0.2f}, {-0.3f, -0.6f}},      {{-0.3f, -0.6f}, {-0.4f, -1.4f}},
-        {{0.35f, -1.4f}, {0.6f, -1.45f}}, {{-0.4f, -1.4f}, {-0.15f, -1.45f}},
-    };
-    for (int k = 0; k < kLimbs; ++k) Limb(t, joints[k][0], joints[k][1], c, layer, k);
-}
+struct Fight {
+    std::unique_ptr<World> world;
+    RenderDevice* device = nullptr;
+    int particles = 0;
 
-struct Scene {
-    World world;
-    RenderDevice& device = world.GetSystem<RenderDevice>();
-    Scene() {
-        device.OpenOffscreen(1280, 720);
-        auto* cam = GameObject::Create("Main Camera");
-        cam->tag = "MainCamera";
-        cam->AddComponent<Camera>()->orthographicSize = 5;
-        for (int i = 0; i < kFighters; ++i) Fighter(i);
-        auto* fx = GameObject::Create("sparks")->AddComponent<ParticleSystem>();
-        fx->transform()->SetPosition({0, 1});
-        fx->loop = false;
-        fx->rateOverTime = 0;
-        fx->bursts = {{0, kParticles}};
-        fx->maxParticles = kParticles;
-        fx->startLifetime = 1e6f;
-        fx->startSpeedMin = 0.01f;
-        fx->startSpeedMax = 0.2f;
-        fx->coneAngle = 180;
-        fx->startSize = 0.15f;
-        fx->sortingLayerName = "p10";
-        for (int i = 0; i < kTexts; ++i) {
-            auto* t = GameObject::Create("label")->AddComponent<WorldText>();
-            t->transform()->SetPosition({-8.f + 0.33f * i, 3.5f - 0.15f * (i % 7)});
-            t->text = "P" + std::to_string(i) + " 12,500";
-            t->size = 0.3f;
-            t->anchor = TextAnchor::MiddleCenter;
-            t->sortingLayerName = "p10";
+    Fight() {
+        std::filesystem::remove_all(kDir);
+        WorldConfig cfg;
+        cfg.headless = true;
+        cfg.assetsDir = RA_SOURCE_ASSETS;
+        cfg.dataDir = kDir.string();
+        world = std::make_unique<World>(cfg);
+        device = &world->GetSystem<RenderDevice>();
+        device->OpenOffscreen(kWidth, kHeight);
+        device->drawEveryFrame = false;
+        game::AutoPlay::bEnabled = true;
+        game::SetupGame(*world);
+        SceneManager::LoadScene("Main");
+        // Play until the first sparks are in the air (at most 20 s).
+        for (int f = 0; f < 1200 && particles == 0; ++f) {
+            world->Frame(1.0 / 60);
+            particles = 0;
+            for (auto* p : world->FindObjectsOfType<ParticleSystem>()) particles += p->particleCount();
         }
-        world.Frame(1.0 / 60);  // uploads every texture and renders the text images once
+        Draw();  // uploads every texture and renders the text images once
+    }
+    ~Fight() {
+        world.reset();
+        std::filesystem::remove_all(kDir);
+    }
+    /// The render pass of the frame the fight stands at; reading a pixel makes the software renderer draw.
+    void Draw() {
+        device->DrawNextFrame();
+        device->Render();
+        world->GetSystem<RenderSystem>().Render();
+        uint8_t px[4];
+        device->ReadPixel(0, 0, px);
     }
 };
 
-/// About the same pixel work sent straight to SDL: rotated capsule-sized quads, small particle squares and
-/// label-sized blits. The floor any engine frame of this scene stands on.
-double RawSdlFrameSeconds(RenderDevice& dev, int frames) {
-    SDL_Renderer* r = dev.Renderer();
-    auto make = [&](int w, int h) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 200));
-        SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_FreeSurface(s);
-        return t;
-    };
-    SDL_Texture* limb = make(24, 100);
-    SDL_Texture* dot = make(32, 32);
-    SDL_Texture* label = make(90, 25);
-    static const int idx[6] = {0, 1, 2, 0, 2, 3};
-    auto start = std::chrono::steady_clock::now();
-    for (int f = 0; f < frames; ++f) {
-        SDL_SetRenderDrawColor(r, 40, 50, 70, 255);
-        SDL_RenderClear(r);
-        for (int i = 0; i < kFighters * kLimbs; ++i) {
-            float x = float(100 + (i * 37) % 1080), y = float(200 + (i * 53) % 400), a = float(i) * 0.7f;
-            float c = std::cos(a), sn = std::sin(a), hw = 8.5f, hh = 25;
-            const float cx[4] = {-hw, hw, hw, -hw}, cy[4] = {-hh, -hh, hh, hh}, u[4] = {0, 1, 1, 0}, w[4] = {1, 1, 0, 0};
-            SDL_Vertex v[4];
-            for (int k = 0; k < 4; ++k)
-                v[k] = {{x + cx[k] * c - cy[k] * sn, y + cx[k] * sn + cy[k] * c}, {200, 120, 90, 255}, {u[k], w[k]}};
-            SDL_RenderGeometry(r, limb, v, 4, idx, 6);
-        }
-        for (int i = 0; i < kParticles; ++i) {
-            SDL_Rect d{560 + (i * 17) % 160, 200 + (i * 29) % 120, 11, 11};
-            SDL_SetTextureColorMod(dot, 255, Uint8(255 - i), 100);
-            SDL_RenderCopy(r, dot, nullptr, &d);
-        }
-        for (int i = 0; i < kTexts; ++i) {
-            SDL_Rect d{20 + (i * 23) % 1100, 40 + (i % 7) * 11, 90, 25};
-            SDL_RenderCopy(r, label, nullptr, &d);
-        }
-        uint8_t px[4];
-        dev.ReadPixel(0, 0, px);  // flush the queue, as a screenshot or present would
-    }
-    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
-    for (SDL_Texture* t : {limb, dot, label}) SDL_DestroyTexture(t);
-    return secs;
+bool AxisAligned(const CapturedDraw& d) {
+    if (d.vertices.size() != 4 || d.indices.size() != 6) return false;
+    const auto& v = d.vertices;  // BL, BR, TR, TL (y down)
+    return v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y && v[0].position.x == v[3].position.x &&
+           v[1].position.x == v[2].position.x;
 }
 
-void BM_RenderFrame(benchmark::State& state) {
-    Scene scene;
-    double raw = RawSdlFrameSeconds(scene.device, 200);
-    uint8_t px[4];
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        scene.world.Frame(1.0 / 60);
-        scene.device.ReadPixel(0, 0, px);  // the software renderer draws when its queue is flushed
+/// Draws the captured picture with the cheapest SDL call for each piece.
+void DrawRaw(SDL_Renderer* r, const std::vector<CapturedDraw>& picture, SDL_Color clear) {
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(r);
+    bool clipped = false;
+    SDL_Rect clip{};
+    for (const CapturedDraw& d : picture) {
+        if (d.clipped != clipped || (d.clipped && !SDL_RectEquals(&d.clip, &clip))) {
+            clipped = d.clipped;
+            clip = d.clip;
+            SDL_RenderSetClipRect(r, clipped ? &clip : nullptr);
+        }
+        if (AxisAligned(d)) {
+            const auto& v = d.vertices;
+            SDL_FRect rect{v[0].position.x, v[2].position.y, v[1].position.x - v[0].position.x,
+                           v[0].position.y - v[2].position.y};
+            if (rect.w < 0) rect.x += rect.w, rect.w = -rect.w;
+            if (rect.h < 0) rect.y += rect.h, rect.h = -rect.h;
+            SDL_Color c = v[0].color;
+            if (!d.texture) {
+                SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRectF(r, &rect);
+                continue;
+            }
+            // Whole image, upright: a copy; anything else (flipped, part of an image) stays triangles.
+            const SDL_FPoint whole[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+            bool upright = v[1].position.x > v[0].position.x && v[0].position.y > v[2].position.y;
+            for (int k = 0; k < 4 && upright; ++k)
+                upright = v[size_t(k)].tex_coord.x == whole[k].x && v[size_t(k)].tex_coord.y == whole[k].y;
+            if (!upright) {
+                SDL_RenderGeometry(r, d.texture, v.data(), 4, d.indices.data(), 6);
+                continue;
+            }
+            SDL_SetTextureColorMod(d.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(d.texture, c.a);
+            int tw = 0, th = 0;
+            SDL_QueryTexture(d.texture, nullptr, nullptr, &tw, &th);
+            if (std::fabs(rect.w - float(tw)) <= 1 && std::fabs(rect.h - float(th)) <= 1) {
+                SDL_Rect dst{int(std::lround(rect.x)), int(std::lround(rect.y)), tw, th};
+                SDL_RenderCopy(r, d.texture, nullptr, &dst);
+            } else {
+                SDL_RenderCopyF(r, d.texture, nullptr, &rect);
+            }
+            SDL_SetTextureColorMod(d.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(d.texture, 255);
+            continue;
+        }
+        SDL_RenderGeometry(r, d.texture, d.vertices.data(), int(d.vertices.size()), d.indices.data(), int(d.indices.size()));
     }
-    double perFrame =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
-    state.counters["ms_per_frame"] = perFrame * 1e3;
-    state.counters["vs_raw_sdl"] = perFrame / raw;
+    SDL_RenderSetClipRect(r, nullptr);
+    uint8_t px[4];
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, px, 4);
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+std::vector<uint8_t> ReadAll(SDL_Renderer* r) {
+    std::vector<uint8_t> px(size_t(kWidth) * kHeight * 4);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), kWidth * 4);
+    return px;
+}
+
+struct Result {
+    std::vector<double> engineMs, rawMs, ratio;
+    double differing = 0;
+    size_t draws = 0;
+    int particles = 0;
+} gResult;
+
+void BM_MainFightFrame(benchmark::State& state) {
+    spdlog::set_level(spdlog::level::warn);
+    Fight fight;
+    SDL_Renderer* r = fight.device->Renderer();
+    std::vector<CapturedDraw> picture;
+    Draw2D::Capture(&picture);
+    fight.Draw();
+    Draw2D::Capture(nullptr);
+    auto enginePixels = ReadAll(r);
+    Color cc = fight.device->clearColor;
+    auto u = [](float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    SDL_Color clear{u(cc.r), u(cc.g), u(cc.b), u(cc.a)};
+    DrawRaw(r, picture, clear);
+    auto rawPixels = ReadAll(r);
+    size_t differing = 0;
+    for (size_t i = 0; i < enginePixels.size(); i += 4)
+        for (size_t k = 0; k < 3; ++k)
+            if (std::abs(int(enginePixels[i + k]) - int(rawPixels[i + k])) > 8) {
+                ++differing;
+                break;
+            }
+    double engineTotal = 0, rawTotal = 0;
+    for (auto _ : state) {
+        double t0 = Now();
+        for (int i = 0; i < kFramesPerSample; ++i) DrawRaw(r, picture, clear);
+        double t1 = Now();
+        for (int i = 0; i < kFramesPerSample; ++i) fight.Draw();
+        double t2 = Now();
+        rawTotal += t1 - t0;
+        engineTotal += t2 - t1;
+    }
+    double frames = double(state.iterations()) * kFramesPerSample;
+    double engineMs = engineTotal / frames * 1e3, rawMs = rawTotal / frames * 1e3;
+    state.counters["engine_ms"] = engineMs;
+    state.counters["raw_sdl_ms"] = rawMs;
+    state.counters["vs_raw_sdl"] = engineMs / rawMs;
+    state.counters["draws"] = double(picture.size());
+    gResult.engineMs.push_back(engineMs);
+    gResult.rawMs.push_back(rawMs);
+    gResult.ratio.push_back(engineMs / rawMs);
+    gResult.differing = double(differing) / double(kWidth * kHeight);
+    gResult.draws = picture.size();
+    gResult.particles = fight.particles;
+}
+BENCHMARK(BM_MainFightFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    Log::Init("", true);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!gResult.ratio.empty()) {
+        double ratio = Median(gResult.ratio);
+        std::printf(
+            "Main fight frame %dx%d in software (%zu draws, %d particles): engine %.2f ms, plain SDL %.2f ms, "
+            "ratio %.2f (limit %.1f: %s); %.2f %% of pixels differ\n",
+            kWidth, kHeight, gResult.draws, gResult.particles, Median(gResult.engineMs), Median(gResult.rawMs), ratio, kGoal,
+            ratio <= kGoal ? "ok" : "OVER", gResult.differing * 100);
+    }
+    return 0;
+}

@@ -35,7 +35,8 @@ std::shared_ptr<const AudioClip> DecodeWav(const std::string& path, const std::s
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, wavFormat.channels, wavFormat.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, wavFormat.channels,
+                          wavFormat.freq) < 0) {
         Resources::ReportBadAsset(path + ".wav", SDL_GetError());
         SDL_FreeWAV(buffer);
         return nullptr;
@@ -101,6 +102,29 @@ std::shared_ptr<const AudioClip> AudioClip::Create(std::string name, int frequen
     clip->samples_ = int(data.size() / size_t(channels));
     clip->data_ = std::move(data);
     return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::CreateDeferred(std::string name, int frequency, int channels, int samples,
+                                                           std::function<std::vector<float>()> render) {
+    if (frequency <= 0 || channels < 1 || channels > 2 || samples < 1 || !render) return nullptr;
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name_ = std::move(name);
+    clip->frequency_ = frequency;
+    clip->channels_ = channels;
+    clip->samples_ = samples;
+    clip->render_ = std::move(render);
+    clip->prepared_ = false;
+    if (renderAtLoad_) clip->Prepare();
+    return clip;
+}
+
+void AudioClip::Prepare() const {
+    if (prepared_.load(std::memory_order_acquire)) return;
+    std::call_once(once_, [this] {
+        data_ = render_();
+        data_.resize(size_t(samples_) * size_t(channels_), 0.f);
+        prepared_.store(true, std::memory_order_release);
+    });
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {

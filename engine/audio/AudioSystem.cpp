@@ -1,6 +1,8 @@
 // Audio device set-up, the frame-clock fallback, voice bookkeeping and the probe.
 #include "engine/audio/AudioSystem.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +11,24 @@
 #include "engine/core/Time.h"
 
 namespace engine {
+namespace {
+// ALSA prints its own lines to stderr while SDL probes for a device (a machine without sound cards gets a
+// dozen). Its error handler is process-wide: when the library is present, give it one that stays quiet;
+// SDL's own error text still reaches our log line.
+void QuietAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsaHandler);
+    // The library stays loaded: SDL uses the same instance, and the handler must outlive it.
+}
+}  // namespace
 
 AudioSystem::AudioSystem() {
     World* w = World::Current();
@@ -16,13 +36,17 @@ AudioSystem::AudioSystem() {
 }
 
 AudioSystem::~AudioSystem() {
-    if (device_) SDL_CloseAudioDevice(device_);
+    if (device_) {
+        SDL_CloseAudioDevice(device_);
+        AudioClip::SetRenderAtLoad(false);
+    }
     if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void AudioSystem::OpenDevice() {
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        spdlog::warn("no audio ({}); continuing without sound", SDL_GetError());
+        spdlog::warn("no audio device ({}); playing silently", SDL_GetError());
         return;
     }
     subsystemUp_ = true;
@@ -36,12 +60,13 @@ void AudioSystem::OpenDevice() {
     // No changes allowed: SDL converts our float stereo to whatever the hardware wants.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device_) {
-        spdlog::warn("cannot open the audio device ({}); continuing without sound", SDL_GetError());
+        spdlog::warn("no audio device ({}); playing silently", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystemUp_ = false;
         return;
     }
     deviceRate_ = have.freq;
+    AudioClip::SetRenderAtLoad(true);
     spdlog::info("audio device open: {} Hz, {} channels", have.freq, int(have.channels));
     SDL_PauseAudioDevice(device_, 0);
 }
@@ -81,6 +106,7 @@ AudioMixer::Params AudioSystem::ParamsFor(const Owner& owner) const {
 uint64_t AudioSystem::StartVoice(AudioSource* source, std::shared_ptr<const AudioClip> clip, float volumeScale, bool oneShot,
                                  double startSeconds) {
     if (!source || !clip) return 0;
+    if (device_) clip->Prepare();  // here rather than on the device's thread (clips loaded before it opened)
     Owner owner{Ref<AudioSource>(source), source->gameObject() ? source->gameObject()->name : std::string(), volumeScale,
                 oneShot};
     uint64_t id = mixer_.Start(std::move(clip), ParamsFor(owner), startSeconds);

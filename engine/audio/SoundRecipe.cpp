@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Resources.h"
 
 namespace engine::SoundRecipe {
@@ -45,21 +46,22 @@ Wave ParseWave(const std::string& name, const std::string& recipe) {
     return Wave::Sine;
 }
 
-double Clamp(double v, double lo, double hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : lo; }
+// A recipe describes short effects and loops: longer clips or more layers than this are cut (logged).
+constexpr double kMaxSeconds = 60;
+constexpr size_t kMaxLayers = 32;
 
-Layer ParseLayer(const nlohmann::json& j, const std::string& recipe) {
+Layer ParseLayer(const JsonReader& j, const std::string& recipe) {
     Layer l;
-    if (!j.is_object()) throw std::runtime_error("a layer is not an object");
-    l.wave = ParseWave(j.value("wave", std::string("sine")), recipe);
-    l.freq = Clamp(j.value("freq", l.wave == Wave::Noise ? 0.0 : 440.0), 0, 48000);
-    l.freqEnd = Clamp(j.value("freqEnd", l.freq), 0, 48000);
-    l.volume = Clamp(j.value("volume", 1.0), 0, 16);
-    l.start = Clamp(j.value("start", 0.0), 0, 600);
-    if (j.contains("length")) l.length = Clamp(j.at("length").get<double>(), 0, 600);
-    l.attack = Clamp(j.value("attack", l.attack), 0, 600);
-    l.decay = Clamp(j.value("decay", l.decay), 0, 600);
-    l.sustain = Clamp(j.value("sustain", l.sustain), 0, 1);
-    l.release = Clamp(j.value("release", l.release), 0, 600);
+    l.wave = ParseWave(j.String("wave", "sine"), recipe);
+    l.freq = j.Double("freq", l.wave == Wave::Noise ? 0.0 : 440.0, 0, 48000);
+    l.freqEnd = j.Double("freqEnd", l.freq, 0, 48000);
+    l.volume = j.Double("volume", 1.0, 0, 16);
+    l.start = j.Double("start", 0.0, 0, kMaxSeconds);
+    if (j.Has("length")) l.length = j.Double("length", l.length, 0, kMaxSeconds);
+    l.attack = j.Double("attack", l.attack, 0, kMaxSeconds);
+    l.decay = j.Double("decay", l.decay, 0, kMaxSeconds);
+    l.sustain = j.Double("sustain", l.sustain, 0, 1);
+    l.release = j.Double("release", l.release, 0, kMaxSeconds);
     return l;
 }
 
@@ -127,35 +129,39 @@ void RenderLayer(const Layer& l, double clipLength, int rate, uint64_t seed, std
 
 }  // namespace
 
-std::shared_ptr<const AudioClip> Render(const std::string& name, const nlohmann::json& recipe) {
+std::shared_ptr<const AudioClip> Render(const std::string& name, const nlohmann::json& json) {
     try {
-        if (!recipe.is_object()) throw std::runtime_error("a recipe is a JSON object");
-        int rate = int(Clamp(recipe.value("sampleRate", 44100.0), 8000, 96000));
-        double peak = Clamp(recipe.value("peak", 0.9), 0, 1);
-        uint64_t seed = recipe.value("seed", uint64_t(1));
+        JsonReader recipe(json, "sounds/" + name + ".json");
+        if (!recipe.IsObject()) throw std::runtime_error("a recipe is a JSON object");
+        int rate = recipe.Int("sampleRate", 44100, 8000, 96000);
+        double peak = recipe.Double("peak", 0.9, 0, 1);
+        uint64_t seed = uint64_t(recipe.Double("seed", 1, 0, 1e15));
         std::vector<Layer> layers;
-        if (recipe.contains("layers")) {
-            const auto& list = recipe.at("layers");
-            if (!list.is_array()) throw std::runtime_error("\"layers\" is not a list");
-            for (const auto& j : list) layers.push_back(ParseLayer(j, name));
+        if (auto* list = recipe.Find("layers"); list && !list->is_array()) throw std::runtime_error("\"layers\" is not a list");
+        for (const auto& j : recipe.Items("layers", kMaxLayers)) {
+            if (!j.IsObject()) throw std::runtime_error("a layer is not an object");
+            layers.push_back(ParseLayer(j, name));
         }
         double length = 0;
-        if (recipe.contains("length"))
-            length = Clamp(recipe.at("length").get<double>(), 0, 600);
+        if (recipe.Has("length"))
+            length = recipe.Double("length", 0, 0, kMaxSeconds);
         else
             for (const auto& l : layers) length = std::max(length, l.start + std::max(0.0, l.length));
         int frames = int(std::lround(length * rate));
         if (frames <= 0) throw std::runtime_error("the recipe has no length");
 
-        std::vector<float> pcm(size_t(frames), 0.f);
-        for (size_t i = 0; i < layers.size(); ++i) RenderLayer(layers[i], length, rate, seed + i, pcm);
-        float loudest = 0;
-        for (float v : pcm) loudest = std::max(loudest, std::abs(v));
-        if (loudest > 0) {
-            float k = float(peak) / loudest;
-            for (float& v : pcm) v *= k;
-        }
-        return AudioClip::Create(name, rate, 1, std::move(pcm));
+        // The samples are made when first needed (or at once while an output device is open).
+        return AudioClip::CreateDeferred(name, rate, 1, frames, [layers = std::move(layers), length, rate, seed, peak, frames] {
+            std::vector<float> pcm(size_t(frames), 0.f);
+            for (size_t i = 0; i < layers.size(); ++i) RenderLayer(layers[i], length, rate, seed + i, pcm);
+            float loudest = 0;
+            for (float v : pcm) loudest = std::max(loudest, std::abs(v));
+            if (loudest > 0) {
+                float k = float(peak) / loudest;
+                for (float& v : pcm) v *= k;
+            }
+            return pcm;
+        });
     } catch (const std::exception& e) {
         Resources::ReportBadAsset("sounds/" + name, e.what());
         return nullptr;

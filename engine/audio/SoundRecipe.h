@@ -1,4 +1,4 @@
-// Sound recipes: a clip described as layers of simple waveforms, rendered to PCM at load time, so that
+// Sound recipes: a clip described as layers of simple waveforms, rendered to PCM when first needed, so that
 // every sound the game names is audible without recorded files.
 //
 // A recipe is a JSON object (assets/sounds/<path>.json); every field is optional, defaults in brackets:
@@ -21,7 +21,8 @@
 // Example: {"length": 0.3, "layers": [{"wave": "noise", "freq": 3000, "freqEnd": 300, "release": 0.2},
 //                                     {"wave": "square", "freq": 120, "freqEnd": 40, "volume": 0.5}]}
 // Layers are summed, then the whole clip is scaled to "peak". Attack plus release longer than the
-// layer are shortened in proportion. Out-of-range values are clamped; a wrong type makes the recipe bad.
+// layer are shortened in proportion. Out-of-range values are clamped (clips to 60 s, 32 layers); a field of
+// the wrong type is logged and takes its default.
 #pragma once
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -31,7 +32,8 @@
 
 namespace engine::SoundRecipe {
 
-/// Renders a recipe into a mono clip named `name`; null (and one log line) when it is malformed or empty.
+/// Reads a recipe into a mono clip named `name` whose samples are rendered on first use (at once while
+/// AudioClip::RenderAtLoad holds); null (and one log line) when it is malformed or empty.
 std::shared_ptr<const AudioClip> Render(const std::string& name, const nlohmann::json& recipe);
 
 }  // namespace engine::SoundRecipe

@@ -72,6 +72,9 @@ std::string_view Trim(std::string_view t) {
     return t;
 }
 
+/// "+-5", "--5": a number has one sign at most.
+bool DoubledSign(std::string_view t) { return t.size() >= 2 && (t[0] == '+' || t[0] == '-') && (t[1] == '+' || t[1] == '-'); }
+
 template <class F>
 std::optional<F> FloatImpl(std::string_view text) {
     text = Trim(text);
@@ -84,10 +87,12 @@ std::optional<F> FloatImpl(std::string_view text) {
     }
     const char* b = s.data();
     const char* e = s.data() + s.size();
+    if (DoubledSign(std::string_view(b, size_t(e - b)))) return std::nullopt;
     if (*b == '+') ++b;
     F v{};
     auto res = std::from_chars(b, e, v);
-    if (res.ec != std::errc() || res.ptr != e) return std::nullopt;
+    // from_chars also reads "nan" and "inf": no table means those, so they are refused like any other word.
+    if (res.ec != std::errc() || res.ptr != e || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 }  // namespace
@@ -97,6 +102,7 @@ std::optional<double> Double(std::string_view text) { return FloatImpl<double>(t
 
 std::optional<int64_t> Int(std::string_view text) {
     text = Trim(text);
+    if (DoubledSign(text)) return std::nullopt;
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
     int64_t v{};

@@ -25,6 +25,7 @@ std::string MS(int64_t seconds);
 namespace engine::Parse {
 
 /// Parses a float, ignoring the locale; accepts "1.25" and the decimal comma "1,25". Surrounding blanks allowed.
+/// Refuses NaN, infinities, values beyond the type's range and doubled signs ("+-5").
 std::optional<float> Float(std::string_view text);
 std::optional<double> Double(std::string_view text);
 /// Parses a base-10 integer (optional sign, surrounding blanks allowed).

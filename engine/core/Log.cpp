@@ -1,9 +1,14 @@
 // Logging set-up and the once-only warnings.
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <unordered_set>
@@ -12,6 +17,31 @@ namespace engine::Log {
 namespace {
 std::mutex gOnceMutex;
 std::unordered_set<std::string> gOnce;
+
+std::string LogName(const std::string& dir, int run) {
+    return dir + (run == 0 ? "/log.txt" : "/log." + std::to_string(run) + ".txt");
+}
+
+/// Shifts log.txt to log.1.txt and so on, dropping the oldest; then makes a fresh, private log.txt.
+/// False (with `why`) when the log file cannot be had safely: the run then logs to stderr only.
+bool PrepareLogFile(const std::string& dir, std::string& why) {
+    std::error_code ec;
+    std::filesystem::remove(LogName(dir, kKeptRuns), ec);
+    for (int run = kKeptRuns - 1; run >= 0; --run) {
+        if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(LogName(dir, run), ec))) continue;
+        std::filesystem::rename(LogName(dir, run), LogName(dir, run + 1), ec);
+        ::chmod(LogName(dir, run + 1).c_str(), 0600);
+    }
+    int fd = ::open(LogName(dir, 0).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool ok = ::fchmod(fd, 0600) == 0;
+    if (!ok) why = std::string("cannot make it private: ") + std::strerror(errno);
+    ::close(fd);
+    return ok;
+}
 }  // namespace
 
 void Init(const std::string& dataDir, bool quiet) {
@@ -22,12 +52,17 @@ void Init(const std::string& dataDir, bool quiet) {
     if (!dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(dataDir, ec);
-        try {
-            auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(dataDir + "/log.txt", false);
-            file->set_level(spdlog::level::debug);
-            sinks.push_back(file);
-        } catch (const spdlog::spdlog_ex& e) {
-            fprintf(stderr, "log: cannot open %s/log.txt: %s\n", dataDir.c_str(), e.what());
+        std::string why;
+        if (!PrepareLogFile(dataDir, why)) {
+            fprintf(stderr, "log: cannot open %s/log.txt (%s); logging to the terminal only\n", dataDir.c_str(), why.c_str());
+        } else {
+            try {
+                auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(LogName(dataDir, 0), false);
+                file->set_level(spdlog::level::debug);
+                sinks.push_back(file);
+            } catch (const spdlog::spdlog_ex& e) {
+                fprintf(stderr, "log: cannot open %s/log.txt: %s\n", dataDir.c_str(), e.what());
+            }
         }
     }
     auto logger = std::make_shared<spdlog::logger>("ragdoll", sinks.begin(), sinks.end());

@@ -62,6 +62,15 @@ struct Rect {
 };
 
 namespace mathf {
+/// The nearest int to the whole part of `v` (toward zero): beyond the int range it stays at the bound, NaN gives 0.
+inline int SaturatingInt(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return int(v);
+}
+/// a + b, held at the int range instead of wrapping.
+inline int SaturatingAdd(int a, int b) { return SaturatingInt(double(a) + double(b)); }
 inline float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 inline float Clamp01(float v) { return Clamp(v, 0.f, 1.f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }

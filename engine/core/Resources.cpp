@@ -60,17 +60,29 @@ void Resources::ReportBadAsset(const std::string& path, const std::string& why) 
 
 std::shared_ptr<const nlohmann::json> Resources::LoadJson(const std::string& path) {
     return Cached<const nlohmann::json>(path, [&]() -> std::shared_ptr<const nlohmann::json> {
-        std::ifstream in(PathOf(path, ".json"));
+        std::ifstream in(PathOf(path, ".json"), std::ios::binary);
         if (!in) {
             Log::WarnOnce("missing:" + path + ".json", "missing asset \"" + path + ".json\" under " + Root());
             return nullptr;
         }
-        try {
-            return std::make_shared<const nlohmann::json>(nlohmann::json::parse(in, nullptr, true, true));
-        } catch (const std::exception& e) {
-            ReportBadAsset(path, e.what());
+        std::error_code ec;
+        if (auto size = fs::file_size(PathOf(path, ".json"), ec); !ec && size > kMaxJsonBytes) {
+            ReportBadAsset(path, "the file is " + std::to_string(size) + " bytes, more than any asset needs");
             return nullptr;
         }
+        bool tooDeep = false;
+        auto depthCheck = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            if (depth > kMaxJsonDepth) tooDeep = true;
+            return !tooDeep;
+        };
+        try {
+            auto parsed = nlohmann::json::parse(in, depthCheck, true, true);
+            if (!tooDeep) return std::make_shared<const nlohmann::json>(std::move(parsed));
+            ReportBadAsset(path, "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
+        } catch (const std::exception& e) {
+            ReportBadAsset(path, Excerpt(e.what(), 200));
+        }
+        return nullptr;
     });
 }
 

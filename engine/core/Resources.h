@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -18,19 +19,25 @@ class Transform;
 class Resources {
 public:
     /// Sets the root folder; empty picks the default (next to the executable, or the source tree's assets/).
+    static constexpr int kMaxJsonDepth = 128;
+    static constexpr size_t kMaxJsonBytes = 16u << 20;
+
     static void SetRoot(const std::string& dir);
     static const std::string& Root();
     /// Full path of assets/<path><ext>.
     static std::string PathOf(const std::string& path, const std::string& ext);
     static bool Exists(const std::string& path, const std::string& ext);
 
-    /// Parsed assets/<path>.json (cached); null and one log line when missing or malformed.
+    /// Parsed assets/<path>.json (cached); null and one log line when missing, malformed, nested deeper
+    /// than kMaxJsonDepth or larger than kMaxJsonBytes.
     static std::shared_ptr<const nlohmann::json> LoadJson(const std::string& path);
     /// Contents of assets/<path>.txt (cached); null and one log line when missing.
     static std::shared_ptr<const std::string> LoadText(const std::string& path);
 
-    /// A data asset of a registered type: assets/<path>.json read with the type's from_json.
-    /// Shared and cached: callers that change it copy it first.
+    /// A data asset of a registered type: assets/<path>.json read with the type's
+    /// `ReadJson(const JsonReader&, T&)` (checked reads: a bad field logs and keeps its default), else with
+    /// its nlohmann `from_json` (any throw gives null and one log line). Shared and cached: callers that
+    /// change it copy it first.
     template <class T>
     static std::shared_ptr<T> Load(const std::string& path) {
         return Cached<T>(path, [path]() -> std::shared_ptr<T> {
@@ -38,7 +45,10 @@ public:
             if (!j) return nullptr;
             try {
                 auto v = std::make_shared<T>();
-                from_json(*j, *v);
+                if constexpr (requires(const JsonReader& r, T& out) { ReadJson(r, out); })
+                    ReadJson(JsonReader(*j, path + ".json"), *v);
+                else
+                    from_json(*j, *v);
                 return v;
             } catch (const std::exception& e) {
                 ReportBadAsset(path, e.what());

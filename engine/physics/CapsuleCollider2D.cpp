@@ -1,4 +1,4 @@
-// Capsule shape construction: one box and two circles.
+// Capsule shape construction: one rounded convex outline (a single circle when it is no longer than wide).
 #include "engine/physics/CapsuleCollider2D.h"
 
 #include "engine/core/Log.h"
@@ -34,22 +34,38 @@ void CapsuleCollider2D::BuildShapes(const Affine& toBody, ShapeSink& sink) const
     axis = axis.Normalized();
     if (axis.SqrLength() == 0) axis = vertical ? Vec2{0, 1} : Vec2{1, 0};
 
-    b2CircleShape end;
-    end.m_radius = radius;
-    float half = 0.5f * length - radius;  // from the centre to each circle's centre
+    float half = 0.5f * length - radius;  // from the centre to each end's centre
     if (half <= kMinExtent) {
-        end.m_p = ToB2(centre);
-        sink.Add(end);
+        b2CircleShape round;
+        round.m_radius = radius;
+        round.m_p = ToB2(centre);
+        sink.Add(round);
         return;
     }
-    // The straight part: a box whose local x runs along the axis, between the two circle centres.
-    b2PolygonShape box;
-    box.SetAsBox(half, radius, ToB2(centre), std::atan2(axis.y, axis.x));
-    sink.Add(box);
-    end.m_p = ToB2(centre + axis * half);
-    sink.Add(end);
-    end.m_p = ToB2(centre - axis * half);
-    sink.Add(end);
+    // One convex shape (a Box2D polygon has at most 8 corners): each rounded end is drawn by four corners,
+    // at the full width where the straight sides meet it and two more that make its tip flat and tangent to
+    // the circle, so the length and width are the capsule's own. One shape rather than a box and two circles
+    // makes a ragdoll a third as many broad-phase proxies.
+    static_assert(b2_maxPolygonVertices >= 8);
+    Vec2 side{-axis.y, axis.x};
+    const float slant = radius / std::cos(kPi / 6);  // the tip corners at +-30 degrees from the axis
+    const Vec2 ends[2] = {centre + axis * half, centre - axis * half};
+    b2Vec2 corners[8];
+    int n = 0;
+    for (int e = 0; e < 2; ++e) {
+        Vec2 out = e == 0 ? axis : -axis, left = e == 0 ? side : -side;
+        // Counter-clockwise around the outline: from one straight side over the tip to the other.
+        corners[n++] = ToB2(ends[e] - left * radius);
+        corners[n++] = ToB2(ends[e] + out * (slant * 0.8660254f) - left * (slant * 0.5f));
+        corners[n++] = ToB2(ends[e] + out * (slant * 0.8660254f) + left * (slant * 0.5f));
+        corners[n++] = ToB2(ends[e] + left * radius);
+    }
+    b2PolygonShape outline;
+    if (radius > 2 * b2_linearSlop)
+        outline.Set(corners, n);
+    else  // corners this close would merge: a thin bar is the same shape
+        outline.SetAsBox(half + radius, radius, ToB2(centre), std::atan2(axis.y, axis.x));
+    sink.Add(outline);
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// CapsuleCollider2D: a capsule collider made of one box and two circles.
+// CapsuleCollider2D: a capsule collider, one Box2D shape.
 #pragma once
 #include "engine/physics/Collider2D.h"
 
@@ -6,7 +6,8 @@ namespace engine {
 
 enum class CapsuleDirection2D { Vertical, Horizontal };
 
-/// A capsule: a box with a half circle at each end (three Box2D shapes, one collider in every event).
+/// A capsule: a bar with a rounded end on each side, as one convex Box2D polygon of 8 corners whose ends
+/// keep the capsule's length and width (each end cut flat at its tip, within 8 % of the radius of the circle).
 /// Vertical: width is the diameter and height the full length; horizontal the other way round. When the
 /// length is not more than the diameter it is a single circle.
 class CapsuleCollider2D final : public Collider2D {

@@ -1,15 +1,19 @@
 // Main loop: 60 frames a second in a window, a fixed 1/60 s per frame headless.
 #include "engine/platform/App.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 namespace {
@@ -30,17 +34,44 @@ std::string DefaultDataDir() {
 
 std::string App::Usage() {
     return "usage: ragdoll-arena [options]\n"
-           "  --headless          run without a window or audio device, as fast as possible\n"
+           "  --headless          run without a window or audio device, as fast as possible, drawing only\n"
+           "                      the screenshot (also when no display or only SDL's offscreen/dummy driver)\n"
            "  --frames N          stop after N frames (60 frames = 1 s of real time)\n"
            "  --seed S            seed of the random generator (default 1)\n"
            "  --data-dir D        profile folder (default $XDG_DATA_HOME/ragdoll-arena)\n"
            "  --assets DIR        resource folder (default: assets/ next to the program)\n"
-           "  --screenshot F.png  write the last frame to F.png\n"
+           "  --screenshot F.png  write the last frame to F.png (--frames 0: the first frame)\n"
            "  --scene NAME        start in scene NAME instead of the loading scene\n"
            "  --debug-keys        enable the debug keys\n"
            "  --autoplay          a bot drives the player's joystick toward the nearest enemy\n"
            "  --help              show this text\n";
 }
+
+namespace {
+/// Why the folders and files named on the command line cannot serve; empty when they can.
+std::string CheckPaths(const AppOptions& o) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!o.assetsDir.empty()) {
+        if (!fs::is_directory(o.assetsDir, ec)) return "--assets " + o.assetsDir + ": no such folder";
+        if (!fs::exists(fs::path(o.assetsDir) / "settings.json", ec) && !fs::is_directory(fs::path(o.assetsDir) / "sprites", ec))
+            return "--assets " + o.assetsDir + ": the folder holds no game assets (no settings.json, no sprites/)";
+    }
+    if (!o.screenshot.empty()) {
+        fs::path shot(o.screenshot);
+        std::string ext = shot.extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        if (ext != ".png") return "--screenshot " + o.screenshot + ": screenshots are PNG files; name it *.png";
+        if (fs::is_directory(shot, ec)) return "--screenshot " + o.screenshot + ": is a folder";
+        // The folder the picture goes into may be made, but not the folders above it.
+        fs::path folder = shot.parent_path();
+        if (!folder.empty() && !fs::is_directory(folder, ec) && !folder.parent_path().empty() &&
+            !fs::is_directory(folder.parent_path(), ec))
+            return "--screenshot " + o.screenshot + ": folder " + folder.parent_path().string() + " does not exist";
+    }
+    return {};
+}
+}  // namespace
 
 std::optional<AppOptions> App::ParseArgs(int argc, char** argv, std::string& message, int& exitCode) {
     AppOptions o;
@@ -90,6 +121,11 @@ std::optional<AppOptions> App::ParseArgs(int argc, char** argv, std::string& mes
         }
     }
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+    if (auto why = CheckPaths(o); !why.empty()) {
+        message = why + "\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
     return o;
 }
 
@@ -131,9 +167,13 @@ int App::Run(const AppOptions& options, const std::function<void(World&)>& setup
     if (!windowed) {
         device.OpenOffscreen(options.width, options.height);
         const_cast<WorldConfig&>(world.Config()).headless = true;
+        // Headless frames are drawn only when read: the screenshot's frame.
+        device.drawEveryFrame = false;
     }
     spdlog::info("ragdoll-arena: {} {}x{}, seed {}, profile {}", windowed ? "window" : "headless", device.Width(),
                  device.Height(), options.seed, options.dataDir);
+    // The sound device opens before the first scene loads, so that its clips are ready before they play.
+    world.GetSystem<AudioSystem>();
 
     if (setup) setup(world);
     std::string scene = options.scene.empty() ? firstScene : options.scene;
@@ -148,6 +188,11 @@ int App::Run(const AppOptions& options, const std::function<void(World&)>& setup
         frames = 600;
         spdlog::info("headless run of {} frames (use --frames to choose)", frames);
     }
+    if (frames == 0 && !options.screenshot.empty()) {
+        frames = 1;
+        spdlog::info("--frames 0 with --screenshot: running the first frame to capture it");
+    }
+    const bool wantShot = !options.screenshot.empty();
 
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
@@ -168,9 +213,21 @@ int App::Run(const AppOptions& options, const std::function<void(World&)>& setup
             dt = double(now - last) / double(freq);
             last = now;
         }
+        if (wantShot && frames >= 0 && f + 1 == frames) device.DrawNextFrame();
         world.Frame(dt);
         bool lastFrame = gQuit || (frames >= 0 && f + 1 == frames);
-        if (lastFrame && !options.screenshot.empty()) device.SavePNG(options.screenshot);
+        if (lastFrame && wantShot) {
+            // A run that ended early (quit) did not draw its last frame: draw what it ended on.
+            if (!device.Drawing()) {
+                device.DrawNextFrame();
+                device.Render();
+                world.GetSystem<RenderSystem>().Render();
+            }
+            if (!device.SavePNG(options.screenshot)) {
+                spdlog::error("ragdoll-arena: the screenshot {} could not be written", options.screenshot);
+                return 1;
+            }
+        }
         device.Present();
         if (windowed) {
             Uint64 spent = SDL_GetPerformanceCounter() - last;

@@ -24,41 +24,40 @@ std::optional<AnimatedProperty> AnimationClip::PropertyFromName(const std::strin
 
 std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& path) { return Resources::Load<AnimationClip>(path); }
 
-void from_json(const nlohmann::json& j, AnimationClip& clip) {
-    clip.name = j.value("name", "");
-    clip.loop = j.value("loop", false);
+void ReadJson(const JsonReader& j, AnimationClip& clip) {
+    clip.name = j.String("name");
+    clip.loop = j.Bool("loop", false);
     clip.curves.clear();
     clip.events.clear();
     float last = 0;
-    if (auto it = j.find("curves"); it != j.end()) {
-        for (auto& c : *it) {
-            std::string prop = c.at("property").get<std::string>();
-            auto p = AnimationClip::PropertyFromName(prop);
-            if (!p) {
-                Log::WarnOnce("anim-property:" + clip.name + ":" + prop,
-                              "clip \"" + clip.name + "\": unknown property \"" + prop + "\" skipped");
-                continue;
-            }
-            AnimationBinding b;
-            b.path = c.value("path", "");
-            b.property = *p;
-            from_json(c, b.curve);
-            last = std::max(last, b.curve.EndTime());
-            clip.curves.push_back(std::move(b));
+    for (auto& c : j.Items("curves")) {
+        std::string prop = c.String("property");
+        auto p = AnimationClip::PropertyFromName(prop);
+        if (!p) {
+            c.Warn("property", "names an unknown property \"" + Excerpt(prop) + "\"; the curve is skipped");
+            continue;
         }
+        AnimationBinding b;
+        b.path = c.String("path");
+        b.property = *p;
+        ReadJson(c, b.curve);
+        last = std::max(last, b.curve.EndTime());
+        clip.curves.push_back(std::move(b));
     }
-    if (auto it = j.find("events"); it != j.end()) {
-        for (auto& e : *it) {
-            AnimationEvent ev;
-            ev.time = e.at("time").get<float>();
-            ev.function = e.at("function").get<std::string>();
-            last = std::max(last, ev.time);
-            clip.events.push_back(std::move(ev));
+    for (auto& e : j.Items("events")) {
+        AnimationEvent ev;
+        ev.function = e.String("function");
+        if (!e.Has("time") || ev.function.empty()) {
+            e.Warn("function", "is an event without a time or a function; skipped");
+            continue;
         }
+        ev.time = e.Float("time", 0, 0, AnimationCurve::kMaxTime);
+        last = std::max(last, ev.time);
+        clip.events.push_back(std::move(ev));
     }
     std::stable_sort(clip.events.begin(), clip.events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
-    clip.length = std::max(0.f, j.value("length", last));
+    clip.length = j.Float("length", last, 0, AnimationCurve::kMaxTime);
 }
 
 }  // namespace engine

@@ -46,6 +46,6 @@ public:
 
 /// Reads {"name", "length", "loop", "curves": [{"path", "property", "keys", "tangents"}], "events": [{"time",
 /// "function"}]}; a curve with an unknown property is skipped (logged). Length defaults to the last key or event.
-void from_json(const nlohmann::json& j, AnimationClip& clip);
+void ReadJson(const JsonReader& j, AnimationClip& clip);
 
 }  // namespace engine

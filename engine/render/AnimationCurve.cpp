@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/core/JsonReader.h"
+
 namespace engine {
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
@@ -37,30 +39,30 @@ float AnimationCurve::Evaluate(float t) const {
     return h00 * k0.value + h10 * dt * k0.outTangent + h01 * k1.value + h11 * dt * k1.inTangent;
 }
 
-void from_json(const nlohmann::json& j, AnimationCurve& curve) {
-    const nlohmann::json& list = j.is_array() ? j : j.at("keys");
-    bool linear = j.is_object() && j.value("tangents", "") == "linear";
+void from_json(const nlohmann::json& j, AnimationCurve& curve) { ReadJson(JsonReader(j, "animation curve"), curve); }
+
+void ReadJson(const JsonReader& j, AnimationCurve& curve) {
+    bool linear = j.IsObject() && j.String("tangents") == "linear";
     struct Read {
         Keyframe k;
         bool hasIn = false, hasOut = false;
     };
     std::vector<Read> keys;
-    for (auto& e : list) {
+    const float far = AnimationCurve::kMaxTime;
+    for (auto& e : j.IsArray() ? j.Items() : j.Items("keys")) {
         Read r;
-        if (e.is_array()) {
-            r.k.time = e.at(0).get<float>();
-            r.k.value = e.at(1).get<float>();
-            if (e.size() >= 4) {
-                r.k.inTangent = e.at(2).get<float>();
-                r.k.outTangent = e.at(3).get<float>();
-                r.hasIn = r.hasOut = true;
-            }
-        } else {
-            r.k.time = e.at("time").get<float>();
-            r.k.value = e.at("value").get<float>();
-            if (auto it = e.find("inTangent"); it != e.end()) r.k.inTangent = it->get<float>(), r.hasIn = true;
-            if (auto it = e.find("outTangent"); it != e.end()) r.k.outTangent = it->get<float>(), r.hasOut = true;
+        JsonReader::Key time = e.IsArray() ? JsonReader::Key(0) : JsonReader::Key("time");
+        JsonReader::Key value = e.IsArray() ? JsonReader::Key(1) : JsonReader::Key("value");
+        JsonReader::Key in = e.IsArray() ? JsonReader::Key(2) : JsonReader::Key("inTangent");
+        JsonReader::Key out = e.IsArray() ? JsonReader::Key(3) : JsonReader::Key("outTangent");
+        if (!e.Has(time) || !e.Has(value)) {
+            e.Warn(time, "is missing (a key needs a time and a value); the key is skipped");
+            continue;
         }
+        r.k.time = e.Float(time, 0, -far, far);
+        r.k.value = e.Float(value, 0);
+        if (e.IsArray() ? e.Node().size() >= 4 : e.Has(in)) r.k.inTangent = e.Float(in, 0), r.hasIn = true;
+        if (e.IsArray() ? e.Node().size() >= 4 : e.Has(out)) r.k.outTangent = e.Float(out, 0), r.hasOut = true;
         keys.push_back(r);
     }
     std::stable_sort(keys.begin(), keys.end(), [](const Read& a, const Read& b) { return a.k.time < b.k.time; });

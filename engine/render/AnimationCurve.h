@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/core/JsonReader.h"
+
 namespace engine {
 
 struct Keyframe {
@@ -28,6 +30,8 @@ public:
     /// Adds a key, keeping the keys sorted.
     void AddKey(Keyframe key);
     const std::vector<Keyframe>& keys() const { return keys_; }
+    /// Furthest key time (seconds) a curve read from data may have.
+    static constexpr float kMaxTime = 1e5f;
     /// Time of the last key (0 without keys).
     float EndTime() const { return keys_.empty() ? 0.f : keys_.back().time; }
 
@@ -37,7 +41,9 @@ private:
 
 /// Reads {"keys": [...]} or a bare array of keys; a key is {"time", "value", "inTangent", "outTangent"} or
 /// [time, value] / [time, value, inTangent, outTangent]. Missing tangents are 0, or with "tangents": "linear"
-/// on the curve, the slopes to the neighbouring keys. Throws nlohmann::json errors on malformed data.
+/// on the curve, the slopes to the neighbouring keys. Checked: a key without a time or value is skipped and
+/// logged, times are kept within AnimationCurve::kMaxTime seconds.
+void ReadJson(const JsonReader& j, AnimationCurve& curve);
 void from_json(const nlohmann::json& j, AnimationCurve& curve);
 
 }  // namespace engine

@@ -21,34 +21,35 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
     return Resources::Load<AnimatorController>(path);
 }
 
-void from_json(const nlohmann::json& j, AnimatorController& c) {
+void ReadJson(const JsonReader& j, AnimatorController& c) {
     c.states.clear();
-    for (auto& s : j.at("states")) {
+    for (auto& s : j.Items("states")) {
         AnimatorState st;
-        st.name = s.at("name").get<std::string>();
-        st.clipPath = s.value("clip", "");
+        st.name = s.String("name");
+        if (st.name.empty()) {
+            s.Warn("name", "is missing: a state needs a name; skipped");
+            continue;
+        }
+        st.clipPath = s.String("clip");
         if (!st.clipPath.empty()) st.clip = AnimationClip::Load(st.clipPath);
-        st.speed = s.value("speed", 1.f);
+        st.speed = s.Float("speed", 1.f, -100, 100);
         c.states.push_back(std::move(st));
     }
-    c.defaultState = j.value("defaultState", c.states.empty() ? std::string() : c.states.front().name);
-    if (auto it = j.find("transitions"); it != j.end()) {
-        for (auto& t : *it) {
-            std::string from = t.at("from").get<std::string>();
-            int i = c.StateIndex(from);
-            AnimatorTransition tr;
-            tr.to = t.at("to").get<std::string>();
-            if (i < 0 || c.StateIndex(tr.to) < 0) {
-                Log::WarnOnce("anim-transition:" + from + ">" + tr.to,
-                              "animator transition " + from + " -> " + tr.to + " names an unknown state; skipped");
-                continue;
-            }
-            tr.trigger = t.value("trigger", "");
-            tr.boolName = t.value("bool", "");
-            tr.boolValue = t.value("value", true);
-            tr.exitTime = t.value("exitTime", false) || (tr.trigger.empty() && tr.boolName.empty());
-            c.states[size_t(i)].transitions.push_back(std::move(tr));
+    c.defaultState = j.String("defaultState", c.states.empty() ? std::string() : c.states.front().name);
+    for (auto& t : j.Items("transitions")) {
+        std::string from = t.String("from");
+        int i = c.StateIndex(from);
+        AnimatorTransition tr;
+        tr.to = t.String("to");
+        if (i < 0 || c.StateIndex(tr.to) < 0) {
+            t.Warn("to", "links " + Excerpt(from) + " -> " + Excerpt(tr.to) + ", naming an unknown state; skipped");
+            continue;
         }
+        tr.trigger = t.String("trigger");
+        tr.boolName = t.String("bool");
+        tr.boolValue = t.Bool("value", true);
+        tr.exitTime = t.Bool("exitTime", false) || (tr.trigger.empty() && tr.boolName.empty());
+        c.states[size_t(i)].transitions.push_back(std::move(tr));
     }
 }
 

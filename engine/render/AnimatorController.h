@@ -44,6 +44,6 @@ public:
 
 /// Reads {"defaultState", "states": [{"name", "clip": resource path, "speed"}], "transitions": [{"from", "to",
 /// "trigger", "bool", "value", "exitTime"}]}; clips load through AnimationClip::Load.
-void from_json(const nlohmann::json& j, AnimatorController& controller);
+void ReadJson(const JsonReader& j, AnimatorController& controller);
 
 }  // namespace engine

@@ -18,6 +18,17 @@ struct ClipState {
     SDL_Renderer* renderer = nullptr;
 };
 ClipState gClip;
+std::vector<CapturedDraw>* gCapture = nullptr;
+
+void Keep(SDL_Texture* tex, const SDL_Vertex* v, int count, const int* indices, int indexCount) {
+    CapturedDraw d;
+    d.texture = tex;
+    d.vertices.assign(v, v + count);
+    d.indices.assign(indices, indices + indexCount);
+    d.clipped = !gClip.stack.empty();
+    if (d.clipped) d.clip = gClip.stack.back();
+    gCapture->push_back(std::move(d));
+}
 
 SDL_Color ToSdl(Color c) {
     auto u = [](float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
@@ -36,6 +47,16 @@ bool AxisAligned(const std::array<Vec2, 4>& c) {
 void QuadWith(RenderDevice& dev, SDL_Texture* tex, const std::array<Vec2, 4>& corners, Color color, Rect uv) {
     if (color.a <= 0 || ClippedAway()) return;
     float h = float(dev.Height());
+    // Image corners BL, BR, TR, TL; texture rows run top to bottom, so v flips.
+    const Vec2 tc[4] = {{uv.x, 1 - uv.y}, {uv.x + uv.w, 1 - uv.y}, {uv.x + uv.w, 1 - (uv.y + uv.h)}, {uv.x, 1 - (uv.y + uv.h)}};
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    auto vertices = [&] {
+        SDL_Color col = ToSdl(color);
+        std::array<SDL_Vertex, 4> v;
+        for (int i = 0; i < 4; ++i) v[size_t(i)] = {{corners[size_t(i)].x, h - corners[size_t(i)].y}, col, {tc[i].x, tc[i].y}};
+        return v;
+    };
+    if (gCapture) Keep(tex, vertices().data(), 4, kIndices, 6);
     if (!tex && AxisAligned(corners)) {
         // Solid rectangles (backgrounds, UI panels) take the renderer's fill, far cheaper than triangles in software.
         SDL_Color c = ToSdl(color);
@@ -86,13 +107,8 @@ void QuadWith(RenderDevice& dev, SDL_Texture* tex, const std::array<Vec2, 4>& co
         SDL_SetTextureAlphaMod(tex, 255);
         return;
     }
-    // Image corners BL, BR, TR, TL; texture rows run top to bottom, so v flips.
-    const Vec2 tc[4] = {{uv.x, 1 - uv.y}, {uv.x + uv.w, 1 - uv.y}, {uv.x + uv.w, 1 - (uv.y + uv.h)}, {uv.x, 1 - (uv.y + uv.h)}};
-    SDL_Color col = ToSdl(color);
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, h - corners[i].y}, col, {tc[i].x, tc[i].y}};
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(dev.Renderer(), tex, v, 4, kIndices, 6);
+    auto v = vertices();
+    SDL_RenderGeometry(dev.Renderer(), tex, v.data(), 4, kIndices, 6);
 }
 }  // namespace
 
@@ -111,6 +127,12 @@ void Draw2D::Quad(const Sprite* sprite, const std::array<Vec2, 4>& corners, Colo
     RenderDevice* dev = Device();
     if (!dev) return;
     greyscale = std::clamp(greyscale, 0.f, 1.f);
+    if (sprite && sprite->SolidColor()) {
+        // A one-colour image looks the same as its colour times the tint: no texture to sample.
+        const Color& s = *sprite->SolidColor();
+        color = Color{color.r * s.r, color.g * s.g, color.b * s.b, color.a * s.a};
+        sprite = nullptr;
+    }
     if (!sprite) {
         float l = Luminance(color);
         Color c{color.r + (l - color.r) * greyscale, color.g + (l - color.g) * greyscale, color.b + (l - color.b) * greyscale,
@@ -150,6 +172,7 @@ void Draw2D::Mesh(const Sprite* sprite, const std::vector<Vertex2D>& vertices, c
     }
     for (int i : indices)
         if (i < 0 || size_t(i) >= vertices.size()) return;  // a bad index would read past the buffer
+    if (gCapture) Keep(tex, buffer.data(), int(buffer.size()), indices.data(), int(indices.size() / 3 * 3));
     SDL_RenderGeometry(dev->Renderer(), tex, buffer.data(), int(buffer.size()), indices.data(), int(indices.size() / 3 * 3));
 }
 
@@ -202,6 +225,8 @@ void Draw2D::PopClipRect() {
     else if (gClip.stack.back().w > 0 && gClip.stack.back().h > 0)
         SDL_RenderSetClipRect(dev->Renderer(), &gClip.stack.back());
 }
+
+void Draw2D::Capture(std::vector<CapturedDraw>* into) { gCapture = into; }
 
 void Draw2D::ResetClip() {
     gClip.stack.clear();

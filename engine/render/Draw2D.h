@@ -22,6 +22,16 @@ struct Vertex2D {
     Vec2 uv;
 };
 
+/// One drawing as it reached the device: device pixels (y down), the texture (null: solid), the clip in force.
+/// Kept by Draw2D::Capture for the render benchmark, which draws the same picture with plain SDL calls.
+struct CapturedDraw {
+    SDL_Texture* texture = nullptr;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    bool clipped = false;
+    SDL_Rect clip{};
+};
+
 class Draw2D {
 public:
     /// The open render device of the live World, or null (then every draw does nothing).
@@ -51,6 +61,9 @@ public:
     static void PopClipRect();
     /// Drops every clip rectangle (done at the start of each frame).
     static void ResetClip();
+
+    /// While `into` is set, every drawing is also appended to it (quads as four corners BL, BR, TR, TL).
+    static void Capture(std::vector<CapturedDraw>* into);
 };
 
 }  // namespace engine

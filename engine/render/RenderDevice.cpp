@@ -17,8 +17,19 @@ RenderDevice::~RenderDevice() {
 }
 
 bool RenderDevice::OpenWindow(const std::string& title, int width, int height) {
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if ((!chosen || !*chosen) && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        spdlog::info("no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running without a window");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         spdlog::warn("no display ({}); running without a window", SDL_GetError());
+        return false;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0)) {
+        spdlog::info("video driver \"{}\" shows no window; running headless", driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -72,7 +83,10 @@ void RenderDevice::OnResized(int width, int height) {
 }
 
 void RenderDevice::Render() {
-    if (!renderer_) return;
+    drawing_ = renderer_ && (drawEveryFrame || drawNext_);
+    drawNext_ = false;
+    if (!drawing_) return;
+    ++drawnFrames_;
     auto c = [](float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, c(clearColor.r), c(clearColor.g), c(clearColor.b), c(clearColor.a));
@@ -91,14 +105,22 @@ bool RenderDevice::SavePNG(const std::string& path) {
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) return false;
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    std::string why = ok ? "" : SDL_GetError();
     if (ok) {
+        // Only the folder the picture goes into is made, never the ones above it.
         std::error_code ec;
         auto parent = std::filesystem::path(path).parent_path();
-        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+        if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) std::filesystem::create_directory(parent, ec);
+        if (ec) {
+            ok = false;
+            why = "cannot make the folder " + parent.string() + ": " + ec.message();
+        } else if (IMG_SavePNG(shot, path.c_str()) != 0) {
+            ok = false;
+            why = SDL_GetError();
+        }
     }
     if (!ok)
-        spdlog::error("screenshot {} failed: {}", path, SDL_GetError());
+        spdlog::error("screenshot {} failed: {}", path, why);
     else
         spdlog::info("screenshot written to {}", path);
     SDL_FreeSurface(shot);

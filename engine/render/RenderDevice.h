@@ -16,7 +16,8 @@ public:
     RenderDevice() = default;
     ~RenderDevice() override;
 
-    /// Opens a window (title, size in pixels); false when no display can be had.
+    /// Opens a window (title, size in pixels); false when no display can be had, or when the only video
+    /// driver is one that shows nothing (SDL's "offscreen" or "dummy"): such a run is headless.
     bool OpenWindow(const std::string& title, int width, int height);
     /// Creates an offscreen software target of the given size in pixels.
     bool OpenOffscreen(int width, int height);
@@ -38,8 +39,18 @@ public:
     /// Colour the frame is cleared to before anything is drawn.
     Color clearColor{0.1f, 0.1f, 0.12f, 1};
 
+    /// Draw every frame (a window; tests that read pixels). Off, only the frames asked for with DrawNextFrame
+    /// are drawn: a headless run draws its screenshot and nothing else. Drawing never changes the game.
+    bool drawEveryFrame = true;
+    /// Asks for the next frame's render pass to draw even while drawEveryFrame is off.
+    void DrawNextFrame() { drawNext_ = true; }
+    /// True while the current frame's render pass draws (decided when the device clears the frame).
+    bool Drawing() const { return drawing_; }
+    /// Frames whose render pass drew, since the device was opened.
+    int DrawnFrames() const { return drawnFrames_; }
+
     int Order() const override { return -100; }
-    /// Clears the target; drawing systems render after it.
+    /// Clears the target when this frame is drawn; drawing systems render after it (see Drawing).
     void Render() override;
     /// Shows the frame in the window (no-op offscreen).
     void Present();
@@ -54,6 +65,9 @@ private:
     SDL_Surface* surface_ = nullptr;
     std::shared_ptr<int> life_;
     bool software_ = false;
+    bool drawNext_ = false;
+    bool drawing_ = false;
+    int drawnFrames_ = 0;
     int width_ = 0, height_ = 0;
 };
 

@@ -68,7 +68,7 @@ std::vector<Renderer*> RenderSystem::SortedRenderers() const {
 void RenderSystem::Render() {
     lastDrawCount_ = 0;
     RenderDevice* dev = Draw2D::Device();
-    if (!dev) return;
+    if (!dev || !dev->Drawing()) return;
     Draw2D::ResetClip();
     std::vector<Ref<Renderer>> sorted;
     for (Renderer* r : SortedRenderers()) sorted.emplace_back(r);

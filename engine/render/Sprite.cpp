@@ -3,6 +3,8 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <cstring>
+
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/RenderDevice.h"
@@ -32,9 +34,50 @@ SDL_Surface* Checker() {
         }
     return s;
 }
+
+std::optional<Color> OneColour(SDL_Surface* pixels) {
+    if (!pixels || pixels->w <= 0 || pixels->h <= 0 || SDL_LockSurface(pixels) != 0) return std::nullopt;
+    const auto* rows = static_cast<const Uint8*>(pixels->pixels);
+    Uint32 first = 0;
+    std::memcpy(&first, rows, 4);
+    bool same = true;
+    for (int y = 0; y < pixels->h && same; ++y) {
+        const Uint8* row = rows + size_t(y) * size_t(pixels->pitch);
+        for (int x = 0; x < pixels->w && same; ++x) same = std::memcmp(row + 4 * x, &first, 4) == 0;
+    }
+    std::optional<Color> colour;
+    if (same) colour = Color{rows[0] / 255.f, rows[1] / 255.f, rows[2] / 255.f, rows[3] / 255.f};  // RGBA32: R, G, B, A bytes
+    SDL_UnlockSurface(pixels);
+    return colour;
+}
 }  // namespace
 
-Sprite::Sprite(SDL_Surface* rgba, std::string name) : pixels_(rgba), name_(std::move(name)) {}
+Sprite::Sprite(SDL_Surface* rgba, std::string name)
+    : pixels_(rgba), width_(rgba ? rgba->w : 0), height_(rgba ? rgba->h : 0), name_(std::move(name)) {
+    // One colour over the whole image: drawing it needs no texture (a fill, far cheaper in software).
+    solid_ = OneColour(pixels_);
+}
+
+Sprite::Sprite(int width, int height, std::function<SDL_Surface*()> draw, std::string name)
+    : draw_(std::move(draw)), width_(width), height_(height), name_(std::move(name)) {}
+
+void Sprite::Realise() const {
+    if (!draw_) return;
+    auto draw = std::move(draw_);
+    draw_ = nullptr;
+    pixels_ = ToRgba(draw());
+    if (!pixels_ || pixels_->w != width_ || pixels_->h != height_) {
+        Log::WarnOnce("sprite-pixels:" + name_, "sprite \"" + name_ + "\" could not be drawn; drawing the placeholder's pattern");
+        if (pixels_) SDL_FreeSurface(pixels_);
+        pixels_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+        if (pixels_) {
+            SDL_Surface* checker = Checker();
+            SDL_BlitScaled(checker, nullptr, pixels_, nullptr);
+            SDL_FreeSurface(checker);
+        }
+    }
+    solid_ = OneColour(pixels_);
+}
 
 Sprite::~Sprite() {
     if (pixels_) SDL_FreeSurface(pixels_);
@@ -60,12 +103,18 @@ std::shared_ptr<Sprite> Sprite::FromSurface(SDL_Surface* surface, const std::str
 
 std::shared_ptr<Sprite> Sprite::FromRecipe(const nlohmann::json& recipe, const std::string& name) {
     std::string error;
-    auto r = SpriteRecipe::FromJson(recipe, error);
+    auto r = SpriteRecipe::FromJson(JsonReader(recipe, "sprites/" + name + ".json"), error);
     if (!r) {
         Resources::ReportBadAsset("sprites/" + name, error);
         return Placeholder();
     }
-    return FromSurface(r->Rasterize(), name, r->pixelsPerUnit, r->pivot);
+    if (r->width <= 0 || r->height <= 0) return FromSurface(r->Rasterize(), name, r->pixelsPerUnit, r->pivot);
+    // The pixels are drawn when first needed (a texture, a pixel read).
+    auto s = std::shared_ptr<Sprite>(new Sprite(
+        r->width, r->height, [recipe = *r] { return recipe.Rasterize(); }, name));
+    s->pixelsPerUnit = r->pixelsPerUnit > 0 ? r->pixelsPerUnit : 100;
+    s->pivot = r->pivot;
+    return s;
 }
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
@@ -86,11 +135,13 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
 }
 
 SDL_Texture* Sprite::TextureFor(RenderDevice& device) const {
+    Realise();
     if (!texture_.IsFor(device)) texture_ = Texture::FromSurface(device, pixels_);
     return texture_.get();
 }
 
 SDL_Texture* Sprite::GreyTextureFor(RenderDevice& device) const {
+    Realise();
     if (!grey_.IsFor(device) && pixels_) {
         SDL_Surface* g = SDL_CreateRGBSurfaceWithFormat(0, pixels_->w, pixels_->h, 32, SDL_PIXELFORMAT_RGBA32);
         if (!g) return nullptr;

@@ -2,8 +2,10 @@
 #pragma once
 #include <SDL2/SDL.h>
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -32,13 +34,22 @@ public:
 
     const std::string& name() const { return name_; }
     /// Size of the image in pixels.
-    int Width() const { return pixels_ ? pixels_->w : 0; }
-    int Height() const { return pixels_ ? pixels_->h : 0; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
     /// Size in world units at scale 1: pixels / pixelsPerUnit.
     Vec2 WorldSize() const { return {Width() / pixelsPerUnit, Height() / pixelsPerUnit}; }
     bool IsPlaceholder() const { return placeholder_; }
-    /// The RGBA32 pixels (row 0 at the top).
-    const SDL_Surface* Pixels() const { return pixels_; }
+    /// The RGBA32 pixels (row 0 at the top). A recipe's pixels are drawn here on first use: a run that
+    /// never draws (headless) never pays for them.
+    const SDL_Surface* Pixels() const {
+        Realise();
+        return pixels_;
+    }
+    /// The colour of every pixel when the image is one colour throughout (flat shapes), else none.
+    const std::optional<Color>& SolidColor() const {
+        Realise();
+        return solid_;
+    }
 
     /// Point of the image at the object's position, normalised: (0, 0) bottom-left, (1, 1) top-right.
     Vec2 pivot{0.5f, 0.5f};
@@ -52,9 +63,16 @@ public:
 
 private:
     Sprite(SDL_Surface* rgba, std::string name);
-    SDL_Surface* pixels_ = nullptr;
+    /// A sprite of `width` x `height` pixels whose pixels `draw` makes when first needed.
+    Sprite(int width, int height, std::function<SDL_Surface*()> draw, std::string name);
+    /// Makes the pixels of a deferred sprite (the placeholder's when that fails) and finds its one colour.
+    void Realise() const;
+    mutable SDL_Surface* pixels_ = nullptr;
+    mutable std::function<SDL_Surface*()> draw_;
+    int width_ = 0, height_ = 0;
     std::string name_;
     bool placeholder_ = false;
+    mutable std::optional<Color> solid_;
     mutable Texture texture_;
     mutable Texture grey_;
 };

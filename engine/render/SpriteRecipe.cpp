@@ -48,12 +48,16 @@ std::optional<Color> ColorFromJson(const nlohmann::json& j) {
 }
 
 std::optional<SpriteRecipe> SpriteRecipe::FromJson(const nlohmann::json& j, std::string& error) {
-    if (!j.is_object()) {
+    return FromJson(JsonReader(j, "sprite recipe"), error);
+}
+
+std::optional<SpriteRecipe> SpriteRecipe::FromJson(const JsonReader& j, std::string& error) {
+    if (!j.IsObject()) {
         error = "a recipe is a JSON object";
         return std::nullopt;
     }
     SpriteRecipe r;
-    std::string shape = j.value("shape", "box");
+    std::string shape = j.String("shape", "box");
     if (shape == "box" || shape == "roundedBox" || shape == "rounded box")
         r.shape = Shape::Box;
     else if (shape == "circle")
@@ -63,33 +67,30 @@ std::optional<SpriteRecipe> SpriteRecipe::FromJson(const nlohmann::json& j, std:
     else if (shape == "polygon")
         r.shape = Shape::Polygon;
     else {
-        error = "unknown shape \"" + shape + "\"";
+        error = "unknown shape \"" + Excerpt(shape) + "\"";
         return std::nullopt;
     }
-    auto number = [&](const char* key, float fallback) {
-        auto it = j.find(key);
-        return it != j.end() && it->is_number() ? it->get<float>() : fallback;
-    };
-    r.width = std::clamp(int(std::lround(number("width", 64))), 1, 4096);
-    r.height = std::clamp(int(std::lround(number("height", 64))), 1, 4096);
-    r.pixelsPerUnit = number("pixelsPerUnit", 100);
+    r.width = j.Int("width", 64, 1, kMaxSize);
+    r.height = j.Int("height", 64, 1, kMaxSize);
+    r.pixelsPerUnit = j.Float("pixelsPerUnit", 100, -1e6f, 1e6f);
     if (!(r.pixelsPerUnit > 0)) {
         error = "pixelsPerUnit must be positive";
         return std::nullopt;
     }
-    r.outlineWidth = std::max(0.f, number("outlineWidth", 0));
-    r.cornerRadius = std::max(0.f, number("cornerRadius", 0));
-    r.softness = Clamp01(number("softness", 0));
-    if (auto it = j.find("pivot"); it != j.end()) {
-        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
+    r.outlineWidth = j.Float("outlineWidth", 0, 0, kMaxSize);
+    r.cornerRadius = j.Float("cornerRadius", 0, 0, kMaxSize);
+    r.softness = j.Float("softness", 0, 0, 1);
+    if (j.Has("pivot")) {
+        auto* p = j.Find("pivot");
+        if (!p->is_array() || p->size() != 2 || !(*p)[0].is_number() || !(*p)[1].is_number()) {
             error = "pivot is [x, y]";
             return std::nullopt;
         }
-        r.pivot = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+        r.pivot = j.Vector("pivot", r.pivot, -100, 100);
     }
     for (auto [key, target] : {std::pair{"fill", &r.fill}, std::pair{"outline", &r.outline}}) {
-        auto it = j.find(key);
-        if (it == j.end()) continue;
+        auto* it = j.Find(key);
+        if (!it) continue;
         auto c = ColorFromJson(*it);
         if (!c) {
             error = std::string("bad colour for ") + key;
@@ -98,17 +99,18 @@ std::optional<SpriteRecipe> SpriteRecipe::FromJson(const nlohmann::json& j, std:
         *target = *c;
     }
     if (r.shape == Shape::Polygon) {
-        auto it = j.find("points");
-        if (it == j.end() || !it->is_array() || it->size() < 3) {
+        auto* list = j.Find("points");
+        if (!list || !list->is_array() || list->size() < 3) {
             error = "a polygon needs at least 3 points";
             return std::nullopt;
         }
-        for (auto& p : *it) {
-            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+        for (auto& p : j.Items("points", kMaxPoints)) {
+            if (!p.IsArray() || p.Node().size() != 2 || !p.Node()[0].is_number() || !p.Node()[1].is_number()) {
                 error = "polygon points are [x, y] pixels";
                 return std::nullopt;
             }
-            r.points.push_back({p[0].get<float>(), p[1].get<float>()});
+            const float far = 4.f * kMaxSize;
+            r.points.push_back({p.Float(0, 0, -far, far), p.Float(1, 0, -far, far)});
         }
     }
     return r;

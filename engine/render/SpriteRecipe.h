@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -28,7 +29,12 @@ struct SpriteRecipe {
     /// Reads a recipe; nullopt with `error` set when the shape or a value is not understood.
     /// Keys: shape ("box", "roundedBox", "circle", "capsule", "polygon"), width, height, pixelsPerUnit, pivot [x, y],
     /// fill and outline ("#RRGGBB", "#RRGGBBAA" or [r, g, b, a] in 0..1), outlineWidth, cornerRadius, softness, points.
+    /// A field of the wrong type is logged and keeps its default; sizes are kept to 1..4096 pixels, polygons to
+    /// kMaxPoints corners.
+    static std::optional<SpriteRecipe> FromJson(const JsonReader& j, std::string& error);
     static std::optional<SpriteRecipe> FromJson(const nlohmann::json& j, std::string& error);
+    static constexpr int kMaxSize = 4096;
+    static constexpr size_t kMaxPoints = 64;
     /// Draws the shape, anti-aliased, into a new RGBA32 surface (the caller frees it); null on failure.
     SDL_Surface* Rasterize() const;
     /// Signed distance in pixels from the shape's edge at a point of the image (negative inside).

@@ -65,17 +65,22 @@ std::string Mac(const std::string& secret, const std::string& key, const std::st
     return std::string(reinterpret_cast<char*>(out), len);
 }
 
-void Write(const std::string& key, const std::string& type, const std::string& value) {
+/// True when the value reached the database.
+bool Write(const std::string& key, const std::string& type, const std::string& value) {
     const std::string* secret = Secret();
-    if (!secret) return;
+    if (!secret) return false;
     std::string mac = Mac(*secret, key, type, value);
     if (mac.empty()) {
         spdlog::error("secure prefs: cannot sign the value of \"{}\"; not saved", key);
-        return;
+        return false;
     }
     auto* db = StoreDatabase::Current();
     auto stmt = db->Prepare(kInsert);
-    stmt.BindText(1, key).BindText(2, type).BindText(3, value).BindBlob(4, mac.data(), mac.size()).Run("saving a secure value");
+    return stmt.BindText(1, key)
+        .BindText(2, type)
+        .BindText(3, value)
+        .BindBlob(4, mac.data(), mac.size())
+        .Run("saving a secure value");
 }
 
 struct Verified {
@@ -124,7 +129,7 @@ int SecurePrefs::GetInt(const std::string& key, int defaultValue) {
     return ParseNumber<int>(v->value).value_or(defaultValue);
 }
 
-void SecurePrefs::SetInt(const std::string& key, int value) { Write(key, "int", std::to_string(value)); }
+bool SecurePrefs::SetInt(const std::string& key, int value) { return Write(key, "int", std::to_string(value)); }
 
 float SecurePrefs::GetFloat(const std::string& key, float defaultValue) {
     auto v = Read(key);
@@ -132,23 +137,25 @@ float SecurePrefs::GetFloat(const std::string& key, float defaultValue) {
     return ParseNumber<float>(v->value).value_or(defaultValue);
 }
 
-void SecurePrefs::SetFloat(const std::string& key, float value) { Write(key, "float", FloatText(value)); }
+bool SecurePrefs::SetFloat(const std::string& key, float value) { return Write(key, "float", FloatText(value)); }
 
 std::string SecurePrefs::GetString(const std::string& key, const std::string& defaultValue) {
     auto v = Read(key);
     return v && v->type == "string" ? v->value : defaultValue;
 }
 
-void SecurePrefs::SetString(const std::string& key, const std::string& value) { Write(key, "string", value); }
+bool SecurePrefs::SetString(const std::string& key, const std::string& value) { return Write(key, "string", value); }
 
 bool SecurePrefs::HasKey(const std::string& key) { return Read(key).has_value(); }
 
 void SecurePrefs::DeleteKey(const std::string& key) {
+    if (!Secret()) return;  // without the key, the stored values are left exactly as they are
     if (auto* db = StoreDatabase::Current())
         db->Prepare("DELETE FROM secure_prefs WHERE key = ?1").BindText(1, key).Run("deleting a secure value");
 }
 
 void SecurePrefs::DeleteAll() {
+    if (!Secret()) return;
     if (auto* db = StoreDatabase::Current()) db->Prepare("DELETE FROM secure_prefs").Run("deleting all secure values");
 }
 

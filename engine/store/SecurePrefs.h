@@ -12,15 +12,15 @@ public:
     /// The int stored under `key` when its check passes, else `defaultValue`.
     static int GetInt(const std::string& key, int defaultValue = 0);
     /// Stores an int under `key` (replacing a value of any type).
-    static void SetInt(const std::string& key, int value);
+    static bool SetInt(const std::string& key, int value);
     /// The float stored under `key` when its check passes, else `defaultValue`.
     static float GetFloat(const std::string& key, float defaultValue = 0);
     /// Stores a float under `key` (replacing a value of any type).
-    static void SetFloat(const std::string& key, float value);
+    static bool SetFloat(const std::string& key, float value);
     /// The string stored under `key` when its check passes, else `defaultValue`.
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
     /// Stores a string under `key` (replacing a value of any type).
-    static void SetString(const std::string& key, const std::string& value);
+    static bool SetString(const std::string& key, const std::string& value);
     /// True when a value that passes its check is stored under `key`.
     static bool HasKey(const std::string& key);
     /// Removes the value under `key`.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -45,7 +46,7 @@ void Merge(json& into, const json& over, const std::string& prefix, const std::s
         std::string path = prefix.empty() ? name : prefix + "." + name;
         auto it = into.find(name);
         if (it == into.end()) {
-            spdlog::warn("settings: \"{}\" in {} is not a known setting; ignored", path, file);
+            spdlog::warn("settings: \"{}\" in {} is not a known setting; ignored", Excerpt(path), file);
         } else if (it->is_object() && value.is_object()) {
             Merge(*it, value, path, file);
         } else if (!it->is_null() && Kind(*it) != Kind(value)) {
@@ -123,7 +124,13 @@ int Settings::GetInt(const std::string& key, int def) {
 
 float Settings::GetFloat(const std::string& key, float def) {
     auto* v = Find(key);
-    return v && v->is_number() ? v->get<float>() : def;
+    if (!v || !v->is_number()) return def;
+    double d = v->get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) {
+        Log::WarnOnce("settings:float:" + key, "settings: \"" + key + "\" is beyond any usable number; the default is kept");
+        return def;
+    }
+    return float(d);
 }
 
 bool Settings::GetBool(const std::string& key, bool def) {

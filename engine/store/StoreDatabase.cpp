@@ -1,9 +1,15 @@
 // Opening, checking, recovering and closing the profile database; the prepared-statement cache.
 #include "engine/store/StoreDatabase.h"
 
+#include <fcntl.h>
 #include <spdlog/spdlog.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -35,13 +41,47 @@ int QueryColumn(sqlite3* db, const char* sql, std::vector<std::string>& rows, si
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-/// Codes that say the file itself is unusable (as opposed to busy, full or unwritable right now).
+/// Codes that say the file itself is damaged: it is not a database or fails its check. Busy, full, read-only
+/// or forbidden files are not damaged: they are left exactly as they are.
 bool IsDamaged(int rc, const std::string& file) {
     int primary = rc & 0xff;
     std::error_code ec;
-    bool exists = fs::exists(file, ec);
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || (primary == SQLITE_CANTOPEN && exists) ||
-           (exists && !fs::is_regular_file(file, ec));  // a folder or device where the file should be
+    auto status = fs::status(file, ec);
+    bool notAFile = fs::exists(status) && !fs::is_regular_file(status);  // a folder or device where the file should be
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || notAFile;
+}
+
+/// SQLite's defensive settings: a tampered file can neither corrupt the database through its own schema
+/// nor run triggers or views of its making on our statements.
+void Harden(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+}
+
+/// Makes a missing database file private before SQLite creates it, and narrows an existing one to 0600
+/// (its journal files take the database's mode). False with `why` when the file cannot be made private.
+bool MakePrivate(const std::string& file, std::string& why) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && S_ISREG(st.st_mode) && (st.st_mode & 077) && ::fchmod(fd, 0600) != 0) {
+        why = std::string("cannot make it private: ") + std::strerror(errno);
+        ok = false;
+    }
+    ::close(fd);
+    for (const char* companion : {"-wal", "-shm"}) {
+        std::string other = file + companion;
+        std::error_code ec;
+        if (fs::is_regular_file(fs::symlink_status(other, ec))) ::chmod(other.c_str(), 0600);
+    }
+    return ok;
 }
 
 }  // namespace
@@ -160,12 +200,57 @@ void StoreDatabase::Open() {
         path_ = file;
         return;
     }
-    // Busy, read-only, full disk ...: leave the file alone so nothing of the player's progress is lost.
+    // Busy, read-only, forbidden, full disk ...: the file is left exactly as it is; what can be read of it is
+    // copied into memory, so the player sees their progress, but nothing of this session is kept.
+    bool exists = fs::exists(fs::symlink_status(file, ec));
+    if (!OpenInMemory()) return;
+    std::string readWhy;
+    if (exists && CopyInto(file, readWhy)) {
+        spdlog::error(
+            "saved data: the profile database {} cannot be written ({}); it is left untouched, your progress is "
+            "shown but WILL NOT BE SAVED this session",
+            file, why);
+        readOnlyCopy_ = true;
+        return;
+    }
     spdlog::error(
-        "saved data: the profile database {} cannot be used ({}); it is left untouched and this session "
-        "keeps its saved data in memory only",
-        file, why);
-    OpenInMemory();
+        "saved data: the profile database {} cannot be used ({}{}); it is left untouched and this session's "
+        "progress WILL NOT BE SAVED",
+        file, why, exists ? "; nor read: " + readWhy : "");
+}
+
+bool StoreDatabase::CopyInto(const std::string& file, std::string& why) {
+    std::string path;
+    for (char c : file) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", unsigned(static_cast<unsigned char>(c)));
+            path += buf;
+        } else {
+            path += c;
+        }
+    }
+    // A read-only connection first; in a folder we may not write, a WAL database needs the immutable form.
+    for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        std::string uri = "file:" + path + query;
+        sqlite3* source = nullptr;
+        int rc = sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            Harden(source);
+            sqlite3_busy_timeout(source, 500);
+            if (sqlite3_backup* copy = sqlite3_backup_init(db_, "main", source, "main")) {
+                rc = sqlite3_backup_step(copy, -1);
+                sqlite3_backup_finish(copy);
+                if (rc == SQLITE_DONE) {
+                    sqlite3_close_v2(source);
+                    return CreateSchema(why);
+                }
+            }
+        }
+        why = source ? sqlite3_errmsg(source) : sqlite3_errstr(rc);
+        sqlite3_close_v2(source);
+    }
+    return false;
 }
 
 int StoreDatabase::TryOpen(const std::string& file, std::string& why) {
@@ -175,14 +260,17 @@ int StoreDatabase::TryOpen(const std::string& file, std::string& why) {
         int rc = CheckFile(file, why);
         if (rc != SQLITE_OK) return rc;
     }
+    if (!MakePrivate(file, why)) return SQLITE_CANTOPEN;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     auto fail = [&](int code, std::string reason) {
         why = std::move(reason);
         sqlite3_close_v2(db);
         return code;
     };
     if (rc != SQLITE_OK) return fail(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    Harden(db);
+    if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file or its folder is read-only");
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
 
@@ -205,6 +293,7 @@ int StoreDatabase::CheckFile(const std::string& file, std::string& why) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     if (rc == SQLITE_OK) {
+        Harden(db);
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
         std::vector<std::string> rows;

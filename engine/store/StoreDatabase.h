@@ -13,8 +13,10 @@ namespace engine {
 
 /// Engine system owning the SQLite connection of the current World's profile (<dataDir>/profile.db).
 /// WAL journal, synchronous=NORMAL, every statement its own committed transaction, statements cached.
-/// A file that cannot be opened or fails its quick check is moved aside and a new database started;
-/// without a profile folder the database lives in memory. Main thread only.
+/// A file that is not a database or fails its quick check is moved aside and a new database started; one
+/// that is busy, read-only or forbidden is left as it is and read into memory (nothing of the session is
+/// kept). The file is private (0600); SQLite's defensive settings are on (no triggers or views of a
+/// tampered file run). Without a profile folder the database lives in memory. Main thread only.
 class StoreDatabase : public System {
 public:
     /// File name of the database inside the profile folder.
@@ -71,6 +73,8 @@ public:
     const std::string& Path() const { return path_; }
     /// True when writes reach a file in the profile folder.
     bool Persistent() const { return !path_.empty(); }
+    /// True when the profile file could be read but not written: this session works on a copy in memory.
+    bool ReadOnlyCopy() const { return readOnlyCopy_; }
 
     /// Human-readable description of the connection's last error.
     std::string LastError() const;
@@ -82,11 +86,14 @@ private:
     /// Quick check of an existing file through a read-only connection; the SQLite code (SQLITE_CORRUPT when it fails).
     static int CheckFile(const std::string& file, std::string& why);
     bool OpenInMemory();
+    /// Copies what can be read of `file` into the in-memory connection (read-only access to the file).
+    bool CopyInto(const std::string& file, std::string& why);
     bool CreateSchema(std::string& why);
     void SetAside(const std::string& file, const std::string& why);
     void Close();
 
     bool opened_ = false;
+    bool readOnlyCopy_ = false;
     sqlite3* db_ = nullptr;
     std::string path_;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <openssl/rand.h>
 #include <spdlog/spdlog.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/store/MoveAside.h"
 #include "engine/store/Settings.h"
 
 namespace engine {
@@ -58,27 +58,43 @@ std::string Generate() {
 
 enum class ReadResult { Missing, Bad, Ok };
 
-/// Reads the key file; tightens its permissions to 0600 when they are wider.
-ReadResult ReadKeyFile(const std::string& file, std::string& key) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Bad;
+/// Reads the key file (`why` tells what is wrong when it is Bad); tightens its permissions to 0600 when
+/// they are wider.
+ReadResult ReadKeyFile(const std::string& file, std::string& key, std::string& why) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+        return ReadResult::Bad;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
+        why = "it is not a regular file";
         return ReadResult::Bad;
     }
     if (st.st_mode & 077) {
-        spdlog::warn("secure prefs: {} was readable by others; its mode is now 0600", file);
-        ::fchmod(fd, 0600);
+        if (::fchmod(fd, 0600) == 0)
+            spdlog::warn("secure prefs: {} was open to other users; its mode is now 0600", file);
+        else
+            spdlog::error("secure prefs: {} is open to other users and its mode could not be changed to 0600: {}", file,
+                          std::strerror(errno));
     }
     char buf[256];
     ssize_t n = ::read(fd, buf, sizeof buf);
+    int readError = errno;
     ::close(fd);
-    if (n <= 0) return ReadResult::Bad;
+    if (n < 0) {
+        why = std::strerror(readError);
+        return ReadResult::Bad;
+    }
     std::string text(buf, size_t(n));
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
     auto bytes = Unhex(text);
-    if (!bytes) return ReadResult::Bad;
+    if (!bytes) {
+        why = "it does not hold a key of " + std::to_string(kKeyBytes * 2) + " hex digits";
+        return ReadResult::Bad;
+    }
     key = *bytes;
     return ReadResult::Ok;
 }
@@ -92,14 +108,14 @@ bool WriteKeyFile(const std::string& file, const std::string& key, std::string& 
         error = std::strerror(errno);
         return false;
     }
-    ::fchmod(fd, 0600);
     std::string text = Hex(key) + "\n";
     bool ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size()) && ::fsync(fd) == 0;
     if (!ok) error = std::strerror(errno);
     ::close(fd);
     if (ok && ::link(tmp.c_str(), file.c_str()) != 0) {
-        // EEXIST: another instance made one first. Without hard links, fall back to a rename.
-        if (errno == EEXIST || ::rename(tmp.c_str(), file.c_str()) != 0) {
+        // EEXIST: another instance made one first. Without hard links, fall back to a rename that never
+        // replaces a key that appeared meanwhile.
+        if (errno == EEXIST || ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) != 0) {
             error = std::strerror(errno);
             ok = false;
         }
@@ -130,16 +146,16 @@ std::string StoreKey::ForProfile(const std::string& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     std::string file = (fs::path(dataDir) / kFileName).string();
-    std::string key;
-    ReadResult got = ReadKeyFile(file, key);
+    std::string key, why;
+    ReadResult got = ReadKeyFile(file, key, why);
     if (got == ReadResult::Ok) return key;
     if (got == ReadResult::Bad) {
-        std::string error;
-        std::string aside = MoveAside(file, "bad", error);
+        // The values saved so far were signed with that key: replacing it would lose them for good.
         spdlog::error(
-            "secure prefs: the store key file {} is unreadable or malformed; moved it to {} and made a new key "
-            "(secure values saved before read as defaults)",
-            file, aside.empty() ? "(could not move: " + error + ")" : aside);
+            "secure prefs: the store key file {} cannot be read ({}); it is left as it is, and this session the "
+            "protected values (coins, gems ...) read as their defaults and are not saved",
+            file, why);
+        return {};
     }
     key = Generate();
     if (key.empty()) return key;
@@ -148,8 +164,8 @@ std::string StoreKey::ForProfile(const std::string& dataDir) {
         spdlog::info("secure prefs: generated a new store key in {}", file);
         return key;
     }
-    std::string other;
-    if (ReadKeyFile(file, other) == ReadResult::Ok) return other;  // another instance wrote it first
+    std::string other, otherWhy;
+    if (ReadKeyFile(file, other, otherWhy) == ReadResult::Ok) return other;  // another instance wrote it first
     spdlog::error("secure prefs: cannot keep the store key in {} ({}); it lasts for this session only", file, error);
     return key;
 }

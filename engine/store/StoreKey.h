@@ -11,7 +11,8 @@ public:
 
     /// The secret for a profile: the "store.key" setting when it is set, else the key generated once for
     /// the profile folder `dataDir` (created on first use from a secure random source, read back later).
-    /// Without a folder the key lives for this session only. Empty (logged) when no key could be had.
+    /// Without a folder the key lives for this session only. Empty (logged) when no key could be had; a key
+    /// file that exists but cannot be read is never replaced (empty then too).
     /// The key itself never reaches a log.
     static std::string ForProfile(const std::string& dataDir);
 };

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/Math.h"
 #include "game/shell/audio/AudioUIManager.h"
 #include "game/shell/core/EventDispatcher.h"
 #include "game/shell/core/TaskUtil.h"
@@ -29,8 +30,11 @@ bool CoinManager::PurchaseCoin(int value) {
         spdlog::warn("wallet: spending {} coins refused, only {} held", -value, coin());
         return false;
     }
-    _coin = int(total);
-    TaskUtil::SetInt("COIN", _coin);
+    if (!TaskUtil::SetInt("COIN", engine::mathf::SaturatingInt(double(total))) && value < 0) {
+        spdlog::error("wallet: spending {} coins refused: the new balance could not be saved", -value);
+        return false;
+    }
+    _coin = engine::mathf::SaturatingInt(double(total));
     Notify(TypePurchase::Coin, _coin);
     if (auto* ui = AudioUIManager::Instance()) ui->Play("UI_AddGold");
     Manager::ShowToast_TypeReward(TypeReward::Gold, Convert(std::abs(value)), value >= 0);
@@ -44,8 +48,11 @@ bool CoinManager::PurchaseGem(int value, bool counting) {
         spdlog::warn("wallet: spending {} gems refused, only {} held", -value, Gem());
         return false;
     }
-    gem = int(total);
-    TaskUtil::SetInt("GEM", gem);
+    if (!TaskUtil::SetInt("GEM", engine::mathf::SaturatingInt(double(total))) && value < 0) {
+        spdlog::error("wallet: spending {} gems refused: the new balance could not be saved", -value);
+        return false;
+    }
+    gem = engine::mathf::SaturatingInt(double(total));
     Notify(TypePurchase::Gem, gem);
     if (auto* ui = AudioUIManager::Instance()) ui->Play("UI_AddGem");
     Manager::ShowToast_TypeReward(TypeReward::Gem, Convert(std::abs(value)), value >= 0);

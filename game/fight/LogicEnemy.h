@@ -60,8 +60,8 @@ public:
     bool RemoveEnemy() override;
     bool CheckCinematic() override;
     void OnKillEnemy(engine::Transform* root) override;
-    void DamageOfPlayer(int v) override { _DamageOfPlayer += v; }
-    void DamageOfEnemy(int v) override { _DamageOfEnemy += v; }
+    void DamageOfPlayer(int v) override { _DamageOfPlayer = engine::mathf::SaturatingAdd(_DamageOfPlayer, v); }
+    void DamageOfEnemy(int v) override { _DamageOfEnemy = engine::mathf::SaturatingAdd(_DamageOfEnemy, v); }
     engine::Vec2 GetLimit(int id) override;
     bool CheckRevival() override;
     void RegisterRevival(std::function<void(bool)> callback) override;

@@ -14,6 +14,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/combat/SlowmotionManager.h"
+#include "game/combat/items/ItemControl.h"
+#include "game/combat/items/ItemServices.h"
+#include "game/combat/items/PropertisContact.h"
+#include "game/combat/items/UIItem.h"
+#include "game/combat/pickups/ItemManager.h"
+#include "game/combat/traps/ObjectManager.h"
+#include "game/combat/traps/TrapSets.h"
 #include "game/fight/FightTutorial.h"
 #include "game/fight/LogicEnemy.h"
 #include "game/fight/flow/INFOGAME.h"
@@ -35,6 +42,7 @@
 #include "game/fighters/stats/Character.h"
 #include "game/fighters/view/CameraControl.h"
 #include "game/fighters/view/EffectTemplates.h"
+#include "game/shell/audio/AudioManager.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/saved/CharacterData.h"
 #include "game/shell/uikit/Mover.h"
@@ -45,7 +53,7 @@ namespace game {
 namespace {
 
 /// A static block of the arena: a "Ground" collider with a flat sprite.
-void Block(const char* name, engine::Vec2 centre, engine::Vec2 size, engine::Color colour, int ground) {
+engine::GameObject* Block(const char* name, engine::Vec2 centre, engine::Vec2 size, engine::Color colour, int ground) {
     auto* go = engine::GameObject::Create(name);
     go->tag = "Ground";
     if (ground >= 0) go->SetLayer(ground);
@@ -58,6 +66,7 @@ void Block(const char* name, engine::Vec2 centre, engine::Vec2 size, engine::Col
     sr->color = colour;
     sr->sortingLayerName = "Default";
     sr->sortingOrder = 5;
+    return go;
 }
 
 void Backdrop(engine::Vec2 centre, engine::Vec2 size, engine::Color colour, int order) {
@@ -131,29 +140,37 @@ void MainScene::Build() {
     Backdrop({0, kFloorTop + 3.2f}, {2 * kHalfWidth, 6.4f}, engine::Color{0.22f, 0.25f, 0.33f, 1}, 0);
     Backdrop({0, kFloorTop + 0.12f}, {2 * kHalfWidth, 0.24f}, engine::Color{0.42f, 0.33f, 0.24f, 1}, 6);
     Block("Floor", {0, kFloorTop - t / 2}, {2 * kHalfWidth + 2 * t, t}, engine::Color{0.30f, 0.23f, 0.17f, 1}, ground);
-    Block("WallLeft", {-kHalfWidth - t / 2, (kFloorTop + kCeiling) / 2}, {t, kCeiling - kFloorTop},
-          engine::Color{0.12f, 0.13f, 0.17f, 1}, ground);
-    Block("WallRight", {kHalfWidth + t / 2, (kFloorTop + kCeiling) / 2}, {t, kCeiling - kFloorTop},
-          engine::Color{0.12f, 0.13f, 0.17f, 1}, ground);
+    auto* wallLeft = Block("WallLeft", {-kHalfWidth - t / 2, (kFloorTop + kCeiling) / 2}, {t, kCeiling - kFloorTop},
+                           engine::Color{0.12f, 0.13f, 0.17f, 1}, ground);
+    auto* wallRight = Block("WallRight", {kHalfWidth + t / 2, (kFloorTop + kCeiling) / 2}, {t, kCeiling - kFloorTop},
+                            engine::Color{0.12f, 0.13f, 0.17f, 1}, ground);
     Block("Ceiling", {0, kCeiling + t / 2}, {2 * kHalfWidth + 2 * t, t}, engine::Color{0.12f, 0.13f, 0.17f, 1}, ground);
 
     // The router, after the arena it measures and before the fighters that report to it.
     auto* router = engine::GameObject::Create("LogicEnemy");
     router->AddComponent<LogicEnemy>(ModeGame::Single);
+    engine::GameObject::Create("ObjectManager")->AddComponent<ObjectManager>();
     if (engine::Resources::HasTemplate(EffectPaths::kEffectManager)) engine::Instantiate(EffectPaths::kEffectManager);
+    // The fight's sound effects load with the scene, not on the first hit (which would stall that frame).
+    AudioManager::Instance();
+    // The fight clock and the slow motions.
+    engine::GameObject::Create("SlowmotionManager")->AddComponent<SlowmotionManager>();
+    // The buff hub, before the fighters that register with it; the item bar, the badges and the arena pickups.
+    engine::GameObject::Create("PropertisContact")->AddComponent<PropertisContact>();
     auto* hud = engine::UIBuilder::CreateCanvas("FightHUD", 10);
     // The in-fight HUD, hidden while a result shows; the result screens and the K.O. banner sit above it.
     auto* uiGame = engine::UIBuilder::CreateRect("UIGame", hud->transform());
     uiGame->Stretch();
     hud->gameObject()->AddComponent<PlayerManager>()->BuildBar(uiGame->transform());
+    auto* badges = hud->gameObject()->AddComponent<UIItem>();
+    badges->Build(uiGame->transform());
+    ItemControl::Build(uiGame->transform(), {kHalfWidth - 1, kCeiling - 1.5f}, {0, kFloorTop + 1});
+    ItemManager::Build({-(kHalfWidth + 2.5f), kCeiling - 0.5f}, wallLeft, wallRight, badges);
     auto* results = engine::UIBuilder::CreateCanvas("ResultHUD", 20);
     // The movement joystick: drag with the mouse, or arrows/WASD; shown on the left while "JoyLeft" is on.
     auto* joyPanel = engine::GameObject::Create("JoystickPanel", uiGame->transform());
     auto* stick = engine::UIBuilder::CreateJoystick("JoystickLeft", joyPanel->transform(), 150, engine::JoystickSide::Left);
     joyPanel->AddComponent<JoystickSetting>()->joyLeft = stick->transform();
-
-    // The fight clock and the slow motions of hits.
-    engine::GameObject::Create("SlowmotionManager")->AddComponent<SlowmotionManager>();
 
     // The fight: the hero from the player spawner, the enemies one at a time from the level's line-up.
     auto* fight = engine::GameObject::Create("Fight");
@@ -161,6 +178,13 @@ void MainScene::Build() {
     auto* spawner = fight->AddComponent<EnemySpawner>();
     spawner->posStart = {kEnemyFar, kEnemyStart, {-kEnemyFar.x, kEnemyFar.y}};
     manager->enemySpawner = spawner;
+    engine::Ref<EnemyManager> managerRef(manager);
+    ItemServices::GetEnemyPos = [managerRef]() -> std::optional<engine::Vec2> {
+        auto* m = managerRef.get();
+        auto* e = m ? m->GetEnemyPos() : nullptr;
+        if (e && e->gameObject()->activeInHierarchy()) return e->Position();
+        return std::nullopt;
+    };
     auto* info = fight->AddComponent<INFOGAME>();
     info->rectHUD = results->transform();
     info->rectUI = results->transform();

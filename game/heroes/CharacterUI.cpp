@@ -13,10 +13,10 @@ std::shared_ptr<const CharacterUI> CharacterUI::LoadEnemy(int heroNumber) {
     return engine::Resources::Load<CharacterUI>("CharacterUI/EUI" + std::to_string(heroNumber));
 }
 
-void from_json(const nlohmann::json& j, CharacterUI& ui) {
-    ui.Spr = j.value("Spr", std::string());
-    ui.SprAvatar = j.value("SprAvatar", std::string());
-    ui.Name = j.value("Name", std::string());
+void ReadJson(const engine::JsonReader& j, CharacterUI& ui) {
+    ui.Spr = j.String("Spr");
+    ui.SprAvatar = j.String("SprAvatar");
+    ui.Name = j.String("Name");
 }
 
 }  // namespace game

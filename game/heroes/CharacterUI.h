@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/JsonReader.h"
+
 namespace game {
 
 struct CharacterUI {
@@ -21,6 +23,6 @@ struct CharacterUI {
     static std::shared_ptr<const CharacterUI> LoadEnemy(int heroNumber);
 };
 
-void from_json(const nlohmann::json& j, CharacterUI& ui);
+void ReadJson(const engine::JsonReader& j, CharacterUI& ui);
 
 }  // namespace game

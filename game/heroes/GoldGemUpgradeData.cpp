@@ -4,10 +4,12 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string_view>
 
 #include "engine/core/Format.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -31,7 +33,7 @@ GoldGemUpgradeContainer GoldGemUpgradeContainer::Import(const std::string& text,
         for (auto& f : fields) ok = ok && f && *f >= INT32_MIN && *f <= INT32_MAX;
         if (!ok) {
             spdlog::warn("{}: line {} is not a price row (\"{}\"); rows from there on are ignored", where, line + 1,
-                         std::string(row));
+                         engine::Excerpt(row));
             break;
         }
         c.listGoldGem.push_back({int(*fields[0]), int(*fields[1]), int(*fields[2])});
@@ -74,18 +76,21 @@ std::shared_ptr<const GoldGemUpgradeData> GoldGemUpgradeData::Load() {
     return engine::Resources::Load<GoldGemUpgradeData>(kPath);
 }
 
-void from_json(const nlohmann::json& j, GoldGemUpgrade& row) {
-    row.level = j.value("level", 0);
-    row.gold = j.at("gold").get<int>();
-    row.gem = j.at("gem").get<int>();
-}
-
-void from_json(const nlohmann::json& j, GoldGemUpgradeContainer& c) {
-    c.listGoldGem = j.at("listGoldGem").get<std::vector<GoldGemUpgrade>>();
-}
-
-void from_json(const nlohmann::json& j, GoldGemUpgradeData& d) {
-    d.container = j.at("container").get<std::vector<GoldGemUpgradeContainer>>();
+void ReadJson(const engine::JsonReader& j, GoldGemUpgradeData& d) {
+    d.container.clear();
+    // A price below 0 would pay the player for an upgrade: prices are kept at 0 or more.
+    for (auto& klass : j.Items("container", GoldGemUpgradeData::kClasses + 1)) {
+        GoldGemUpgradeContainer c;
+        for (auto& row : klass.Items("listGoldGem", GoldGemUpgradeData::kRows + 1)) {
+            if (!row.Has("gold") || !row.Has("gem")) {
+                row.Warn("gold", "is a price row without gold or gem; rows from there on are ignored");
+                break;
+            }
+            c.listGoldGem.push_back(
+                {row.Int("level", 0, 0, 1000), row.Int("gold", 0, 0, INT_MAX), row.Int("gem", 0, 0, INT_MAX)});
+        }
+        d.container.push_back(std::move(c));
+    }
     bool complete = int(d.container.size()) == GoldGemUpgradeData::kClasses;
     for (auto& c : d.container) complete = complete && int(c.listGoldGem.size()) == GoldGemUpgradeData::kRows;
     if (!complete)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/JsonReader.h"
+
 namespace game {
 
 /// The price of one upgrade step.
@@ -46,8 +48,6 @@ struct GoldGemUpgradeData {
     static std::shared_ptr<const GoldGemUpgradeData> Load();
 };
 
-void from_json(const nlohmann::json& j, GoldGemUpgrade& row);
-void from_json(const nlohmann::json& j, GoldGemUpgradeContainer& c);
-void from_json(const nlohmann::json& j, GoldGemUpgradeData& d);
+void ReadJson(const engine::JsonReader& j, GoldGemUpgradeData& d);
 
 }  // namespace game

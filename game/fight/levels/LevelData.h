@@ -6,10 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "game/shell/core/GameTypes.h"
+
 namespace game {
 
-/// Difficulty; the names are part of saved keys.
-enum class MODE { None = 0, Normal = 1, Hard = 2, SrazyHard = 3, Nightmare = 4 };
+/// The difficulty's name, as saved keys write it.
 const char* Name(MODE m);
 std::optional<MODE> MODEFromName(std::string_view name);
 

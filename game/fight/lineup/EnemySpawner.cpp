@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "game/combat/SlowmotionManager.h"
+#include "game/combat/traps/TrapSets.h"
 #include "game/fight/FightTutorial.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fight/lineup/LogLevel.h"
@@ -117,19 +118,7 @@ int EnemySpawner::GetIndexSpawn() const {
     return best;
 }
 
-void EnemySpawner::CreateTrapp() {
-    int count = TaskUtil::GetInt("CountTrap", 0);
-    if (count + 1 < 3) {
-        TaskUtil::SetInt("CountTrap", count + 1);
-        return;
-    }
-    int n = engine::Random::Range(1, 16);
-    if (CreateTrapHook)
-        CreateTrapHook(n);
-    else if (!engine::Instantiate("Objects/Trapps" + std::to_string(n), nullptr, engine::Vec2{}))
-        spdlog::warn("EnemySpawner: no trap template Objects/Trapps{}", n);
-    TaskUtil::SetInt("CountTrap", 0);
-}
+void EnemySpawner::CreateTrapp() { TrapSets::CreateTrapp(); }
 
 void EnemySpawner::CheckCurLevel() {
     int level = LevelData::LevelPlay();

@@ -36,8 +36,6 @@ public:
     LevelConfig lineUp;
     engine::Ref<LogLevel> logLevel;
     int _curLevel = 1;
-    /// The combat side's trap maker (trap number 1..15); unset: the template "Objects/Trapps" + number at the origin.
-    static inline std::function<void(int)> CreateTrapHook;
 
     void Awake() override;
     void Start() override;
@@ -46,6 +44,7 @@ public:
     /// The level advance after a win, with its server log.
     void CheckCurLevel();
     void ReplayLevel();
+    /// Every third campaign fight places a trap set ("CountTrap").
     void CreateTrapp();
     int GetIndexSpawn() const;
     int _PCurLevel() const { return _curLevel; }

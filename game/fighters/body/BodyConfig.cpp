@@ -23,30 +23,22 @@ std::shared_ptr<const BodyConfig> BodyConfig::Load(ClassChar side, BodyID id) {
     return fallback;
 }
 
-void from_json(const nlohmann::json& j, BodyConfig& c) {
-    auto num = [&](const char* key, float& out) {
-        if (auto it = j.find(key); it != j.end() && it->is_number()) out = it->get<float>();
-    };
-    auto flag = [&](const char* key, bool& out) {
-        if (auto it = j.find(key); it != j.end() && (it->is_boolean() || it->is_number()))
-            out = it->is_boolean() ? it->get<bool>() : it->get<float>() != 0;
-    };
-    num("lowerAngle", c.lowerAngle);
-    num("upperAngle", c.upperAngle);
-    num("mass", c.mass);
-    num("angularDrag", c.angularDrag);
-    num("linearDrag", c.linearDrag);
-    flag("bAddFixedJoint", c.bAddFixedJoint);
-    num("frequency", c.frequency);
-    num("dampingRatio", c.dampingRatio);
-    if (auto it = j.find("orderInLayer"); it != j.end() && it->is_number()) c.orderInLayer = it->get<int>();
-    if (auto it = j.find("phyMa2D"); it != j.end() && it->is_object()) {
-        if (auto f = it->find("friction"); f != it->end() && f->is_number()) c.phyMa2D.friction = f->get<float>();
-        if (auto b = it->find("bounciness"); b != it->end() && b->is_number()) c.phyMa2D.bounciness = b->get<float>();
-    }
-    flag("bBloodBreak", c.bBloodBreak);
+void ReadJson(const engine::JsonReader& j, BodyConfig& c) {
+    c.lowerAngle = j.Float("lowerAngle", c.lowerAngle, -360, 360);
+    c.upperAngle = j.Float("upperAngle", c.upperAngle, -360, 360);
+    c.mass = j.Float("mass", c.mass, -1, 1000);
+    c.angularDrag = j.Float("angularDrag", c.angularDrag, 0, 1000);
+    c.linearDrag = j.Float("linearDrag", c.linearDrag, 0, 1000);
+    c.bAddFixedJoint = j.Bool("bAddFixedJoint", c.bAddFixedJoint);
+    c.frequency = j.Float("frequency", c.frequency, 0, 1000);
+    c.dampingRatio = j.Float("dampingRatio", c.dampingRatio, 0, 100);
+    c.orderInLayer = j.Int("orderInLayer", c.orderInLayer, -32768, 32767);
+    auto material = j.Object("phyMa2D");
+    c.phyMa2D.friction = material.Float("friction", c.phyMa2D.friction, 0, 100);
+    c.phyMa2D.bounciness = material.Float("bounciness", c.phyMa2D.bounciness, 0, 10);
+    c.bBloodBreak = j.Bool("bBloodBreak", c.bBloodBreak);
     if (!(c.mass > 0)) {  // Box2D needs a positive mass for a dynamic limb
-        spdlog::warn("BodyConfig: mass {} is not positive; 1 is used", c.mass);
+        spdlog::warn("{}: mass {} is not positive; 1 is used", j.File(), c.mass);
         c.mass = 1;
     }
 }

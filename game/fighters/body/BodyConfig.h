@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/JsonReader.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "game/shell/core/GameTypes.h"
 
@@ -38,6 +39,6 @@ struct BodyConfig {
 };
 
 /// Reads the asset's fields; absent fields keep their defaults.
-void from_json(const nlohmann::json& j, BodyConfig& c);
+void ReadJson(const engine::JsonReader& j, BodyConfig& c);
 
 }  // namespace game

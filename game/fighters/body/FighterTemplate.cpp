@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/CapsuleCollider2D.h"
@@ -62,74 +63,72 @@ struct Look {
     engine::Color outline{0.11f, 0.13f, 0.19f, 1};
 };
 
-Vec2 ReadVec(const json& j, const char* key, Vec2 fallback = {}) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) return fallback;
-    return {(*it)[0].get<float>(), (*it)[1].get<float>()};
-}
-float ReadNum(const json& j, const char* key, float fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
-}
-std::optional<BodyID> ReadBodyID(const json& j, const char* key) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_string()) return std::nullopt;
+// A skeleton is a few world units tall: geometry from the data is kept to these bounds, so that no absurd
+// value reaches the physics engine (Box2D stops the program on shapes it cannot handle).
+constexpr float kMaxReach = 10;    // world units from the root
+constexpr float kMinLimb = 0.01f;  // world units
+constexpr float kMaxLimb = 10;     // world units
+constexpr float kMaxMass = 1000;   // kilograms
+constexpr float kMaxDrag = 1000;
+constexpr float kMaxGravity = 10;  // times the world's gravity
+
+std::optional<BodyID> ReadBodyID(const engine::JsonReader& j, const char* key) {
+    if (!j.Has(key)) return std::nullopt;
+    std::string name = j.String(key);
     for (int i = 0; i < 14; ++i)
-        if (it->get<std::string>() == Name(BodyID(i))) return BodyID(i);
+        if (name == Name(BodyID(i))) return BodyID(i);
     return std::nullopt;
 }
 
-std::shared_ptr<Skeleton> ParseSkeleton(const json& j) {
+std::shared_ptr<Skeleton> ParseSkeleton(const engine::JsonReader& j) {
     auto s = std::make_shared<Skeleton>();
-    if (auto r = j.find("root"); r != j.end() && r->is_object()) {
-        s->rootMass = ReadNum(*r, "mass", s->rootMass);
-        s->rootLinearDrag = ReadNum(*r, "linearDrag", s->rootLinearDrag);
-        s->rootAngularDrag = ReadNum(*r, "angularDrag", s->rootAngularDrag);
-        s->rootGravity = ReadNum(*r, "gravityScale", s->rootGravity);
-        s->rootRadius = ReadNum(*r, "colliderRadius", s->rootRadius);
-    }
+    auto r = j.Object("root");
+    s->rootMass = r.Float("mass", s->rootMass, 0, kMaxMass);
+    s->rootLinearDrag = r.Float("linearDrag", s->rootLinearDrag, 0, kMaxDrag);
+    s->rootAngularDrag = r.Float("angularDrag", s->rootAngularDrag, 0, kMaxDrag);
+    s->rootGravity = r.Float("gravityScale", s->rootGravity, -kMaxGravity, kMaxGravity);
+    s->rootRadius = r.Float("colliderRadius", s->rootRadius, kMinLimb, kMaxLimb);
     if (!(s->rootMass > 0)) s->rootMass = 12;
-    s->body = ReadVec(j, "body");
-    if (auto c = j.find("center"); c != j.end() && c->is_object()) {
-        s->centerLimb = ReadBodyID(*c, "limb").value_or(BodyID::BodyT);
-        s->centerOffset = ReadVec(*c, "offset");
+    s->body = j.Vector("body", {}, -kMaxReach, kMaxReach);
+    if (j.Has("center")) {
+        auto c = j.Object("center");
+        s->centerLimb = ReadBodyID(c, "limb").value_or(BodyID::BodyT);
+        s->centerOffset = c.Vector("offset", {}, -kMaxReach, kMaxReach);
     }
-    if (auto g = j.find("checkGround"); g != j.end() && g->is_object()) {
-        s->groundLeft = ReadVec(*g, "left", s->groundLeft);
-        s->groundRight = ReadVec(*g, "right", s->groundRight);
-        s->groundRadius = ReadNum(*g, "radius", s->groundRadius);
-    }
+    auto g = j.Object("checkGround");
+    s->groundLeft = g.Vector("left", s->groundLeft, -kMaxReach, kMaxReach);
+    s->groundRight = g.Vector("right", s->groundRight, -kMaxReach, kMaxReach);
+    s->groundRadius = g.Float("radius", s->groundRadius, kMinLimb, kMaxLimb);
     bool seen[14] = {};
     seen[0] = true;  // the root
-    auto limbs = j.find("limbs");
-    if (limbs == j.end() || !limbs->is_array()) {
-        spdlog::error("Fighter/Skeleton: no limbs");
+    if (!j.Has("limbs") || !j.Find("limbs")->is_array()) {
+        spdlog::error("{}: no limbs", j.File());
         return nullptr;
     }
-    for (auto& l : *limbs) {
+    for (auto& l : j.Items("limbs", 64)) {
         LimbDef limb;
         auto id = ReadBodyID(l, "id");
         auto connect = ReadBodyID(l, "connect");
         if (!id || *id == BodyID::None || seen[int(*id)]) {
-            spdlog::error("Fighter/Skeleton: limb {} is not a new limb id; skipped", l.value("id", std::string("?")));
+            l.Warn("id", "is not a new limb name (\"" + engine::Excerpt(l.String("id", "?")) + "\"); the limb is skipped");
             continue;
         }
         if (!connect || !seen[int(*connect)]) {
-            spdlog::error("Fighter/Skeleton: limb {} holds to a body not built before it; skipped", Name(*id));
+            l.Warn("connect", std::string("of limb ") + Name(*id) + " names no body built before it; the limb is skipped");
             continue;
         }
         limb.id = *id;
         limb.connect = *connect;
-        limb.type = BodyTypeFromName(l.value("type", std::string("None"))).value_or(BodyType::None);
-        limb.joint = ReadVec(l, "joint");
-        limb.origin = ReadVec(l, "origin", limb.joint);
-        limb.angle = ReadNum(l, "angle", 0);
-        limb.size = ReadVec(l, "size", limb.size);
-        limb.offset = ReadVec(l, "offset");
-        limb.horizontal = l.value("horizontal", false);
-        limb.head = l.value("head", false);
-        limb.gravityScale = ReadNum(l, "gravityScale", 1);
-        limb.colour = l.value("colour", std::string());
+        limb.type = BodyTypeFromName(l.String("type", "None")).value_or(BodyType::None);
+        limb.joint = l.Vector("joint", {}, -kMaxReach, kMaxReach);
+        limb.origin = l.Vector("origin", limb.joint, -kMaxReach, kMaxReach);
+        limb.angle = l.Float("angle", 0, -360, 360);
+        limb.size = l.Vector("size", limb.size, kMinLimb, kMaxLimb);
+        limb.offset = l.Vector("offset", {}, -kMaxReach, kMaxReach);
+        limb.horizontal = l.Bool("horizontal", false);
+        limb.head = l.Bool("head", false);
+        limb.gravityScale = l.Float("gravityScale", 1, -kMaxGravity, kMaxGravity);
+        limb.colour = l.String("colour");
         seen[int(limb.id)] = true;
         s->limbs.push_back(limb);
     }
@@ -142,31 +141,34 @@ std::shared_ptr<const Skeleton> LoadSkeleton() {
     return engine::Resources::Cached<const Skeleton>("Fighter/Skeleton", []() -> std::shared_ptr<const Skeleton> {
         auto j = engine::Resources::LoadJson("Fighter/Skeleton");
         if (!j) return nullptr;
-        return ParseSkeleton(*j);
+        return ParseSkeleton(engine::JsonReader(*j, "Fighter/Skeleton.json"));
     });
 }
 
-Look LookOf(CharacterID hero, ClassChar side) {
+Look LookOf(CharacterID hero, ClassChar side, bool zombie) {
     Look look;
-    auto j = engine::Resources::LoadJson("Fighter/Looks");
-    if (!j) return look;
-    if (auto o = j->find("outline"); o != j->end() && o->is_object())
-        if (auto c = o->find(side == ClassChar::Player ? "Player" : "Enemy"); c != o->end())
-            look.outline = engine::ColorFromJson(*c).value_or(look.outline);
-    auto heroes = j->find("heroes");
-    auto h = heroes != j->end() && heroes->is_object() ? heroes->find(Name(hero)) : j->end();
-    if (heroes == j->end() || h == heroes->end() || !h->is_object()) {
+    auto file = engine::Resources::LoadJson("Fighter/Looks");
+    if (!file) return look;
+    engine::JsonReader j(*file, "Fighter/Looks.json");
+    if (auto* c = j.Object("outline").Find(side == ClassChar::Player ? "Player" : "Enemy"))
+        look.outline = engine::ColorFromJson(*c).value_or(look.outline);
+    auto h = j.Object("heroes").Object(Name(hero));
+    if (!h.Has("scale") && h.Node().empty()) {
         engine::Log::WarnOnce(std::string("look:") + Name(hero),
                               std::string("Fighter/Looks: no look for ") + Name(hero) + "; grey");
         return look;
     }
-    for (auto& [key, value] : h->items()) {
+    for (auto& [key, value] : h.Node().items()) {
         if (value.is_string())
             if (auto c = engine::ColorFromJson(value)) look.colours[key] = *c;
     }
-    look.scale = std::clamp(ReadNum(*h, "scale", 1), 0.5f, 2.f);
-    look.bulk = std::clamp(ReadNum(*h, "bulk", 1), 0.5f, 2.f);
-    look.head = std::clamp(ReadNum(*h, "head", 1), 0.5f, 2.f);
+    look.scale = h.Float("scale", 1, 0.5f, 2.f);
+    look.bulk = h.Float("bulk", 1, 0.5f, 2.f);
+    look.head = h.Float("head", 1, 0.5f, 2.f);
+    if (zombie)
+        if (auto* z = j.Find("zombie"); z && z->is_object())
+            for (auto& [key, value] : z->items())
+                if (auto c = engine::ColorFromJson(value)) look.colours[key] = *c;
     return look;
 }
 
@@ -213,15 +215,16 @@ Extensions& Exts() {
 
 std::string FighterTemplate::PlayerPath(CharacterID hero) { return std::string("CharacterPrefabs/") + Name(hero); }
 std::string FighterTemplate::EnemyPath(CharacterID hero) { return std::string("EnemiesPrefabs/") + Name(hero) + "_Enemy"; }
+std::string FighterTemplate::ZombiePath(CharacterID hero) { return EnemyPath(hero) + "_Zombie"; }
 
-engine::GameObject* FighterTemplate::Build(CharacterID hero, ClassChar side) {
+engine::GameObject* FighterTemplate::Build(CharacterID hero, ClassChar side, bool zombie) {
     auto sk = LoadSkeleton();
     if (!sk) {
         engine::Log::WarnOnce("fighter-skeleton", "Fighter/Skeleton missing or unreadable: no fighter can be built");
         return nullptr;
     }
     const bool player = side == ClassChar::Player;
-    const Look look = LookOf(hero, side);
+    const Look look = LookOf(hero, side, zombie && side == ClassChar::Enemy);
     const float s = look.scale;
     const int group = player ? kPlayerGroup : kEnemyGroup;
     const int layerInPlay = RgContainer::kLayerInPlay;
@@ -355,6 +358,7 @@ void FighterTemplate::RegisterTemplates() {
         auto hero = CharacterID(i);
         engine::Resources::RegisterTemplate(PlayerPath(hero), [hero] { return Build(hero, ClassChar::Player); });
         engine::Resources::RegisterTemplate(EnemyPath(hero), [hero] { return Build(hero, ClassChar::Enemy); });
+        engine::Resources::RegisterTemplate(ZombiePath(hero), [hero] { return Build(hero, ClassChar::Enemy, true); });
     }
     engine::Resources::RegisterTemplate("Effects/Shield", [] {
         auto* go = engine::GameObject::Create("Shield");

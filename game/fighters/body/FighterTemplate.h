@@ -1,7 +1,7 @@
 // The fighter templates: one skeleton for every hero ("Fighter/Skeleton"), each hero's colours and proportions
 // ("Fighter/Looks"), and the player and enemy variants registered as "CharacterPrefabs/C<n>" and
-// "EnemiesPrefabs/C<n>_Enemy". Parts built later (limb hit handlers, motion, control, AI) join through extensions,
-// which run on every fighter built, before any of its components wakes.
+// "EnemiesPrefabs/C<n>_Enemy" (and the zombie enemies "EnemiesPrefabs/C<n>_Enemy_Zombie"). Parts built later (limb hit handlers,
+// motion, control, AI) join through extensions, which run on every fighter built, before any of its components wakes.
 #pragma once
 #include <functional>
 #include <map>
@@ -33,12 +33,15 @@ public:
     /// "CharacterPrefabs/C<n>" and "EnemiesPrefabs/C<n>_Enemy".
     static std::string PlayerPath(CharacterID hero);
     static std::string EnemyPath(CharacterID hero);
+    /// "EnemiesPrefabs/C<n>_Enemy_Zombie": the enemy in the zombie colours.
+    static std::string ZombiePath(CharacterID hero);
 
     /// Builds a fighter at the origin: the root (body, StatusKv, RagdollControl, RgContainer, CharacterConfig,
     /// HealthScript, AutoGravity, "checkGround"), its first child "Body" holding the thirteen limbs, each with its
     /// body, capsule, hinge, sprites and PartBody. Null (logged) when the skeleton asset is missing.
-    static engine::GameObject* Build(CharacterID hero, ClassChar side);
-    /// Registers the thirty fighter templates and "Effects/Shield".
+    /// `zombie`: an enemy in the zombie colours of "Fighter/Looks".
+    static engine::GameObject* Build(CharacterID hero, ClassChar side, bool zombie = false);
+    /// Registers the forty-five fighter templates and "Effects/Shield".
     static void RegisterTemplates();
 
     /// Adds an extension (returns its id); it is called on every fighter built from now on, in order of adding.

@@ -1,8 +1,10 @@
 // A fighter's state flags on its root: down, being hit, defeated, legs on the ground, side, drawing layer.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "game/shell/core/GameTypes.h"
 
 namespace game {
@@ -23,8 +25,15 @@ public:
     /// Sorting layer of the fighter's main sprites.
     std::string _layerGraphics = "p1";
 
-    /// An enemy takes its drawing layer from the fight scene's router.
+    /// An enemy takes its drawing layer from the fight scene's router; every fighter joins the list below.
     void Awake() override;
+
+    /// The fighters that are awake and not destroyed, in the order they woke (inactive ones included:
+    /// callers check activeInHierarchy). Spares a scan of every object for whoever looks for fighters.
+    static std::vector<StatusKv*> Fighters();
+
+private:
+    static inline std::vector<engine::Ref<StatusKv>> awake_;
 };
 
 }  // namespace game

@@ -6,7 +6,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/fighters/body/StatusKv.h"
 
@@ -29,8 +28,9 @@ void AutoPlay::Update() {
     engine::Vec2 pos = transform()->Position();
     engine::Transform* best = nullptr;
     float bestDist = std::numeric_limits<float>::max();
-    for (auto* s : engine::FindObjectsOfType<StatusKv>()) {
-        if (s->classChar != ClassChar::Enemy || s->bOver) continue;
+    for (auto* s : StatusKv::Fighters()) {
+        if (s->classChar != ClassChar::Enemy || s->bOver || !s->gameObject()->IsAlive() || !s->gameObject()->activeInHierarchy())
+            continue;
         float d = engine::Vec2::Distance(pos, s->transform()->Position());
         if (d < bestDist) {
             bestDist = d;

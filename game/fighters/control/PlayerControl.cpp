@@ -61,7 +61,7 @@ void PlayerControl::Start() {
 }
 
 void PlayerControl::UpSpeed(float percent) {
-    fValueSpeed += fValueSpeed * percent / 100;
+    fValueSpeed = speedBoosts_.Apply(fValueSpeed, percent);
     if (movement) movement->ChangeMoveSpeed(fValueSpeed * ConfigBase::speedMove);
 }
 

@@ -10,6 +10,7 @@
 #include "game/fighters/body/FighterParts.h"
 #include "game/fighters/motion/Movement.h"
 #include "game/fighters/motion/Moverange.h"
+#include "game/fighters/seams/PercentBoosts.h"
 
 namespace engine {
 class Joystick;
@@ -58,7 +59,8 @@ public:
     void Freeze() override;
     void UnFreeze();
     void Revival();
-    /// Speed buff receiver: fValueSpeed += fValueSpeed x percent / 100, then the move speed follows.
+    /// Speed buff receiver: a start (+p) adds p % of fValueSpeed, its end (-p) takes exactly that back; the move
+    /// speed follows.
     void UpSpeed(float percent);
     void CheckToIdle();
     void DoneToIdle() { bToIdle = false; }
@@ -75,6 +77,7 @@ public:
     void FixedUpdate() override;
 
 private:
+    PercentBoosts speedBoosts_;
     engine::Routine WaitGround();
 };
 

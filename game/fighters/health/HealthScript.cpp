@@ -48,7 +48,7 @@ void HealthScript::Start() {
             maxHealth = health + std::trunc(health * 0.15f);
             health = maxHealth;
         }
-        PostEvent(EventID::ChangeHealth, engine::Format::General(health) + "_1");
+        PostEvent(EventID::ChangeHealth, HealthText(health, Ratio()));  // no health shows an empty bar
         FightHooks::CallSetRateHealth(1);
     }
     Check = true;

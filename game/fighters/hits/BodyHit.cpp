@@ -18,6 +18,7 @@
 #include "game/fighters/body/StatusKv.h"
 #include "game/fighters/health/HealthScript.h"
 #include "game/fighters/hits/DamageUnit.h"
+#include "game/fighters/hits/ObjectHit.h"
 #include "game/fighters/seams/FightRouter.h"
 #include "game/fighters/seams/HitHooks.h"
 #include "game/fighters/stats/CharacterConfig.h"
@@ -132,7 +133,7 @@ void BodyHit::Start() {
         };
         if (bPlayer) {
             if (HitHooks::RegisterUpATK)
-                HitHooks::RegisterUpATK([self](float ratio) {
+                HitHooks::RegisterUpATK(this, [self](float ratio) {
                     if (self) self->UpATK(ratio);
                 });
             if (GameData::GetBeforeUP(UPGRADE_TYPE::ATK)) {
@@ -147,6 +148,20 @@ void BodyHit::Start() {
     }
     tagWeapon = bPlayer ? "WofE" : "WofP";
     if (cacheDefence) cacheDefence->bSex = bSex;
+
+    // Traps hurt every limb on their own.
+    auto* trap = GetComponent<ObjectHit>();
+    if (!trap) trap = gameObject()->AddComponent<ObjectHit>();
+    engine::Ref<BodyHit> self(this);
+    trap->Setup(
+        sprHit.get(), curve, colorTemp, _hitAnimConfig->speedMultiplier, healthScript.get(), bPlayer,
+        [self](engine::Vec2 d) {
+            if (self) self->adForceRagdoll(d);
+        },
+        root, bSex, ColorHit());
+    trap->onDefeated = [self] {
+        if (self) self->Defeated();
+    };
 }
 
 void BodyHit::Reset() {
@@ -165,7 +180,7 @@ void BodyHit::Over() {
 }
 
 void BodyHit::UpATK(float ratio) {
-    ATKbase += ATKbase * ratio / 100;
+    ATKbase = atkBoosts_.Apply(ATKbase, ratio);
     if (cacheAttack) cacheAttack->ATK = ATKbase;
 }
 
@@ -226,7 +241,7 @@ void BodyHit::HitTaken(const engine::Collision2D& c, engine::GameObject* other) 
     engine::Vec2 p = ContactPoint(c, other);
     engine::Vec2 d = (RootPosition() - p).Normalized();
     float critical = cacheDefence->CRITICAL(criticalType);
-    int damage = int(std::trunc(std::max(0.f, DamageUnit::DMG(AT->ATK, critical, cacheDefence->DEF))));
+    int damage = DamageUnit::HitDamage(AT->ATK, critical, cacheDefence->DEF);
     if (bPlayer && BadLogic::bShield) damage = 0;
     if (auto* router = FightRouter::Get()) bPlayer ? router->DamageOfPlayer(damage) : router->DamageOfEnemy(damage);
 
@@ -247,40 +262,14 @@ void BodyHit::HitTaken(const engine::Collision2D& c, engine::GameObject* other) 
     if (dead) {
         if (status->bOver) return;
         engine::Vec2 rootPos = RootPosition();
-        if (bPlayer) {
-            if (auto* fx = Fx()) fx->TextDame(rootPos, float(damage), true, false);
-            OnHit(AT);
-            adForceRagdoll(d * 5);
-            SlowMotion("2_0.1");
-            status->bOver = true;
-            if (auto* fx = Fx()) fx->GetBloodBreak(transform(), transform()->Position(), ColorHit());
-            return;
-        }
-        if (auto* fx = Fx()) fx->TextDame(rootPos, float(damage), false, false);
+        if (auto* fx = Fx()) fx->TextDame(rootPos, float(damage), bPlayer, false);
         OnHit(AT);
-        adForceRagdoll(d * 10);
-        if (atRef) atRef->OnAttack(d * -3);
-        if (auto* fx = Fx()) fx->PlayBloodA(p, ColorHit());
-        FightRouter* router = FightRouter::Get();
-        engine::Transform* root = ragdollCcontrol ? ragdollCcontrol->tBodyT.get() : transform()->Root();
-        bool cinematic = router && router->CheckCinematic();
-        if (cinematic && !(HitHooks::ActionLastHit && HitHooks::ActionLastHit(root))) {
-            engine::Log::WarnOnce("no-last-hit",
-                                  "BodyHit: no finishing cinematic in this fight; the last enemy dies the ordinary way");
-            cinematic = false;
+        adForceRagdoll(d * (bPlayer ? 5.f : 10.f));
+        if (!bPlayer) {
+            if (atRef) atRef->OnAttack(d * -3);
+            if (auto* fx = Fx()) fx->PlayBloodA(p, ColorHit());
         }
-        if (!cinematic) {
-            SlowMotion("1_0.2");
-            if (auto* fx = Fx()) fx->GetBloodBreak(transform(), transform()->Position(), ColorHit());
-            if (router) router->OnKillEnemy(root);
-            if (!bBreak) {
-                bBreak = true;
-                if (auto* container = GetComponentInParent<RgContainer>()) container->DealthNormal();
-                healthScript->RemoveEnemy();
-            }
-        }
-        status->bOver = true;
-        Over();
+        Defeated();
         return;
     }
 
@@ -302,6 +291,36 @@ void BodyHit::HitTaken(const engine::Collision2D& c, engine::GameObject* other) 
         }
     }
     if (auto* fx = Fx()) fx->TextDame(RootPosition(), float(damage), bPlayer, false);
+}
+
+void BodyHit::Defeated() {
+    if (!status || status->bOver) return;
+    if (bPlayer) {
+        SlowMotion("2_0.1");
+        status->bOver = true;
+        if (auto* fx = Fx()) fx->GetBloodBreak(transform(), transform()->Position(), ColorHit());
+        return;
+    }
+    FightRouter* router = FightRouter::Get();
+    engine::Transform* root = ragdollCcontrol ? ragdollCcontrol->tBodyT.get() : transform()->Root();
+    bool cinematic = router && router->CheckCinematic();
+    if (cinematic && !(HitHooks::ActionLastHit && HitHooks::ActionLastHit(root))) {
+        engine::Log::WarnOnce("no-last-hit",
+                              "BodyHit: no finishing cinematic in this fight; the last enemy dies the ordinary way");
+        cinematic = false;
+    }
+    if (!cinematic) {
+        SlowMotion("1_0.2");
+        if (auto* fx = Fx()) fx->GetBloodBreak(transform(), transform()->Position(), ColorHit());
+        if (router) router->OnKillEnemy(root);
+        if (!bBreak) {
+            bBreak = true;
+            if (auto* container = GetComponentInParent<RgContainer>()) container->DealthNormal();
+            if (healthScript) healthScript->RemoveEnemy();
+        }
+    }
+    status->bOver = true;
+    Over();
 }
 
 void BodyHit::Clash(const engine::Collision2D& c, engine::GameObject* other) {

@@ -20,6 +20,7 @@
 #include "game/fighters/hits/CacheDefence.h"
 #include "game/fighters/hits/CriticalManager.h"
 #include "game/fighters/hits/HitAnimConfig.h"
+#include "game/fighters/seams/PercentBoosts.h"
 
 namespace game {
 
@@ -74,7 +75,8 @@ public:
     void Over() override;
     void Reset() override;
 
-    /// Attack buff receiver (percent): ATKbase += ATKbase x ratio / 100, and the attack cache follows.
+    /// Attack buff receiver (percent): a start (+p) adds p % of ATKbase, its end (-p) takes exactly that back;
+    /// the attack cache follows.
     void UpATK(float ratio);
     /// The hit flash of this limb, struck by `AT`.
     void OnHit(CacheAttack* AT);
@@ -82,6 +84,9 @@ public:
     void adForceRagdoll(engine::Vec2 dir);
     /// A clash push: the clash knock-back along dir and 1500 x dir on the limb (newtons).
     void adFroceATK_ATK(engine::Vec2 dir);
+    /// The end of this limb's fighter once a hit has run its health out (limb hits and traps alike): the player's
+    /// fall, or an enemy's kill, burst and report (or the finishing cinematic for a level's last enemy).
+    void Defeated();
     /// Adds `power` (newtons, world axes) to the limb's body.
     void Force(engine::Vec2 power);
 
@@ -92,6 +97,7 @@ public:
     void OnDestroy() override;
 
 private:
+    PercentBoosts atkBoosts_;
     void HitTaken(const engine::Collision2D& c, engine::GameObject* other);
     void Clash(const engine::Collision2D& c, engine::GameObject* other);
     engine::Vec2 ContactPoint(const engine::Collision2D& c, engine::GameObject* other) const;

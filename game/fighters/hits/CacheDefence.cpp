@@ -63,11 +63,8 @@ void CacheDefence::Start() {
         spdlog::warn("{}: no sprite under the limb; it has no critical overlay", gameObject()->name);
     }
     fader = gameObject()->AddComponent<Fader>();
-    StartCoroutine(FindSpriteContainer());
-}
-
-engine::Routine CacheDefence::FindSpriteContainer() {
-    while (!(sprContainer = GetComponent<SpriteContainer>())) co_await engine::NextFrame{};
+    // A container added later hands itself over when it wakes (SpriteContainer::Awake): no need to keep looking.
+    if (!sprContainer) sprContainer = GetComponent<SpriteContainer>();
 }
 
 float CacheDefence::CRITICAL(CriticalType type) {

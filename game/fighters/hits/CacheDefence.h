@@ -39,7 +39,7 @@ public:
 
     /// Adds the StatusDefence; on an upper arm hands it to the arm's weapon pick trigger.
     void Awake() override;
-    /// Builds the hidden overlay and starts looking for the limb's SpriteContainer.
+    /// Builds the hidden overlay and takes the limb's SpriteContainer (one added later hands itself over).
     void Start() override;
 
     /// Counts a hit (Strength up to 3) and answers the critical percent of that hit for the limb's type.
@@ -51,7 +51,6 @@ public:
     engine::Routine delayFade();
 
 private:
-    engine::Routine FindSpriteContainer();
     /// Writes `alpha` (0..255) into colorSp and applies it to the overlay.
     void Fade(uint8_t alpha);
 };

@@ -3,8 +3,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -14,6 +14,7 @@ namespace game {
 namespace {
 // Sampling step (curve seconds) when looking for the point where the progress reaches 1.
 constexpr float kFinishStep = 1.0f / 240;
+constexpr long kMaxFinishSteps = 100000;
 
 // A flash whose curve never reaches 1, or that never advances, would leave the limb unhittable for good.
 void Repair(HitAnimConfig& c, const std::string& path) {
@@ -33,49 +34,60 @@ float HitAnimConfig::FinishTime() const {
     if (curve.keys().empty()) return -1;
     const float end = curve.EndTime();
     const float start = curve.keys().front().time;
-    for (float t = start; t < end; t += kFinishStep)
+    // Steps are counted, not summed: far-off keys would make a float sum stop advancing. A very long curve
+    // is sampled more coarsely so the search stays bounded.
+    const double span = double(end) - double(start);
+    const long steps = long(std::min(span / kFinishStep, double(kMaxFinishSteps)));
+    const double step = steps > 0 ? span / double(steps) : 0;
+    for (long i = 0; i < steps; ++i) {
+        float t = float(start + step * double(i));
         if (curve.Evaluate(t) >= 1) return t;
+    }
     return curve.Evaluate(end) >= 1 ? end : -1;
 }
 
-void from_json(const nlohmann::json& j, HitAnimConfig& c) {
-    if (j.contains("colorHit")) {
-        auto color = engine::ColorFromJson(j.at("colorHit"));
-        if (!color) throw std::runtime_error("colorHit is not a colour");
-        c.colorHit = *color;
+void from_json(const nlohmann::json& j, HitAnimConfig& c) { ReadJson(engine::JsonReader(j, "hit flash settings"), c); }
+
+void ReadJson(const engine::JsonReader& j, HitAnimConfig& c) {
+    if (auto* colour = j.Find("colorHit")) {
+        if (auto parsed = engine::ColorFromJson(*colour))
+            c.colorHit = *parsed;
+        else
+            j.Warn("colorHit", "is not a colour; using the default");
     }
-    if (j.contains("speedMultiplier")) c.speedMultiplier = j.at("speedMultiplier").get<float>();
-    if (j.contains("curve")) c.curve = j.at("curve").get<engine::AnimationCurve>();
+    c.speedMultiplier = j.Float("speedMultiplier", c.speedMultiplier, -1e6f, 1e6f);
+    if (j.Has("curve")) {
+        engine::AnimationCurve curve;
+        ReadJson(j.IsObject() && j.Find("curve")->is_array() ? j.List("curve") : j.Object("curve"), curve);
+        c.curve = std::move(curve);
+    }
 }
 
-std::shared_ptr<const HitAnimConfig> HitAnimConfig::LoadPath(const std::string& path) {
-    return engine::Resources::Cached<const HitAnimConfig>(path, [path]() -> std::shared_ptr<const HitAnimConfig> {
+std::shared_ptr<const HitAnimConfig> HitAnimConfig::LoadPath(const std::string& path,
+                                                             std::shared_ptr<const HitAnimConfig> defaults) {
+    return engine::Resources::Cached<const HitAnimConfig>(path, [path, defaults]() -> std::shared_ptr<const HitAnimConfig> {
         if (!engine::Resources::Exists(path, ".json")) return nullptr;
         auto j = engine::Resources::LoadJson(path);
         if (!j) return nullptr;
-        try {
-            auto c = std::make_shared<HitAnimConfig>();
-            from_json(*j, *c);
-            Repair(*c, path);
-            return c;
-        } catch (const std::exception& e) {
-            engine::Resources::ReportBadAsset(path, e.what());
-            return nullptr;
-        }
+        auto c = defaults ? std::make_shared<HitAnimConfig>(*defaults) : std::make_shared<HitAnimConfig>();
+        ReadJson(engine::JsonReader(*j, path + ".json"), *c);
+        Repair(*c, path);
+        return c;
     });
 }
 
 std::shared_ptr<const HitAnimConfig> HitAnimConfig::Load(CharacterID id) {
+    static const auto builtIn = std::make_shared<const HitAnimConfig>();
+    auto shared = LoadPath(kPathPrefix);
+    if (!shared)
+        engine::Log::WarnOnce("HitAnimConfig:builtin",
+                              std::string("hit flash settings ") + kPathPrefix + " missing; using built-in values");
     if (id != CharacterID::None) {
         const std::string own = std::string(kPathPrefix) + Name(id);
-        if (auto c = LoadPath(own)) return c;
+        if (auto c = LoadPath(own, shared)) return c;
         engine::Log::WarnOnce("HitAnimConfig:" + own, "hit flash settings " + own + " missing; using " + kPathPrefix);
     }
-    if (auto c = LoadPath(kPathPrefix)) return c;
-    static const auto builtIn = std::make_shared<const HitAnimConfig>();
-    engine::Log::WarnOnce("HitAnimConfig:builtin",
-                          std::string("hit flash settings ") + kPathPrefix + " missing; using built-in values");
-    return builtIn;
+    return shared ? shared : builtIn;
 }
 
 }  // namespace game

@@ -30,11 +30,14 @@ struct HitAnimConfig {
     /// positive is replaced with the built-in one and logged, so a flash always ends.
     static std::shared_ptr<const HitAnimConfig> Load(CharacterID id);
     /// The same for any resource path (no fallback to the shared asset); null when missing or unreadable.
-    static std::shared_ptr<const HitAnimConfig> LoadPath(const std::string& path);
+    /// Fields the file lacks or cannot give take the values of `defaults` (the built-in ones when null).
+    static std::shared_ptr<const HitAnimConfig> LoadPath(const std::string& path,
+                                                         std::shared_ptr<const HitAnimConfig> defaults = nullptr);
 };
 
 /// Reads {"colorHit": "#RRGGBB[AA]" or [r, g, b, a] in 0..1, "speedMultiplier": n, "curve": curve}; absent
-/// keys keep the built-in values. Throws std::exception on malformed data.
+/// or unreadable keys keep the values `c` has (logged).
+void ReadJson(const engine::JsonReader& j, HitAnimConfig& c);
 void from_json(const nlohmann::json& j, HitAnimConfig& c);
 
 }  // namespace game

@@ -12,6 +12,9 @@ class SpriteContainer : public engine::Behaviour {
 public:
     /// Two overlay sprites; empty places until the template fills them.
     std::array<std::shared_ptr<engine::Sprite>, 2> sprsCritical{};
+
+    /// Hands itself to the limb's CacheDefence when that has none yet.
+    void Awake() override;
 };
 
 }  // namespace game

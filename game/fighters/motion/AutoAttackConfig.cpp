@@ -6,12 +6,12 @@
 
 namespace game {
 
-void from_json(const nlohmann::json& j, AutoAttackConfig& c) {
-    c.radiusCircle = j.value("radiusCircle", c.radiusCircle);
-    c.speedMultiplier = j.value("speedMultiplier", c.speedMultiplier);
-    c.delayAttack = j.value("delayAttack", c.delayAttack);
-    c.forceAttack = j.value("forceAttack", c.forceAttack);
-    c.rangeAttack = j.value("rangeAttack", c.rangeAttack);
+void ReadJson(const engine::JsonReader& j, AutoAttackConfig& c) {
+    c.radiusCircle = j.Float("radiusCircle", c.radiusCircle, 0, 100);
+    c.speedMultiplier = j.Float("speedMultiplier", c.speedMultiplier, 0, 1000);
+    c.delayAttack = j.Float("delayAttack", c.delayAttack, 0, 3600);
+    c.forceAttack = j.Float("forceAttack", c.forceAttack, 0, 1e6f);
+    c.rangeAttack = j.Float("rangeAttack", c.rangeAttack, 0, 100);
 }
 
 std::shared_ptr<const AutoAttackConfig> AutoAttackConfig::Load() {

@@ -3,6 +3,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReader.h"
+
 namespace game {
 
 struct AutoAttackConfig {
@@ -23,7 +25,7 @@ struct AutoAttackConfig {
     static std::shared_ptr<const AutoAttackConfig> Load();
 };
 
-/// Reads the fields above by name; absent keys keep the built-in values. Throws std::exception on malformed data.
-void from_json(const nlohmann::json& j, AutoAttackConfig& c);
+/// Reads the fields above by name; absent or unreadable keys keep the built-in values (logged).
+void ReadJson(const engine::JsonReader& j, AutoAttackConfig& c);
 
 }  // namespace game

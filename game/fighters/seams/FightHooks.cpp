@@ -18,6 +18,25 @@ void FightHooks::Reset() {
     RegisterActiveShield = nullptr;
     ResetShield = nullptr;
     SetRateHealth = nullptr;
+    LevelMode = nullptr;
+    SetAssistTarget = nullptr;
+    PingDoubleWeaponStart = nullptr;
+}
+
+MODE FightHooks::CallLevelMode() {
+    if (LevelMode) return LevelMode();
+    Missing("campaign level");
+    return MODE::None;
+}
+
+void FightHooks::CallSetAssistTarget(engine::Transform* enemy) {
+    if (SetAssistTarget) return SetAssistTarget(enemy);
+    Missing("weapon assist");
+}
+
+void FightHooks::CallPingDoubleWeaponStart() {
+    if (PingDoubleWeaponStart) return PingDoubleWeaponStart();
+    Missing("weapon manager");
 }
 
 void FightHooks::CallSpawnWeapon(engine::Transform* root, WeaponID id, bool bPlayer) {

@@ -31,6 +31,13 @@ struct FightHooks {
     /// The finishing cinematic's record of the hero's health ratio (0..1) for the star rating.
     static inline std::function<void(float)> SetRateHealth;
 
+    /// The mode of the campaign level being played (the level picker's record); unset: no level is known.
+    static inline std::function<MODE()> LevelMode;
+    /// The player's weapon assist aims at this enemy root (the last enemy AI to start wins).
+    static inline std::function<void(engine::Transform*)> SetAssistTarget;
+    /// The weapon manager: an enemy that fetched its first weapon asks for the second of a pair.
+    static inline std::function<void()> PingDoubleWeaponStart;
+
     /// Clears every hook (a new fight scene, tests).
     static void Reset();
 
@@ -41,6 +48,10 @@ struct FightHooks {
     static void CallRegisterActiveShield(Receiver r);
     static void CallResetShield();
     static void CallSetRateHealth(float ratio);
+    /// The level's mode, MODE::None when no level picker has set one.
+    static MODE CallLevelMode();
+    static void CallSetAssistTarget(engine::Transform* enemy);
+    static void CallPingDoubleWeaponStart();
 };
 
 }  // namespace game

@@ -4,16 +4,19 @@
 #pragma once
 #include <functional>
 
+#include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
 namespace game {
 
 struct HitHooks {
-    /// A buff receiver of a percent (a positive rate when a buff starts, the negative rate when it ends).
+    /// A buff receiver of a percent (a positive rate when a buff starts, the negative rate when it ends; the end
+    /// takes back exactly what the start added).
     using PercentReceiver = std::function<void(float)>;
 
-    /// The buff hub takes a player limb's attack receiver.
-    static inline std::function<void(PercentReceiver)> RegisterUpATK;
+    /// The buff hub takes a player limb's attack receiver; `owner` is the limb's component, so the hub drops the
+    /// receiver once the limb is gone.
+    static inline std::function<void(engine::Component* owner, PercentReceiver)> RegisterUpATK;
     /// The buff hub takes the player's speed receiver.
     static inline std::function<void(PercentReceiver)> RegisterUpSpeed;
     /// The finishing cinematic runs (defeated enemies' limbs break loose on any contact).

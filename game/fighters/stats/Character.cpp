@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/core/Format.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "game/shell/saved/CharacterData.h"
@@ -42,18 +43,20 @@ std::optional<float> Number(std::string_view field) {
 
 /// An enumeration field written as its value name or its number; anything else keeps `fallback` (logged).
 template <class E>
-E ReadEnum(const nlohmann::json& j, const char* key, int count, E fallback, const std::string& where) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return fallback;
-    if (it->is_number_integer()) {
-        int v = it->get<int>();
-        if (v >= 0 && v < count) return E(v);
-    } else if (it->is_string()) {
-        auto name = it->get<std::string>();
+E ReadEnum(const engine::JsonReader& j, const char* key, int count, E fallback) {
+    const nlohmann::json* v = j.Find(key);
+    if (!v) return fallback;
+    if (v->is_number_integer()) {
+        int i = j.Int(key, -1);
+        if (i >= 0 && i < count) return E(i);
+    } else if (v->is_string()) {
+        auto name = v->get<std::string>();
         for (int i = 0; i < count; ++i)
             if (name == Name(E(i))) return E(i);
     }
-    spdlog::warn("{}: field {} has an unknown value {}; using {}", where, key, it->dump(), Name(fallback));
+    j.Warn(key, std::string("has an unknown value ") +
+                    engine::Excerpt(v->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) + "; using " +
+                    Name(fallback));
     return fallback;
 }
 }  // namespace
@@ -153,7 +156,7 @@ void Character::OnValidate() {
         auto row = Convert(std::string(line));
         if (!row) {
             spdlog::warn("{}: line {} is not a level row (\"{}\"); rows from there on are ignored", PathOf(characterID),
-                         lineNumber, std::string(TrimBlanks(line)));
+                         lineNumber, engine::Excerpt(TrimBlanks(line)));
             break;
         }
         formats.push_back(*row);
@@ -180,18 +183,17 @@ bool Character::Check(const std::string& text) const {
     return TrimBlanks(first) == Name(characterID);
 }
 
-void from_json(const nlohmann::json& j, Character& c) {
-    const std::string where = "hero record " + (j.contains("characterID") ? j["characterID"].dump() : std::string("?"));
-    c.weaponID = ReadEnum(j, "weaponID", 18, WeaponID::None, where);
-    c.bMale = j.value("bMale", true);
-    c.characterID = ReadEnum(j, "characterID", 16, CharacterID::None, where);
-    c.TypeUnlock = ReadEnum(j, "TypeUnlock", 6, TYPE_UNLOCK::None, where);
-    c.ValueToUnlock = j.value("ValueToUnlock", 0.0f);
-    c.textLock = j.value("textLock", std::string());
-    c.bLockHero = j.value("bLockHero", false);
-    c.subPow = j.value("subPow", std::string());
-    c.star = j.value("star", 1.5f);
-    c.type_Char = ReadEnum(j, "type_Char", 5, TYPE_CHAR::None, where);
+void ReadJson(const engine::JsonReader& j, Character& c) {
+    c.weaponID = ReadEnum(j, "weaponID", 18, WeaponID::None);
+    c.bMale = j.Bool("bMale", true);
+    c.characterID = ReadEnum(j, "characterID", 16, CharacterID::None);
+    c.TypeUnlock = ReadEnum(j, "TypeUnlock", 6, TYPE_UNLOCK::None);
+    c.ValueToUnlock = j.Float("ValueToUnlock", 0.0f, 0, 1e9f);
+    c.textLock = j.String("textLock");
+    c.bLockHero = j.Bool("bLockHero", false);
+    c.subPow = j.String("subPow");
+    c.star = j.Float("star", 1.5f, 0, 10);
+    c.type_Char = ReadEnum(j, "type_Char", 5, TYPE_CHAR::None);
     c.OnValidate();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/JsonReader.h"
 #include "game/fighters/stats/CharacterFormat.h"
 #include "game/fighters/stats/CharacterStat.h"
 #include "game/fighters/stats/Stat.h"
@@ -63,6 +64,6 @@ public:
 
 /// Reads the record's fields (enumerations by name or number; absent fields keep their defaults) and, when the
 /// record names its hero, its level rows.
-void from_json(const nlohmann::json& j, Character& c);
+void ReadJson(const engine::JsonReader& j, Character& c);
 
 }  // namespace game

@@ -18,18 +18,31 @@ void CharacterConfig::Fallback(const char* why) {
     format.HP.Value = 1;
 }
 
+CharacterStat CharacterConfig::BuiltInStats() {
+    CharacterStat s;
+    s.ATK.Value = 22;
+    s.DEF.Value = 4;
+    s.HP.Value = 100;
+    s.SPD.Value = 1.3f;
+    return s;
+}
+
 void CharacterConfig::GetData() {
     auto* status = GetComponent<StatusKv>();
     classChar = status ? status->classChar : ClassChar::None;
     if (classChar == ClassChar::Player) {
-        if (auto record = Character::Load(characterID)) {
+        auto record = Character::Load(characterID);
+        if (record && !record->formats.empty()) {
             format = record->CurrentFormat();
-            bSexy = !record->bMale;
-            weaponID = record->weaponID;
         } else {
-            Fallback("no hero record");
-            bSexy = false;
+            // A hero whose data cannot be read still plays, with the starting hero's first-level stats.
+            spdlog::warn("hero {}: {} cannot be read; the built-in starting stats are used", Name(characterID),
+                         record ? "the level rows " + Character::PathOf(characterID) + ".txt"
+                                : "the record " + Character::PathOf(characterID) + ".json");
+            format = BuiltInStats();
         }
+        bSexy = record && !record->bMale;
+        if (record) weaponID = record->weaponID;
         CharacterData::bSexy = bSexy;
     } else {
         auto* router = FightRouter::Get();

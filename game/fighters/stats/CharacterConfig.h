@@ -30,6 +30,8 @@ public:
 
     void Awake() override { GetData(); }
     void Start() override;
+    /// Stats of a player hero whose record or level rows cannot be read: the starting hero's first level.
+    static CharacterStat BuiltInStats();
 
 private:
     void Fallback(const char* why);

@@ -3,6 +3,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -20,6 +22,11 @@ bool CharacterSex::Sex(CharacterID Id) const {
 
 std::shared_ptr<const CharacterSex> CharacterSex::Load() { return engine::Resources::Load<CharacterSex>(kPath); }
 
-void from_json(const nlohmann::json& j, CharacterSex& s) { s.bCharacterSex = j.at("bCharacterSex").get<std::vector<bool>>(); }
+void ReadJson(const engine::JsonReader& j, CharacterSex& s) {
+    s.bCharacterSex.clear();
+    if (!j.Has("bCharacterSex")) j.Warn("bCharacterSex", "is missing: every hero is taken as male");
+    auto flags = j.List("bCharacterSex");
+    for (size_t i = 0; i < std::min<size_t>(flags.Size(), 64); ++i) s.bCharacterSex.push_back(flags.Bool(int(i), false));
+}
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/core/JsonReader.h"
 #include "game/shell/core/GameTypes.h"
 
 namespace game {
@@ -20,6 +21,6 @@ struct CharacterSex {
     static std::shared_ptr<const CharacterSex> Load();
 };
 
-void from_json(const nlohmann::json& j, CharacterSex& s);
+void ReadJson(const engine::JsonReader& j, CharacterSex& s);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include "game/fighters/view/EffectTemplates.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -32,24 +33,19 @@ const nlohmann::json& Section(const char* section, const std::string& name) {
     return *e;
 }
 
-template <class T>
-void Read(const nlohmann::json& j, const char* key, T& out, const std::string& name) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    try {
-        out = it->get<T>();
-    } catch (const std::exception&) {
-        engine::Log::WarnOnce("EffectSettings." + name + "." + key, "[Effects] \"" + name + "\": bad " + key + "; kept default");
-    }
+/// The settings entry `name` read with checks: a bad field keeps its default and says so.
+engine::JsonReader Reader(const nlohmann::json& j, const std::string& name) {
+    static const std::string file = std::string(EffectPaths::kSettings).append(".json");
+    return engine::JsonReader(j, file, name);
 }
 
-void ReadColor(const nlohmann::json& j, const char* key, engine::Color& out, const std::string& name) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
+void ReadColor(const engine::JsonReader& j, const char* key, engine::Color& out) {
+    auto* it = j.Find(key);
+    if (!it) return;
     if (auto c = engine::ColorFromJson(*it))
         out = *c;
     else
-        engine::Log::WarnOnce("EffectSettings." + name + "." + key, "[Effects] \"" + name + "\": bad colour " + key);
+        j.Warn(key, "is not a colour; the default is kept");
 }
 
 /// A particle system on a new object named `name` under `parent`, set from the settings entry `entry`.
@@ -138,8 +134,9 @@ engine::GameObject* BuildMrk() {
         col->SetRadius(0.001f);
         auto* c = go->AddComponent<CirlceMrk>();
         c->circle = col;
-        Read(j, "speed", c->speed, "CirlceMrk");
-        Read(j, "maxRadius", c->maxRadius, "CirlceMrk");
+        auto r = Reader(j, "markers.CirlceMrk");
+        c->speed = r.Float("speed", c->speed, 0, 1000);
+        c->maxRadius = r.Float("maxRadius", c->maxRadius, 0, 100);
         mrk->circles[size_t(i)] = c;
         go->SetActive(false);
     }
@@ -148,51 +145,50 @@ engine::GameObject* BuildMrk() {
 
 }  // namespace
 
-void ApplyParticleSettings(engine::ParticleSystem& ps, const nlohmann::json& j, const std::string& name) {
-    if (!j.is_object()) return;
-    Read(j, "duration", ps.duration, name);
-    Read(j, "loop", ps.loop, name);
-    Read(j, "startLifetime", ps.startLifetime, name);
-    if (auto it = j.find("startSpeed"); it != j.end()) {
-        if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
-            ps.startSpeedMin = (*it)[0].get<float>();
-            ps.startSpeedMax = (*it)[1].get<float>();
-        } else if (it->is_number()) {
-            ps.startSpeedMin = ps.startSpeedMax = it->get<float>();
-        } else {
-            engine::Log::WarnOnce("EffectSettings." + name + ".startSpeed", "[Effects] \"" + name + "\": bad startSpeed");
-        }
+void ApplyParticleSettings(engine::ParticleSystem& ps, const nlohmann::json& entry, const std::string& name) {
+    if (!entry.is_object()) return;
+    auto j = Reader(entry, name);
+    ps.duration = j.Float("duration", ps.duration, 0, 3600);
+    ps.loop = j.Bool("loop", ps.loop);
+    ps.startLifetime = j.Float("startLifetime", ps.startLifetime, 0, 600);
+    if (auto* speed = j.Find("startSpeed"); speed && speed->is_array()) {
+        engine::Vec2 range = j.Vector("startSpeed", {ps.startSpeedMin, ps.startSpeedMax}, -1000, 1000);
+        ps.startSpeedMin = range.x;
+        ps.startSpeedMax = range.y;
+    } else if (speed) {
+        ps.startSpeedMin = ps.startSpeedMax = j.Float("startSpeed", ps.startSpeedMin, -1000, 1000);
     }
-    Read(j, "startSize", ps.startSize, name);
-    Read(j, "gravityModifier", ps.gravityModifier, name);
-    ReadColor(j, "startColor", ps.startColor, name);
-    ReadColor(j, "endColor", ps.endColor, name);
-    Read(j, "coneAngle", ps.coneAngle, name);
-    Read(j, "rateOverTime", ps.rateOverTime, name);
-    Read(j, "maxParticles", ps.maxParticles, name);
-    Read(j, "useUnscaledTime", ps.useUnscaledTime, name);
-    if (auto it = j.find("simulationSpace"); it != j.end() && it->is_string())
-        ps.simulationSpace = it->get<std::string>() == "local" ? engine::ParticleSpace::Local : engine::ParticleSpace::World;
-    if (auto it = j.find("bursts"); it != j.end() && it->is_array()) {
+    ps.startSize = j.Float("startSize", ps.startSize, 0, 100);
+    ps.gravityModifier = j.Float("gravityModifier", ps.gravityModifier, -100, 100);
+    ReadColor(j, "startColor", ps.startColor);
+    ReadColor(j, "endColor", ps.endColor);
+    ps.coneAngle = j.Float("coneAngle", ps.coneAngle, 0, 360);
+    ps.rateOverTime = j.Float("rateOverTime", ps.rateOverTime, 0, 10000);
+    ps.maxParticles = j.Int("maxParticles", ps.maxParticles, 0, 10000);
+    ps.useUnscaledTime = j.Bool("useUnscaledTime", ps.useUnscaledTime);
+    if (j.Has("simulationSpace"))
+        ps.simulationSpace = j.String("simulationSpace") == "local" ? engine::ParticleSpace::Local : engine::ParticleSpace::World;
+    if (j.Has("bursts") && j.Find("bursts")->is_array()) {
         ps.bursts.clear();
-        for (auto& b : *it) {
-            if (b.is_array() && b.size() == 2 && b[0].is_number() && b[1].is_number())
-                ps.bursts.push_back({b[0].get<float>(), b[1].get<int>()});
+        for (auto& b : j.Items("bursts", 64)) {
+            if (b.IsArray() && b.Size() == 2 && b.Node()[0].is_number() && b.Node()[1].is_number())
+                ps.bursts.push_back({b.Float(0, 0, 0, 3600), b.Int(1, 0, 0, 10000)});
             else
-                engine::Log::WarnOnce("EffectSettings." + name + ".bursts", "[Effects] \"" + name + "\": bad burst");
+                j.Warn("bursts", "holds an entry that is not [time, count]; it is skipped");
         }
     }
-    if (auto it = j.find("sprite"); it != j.end() && it->is_string()) ps.sprite = engine::Sprite::Load(it->get<std::string>());
-    Read(j, "sortingLayer", ps.sortingLayerName, name);
-    Read(j, "sortingOrder", ps.sortingOrder, name);
+    if (j.Has("sprite")) ps.sprite = engine::Sprite::Load(j.String("sprite"));
+    ps.sortingLayerName = j.String("sortingLayer", ps.sortingLayerName);
+    ps.sortingOrder = j.Int("sortingOrder", ps.sortingOrder, -32768, 32767);
 }
 
-void ApplyTextStyle(engine::WorldText& text, const nlohmann::json& j, const std::string& name) {
-    if (!j.is_object()) return;
-    Read(j, "size", text.size, name);
-    ReadColor(j, "color", text.color, name);
-    Read(j, "sortingLayer", text.sortingLayerName, name);
-    Read(j, "sortingOrder", text.sortingOrder, name);
+void ApplyTextStyle(engine::WorldText& text, const nlohmann::json& entry, const std::string& name) {
+    if (!entry.is_object()) return;
+    auto j = Reader(entry, name);
+    text.size = j.Float("size", text.size, 0, 1000);
+    ReadColor(j, "color", text.color);
+    text.sortingLayerName = j.String("sortingLayer", text.sortingLayerName);
+    text.sortingOrder = j.Int("sortingOrder", text.sortingOrder, -32768, 32767);
 }
 
 void RegisterEffectTemplates() {

@@ -23,26 +23,27 @@ AudioData AudioData::LoadCopy(const std::string& path) {
     return copy;
 }
 
-void from_json(const nlohmann::json& j, AudioData& data) {
+void from_json(const nlohmann::json& j, AudioData& data) { ReadJson(engine::JsonReader(j, "sound bank"), data); }
+
+void ReadJson(const engine::JsonReader& j, AudioData& data) {
     data.Sounds.clear();
-    const auto& list = j.at("Sounds");
-    if (!list.is_array()) throw std::runtime_error("\"Sounds\" is not a list");
-    for (const auto& e : list) {
-        try {
-            Sound s;
-            s.sName = e.at("sName").get<std::string>();
-            std::string clip = e.value("clip", std::string());
-            if (clip.empty())
-                spdlog::warn("sound \"{}\" names no clip", s.sName);
-            else
-                s.clip = engine::AudioClip::Load(clip);
-            s.fVolume = e.value("fVolume", 1.0f);
-            s.fPitch = e.value("fPitch", 1.0f);
-            s.loop = e.value("loop", false);
-            data.Sounds.push_back(std::move(s));
-        } catch (const std::exception& ex) {
-            spdlog::warn("sound bank entry skipped: {}", ex.what());
+    if (!j.Has("Sounds")) j.Warn("Sounds", "is missing: the bank has no sounds");
+    for (const auto& e : j.Items("Sounds")) {
+        Sound s;
+        s.sName = e.String("sName");
+        if (s.sName.empty()) {
+            e.Warn("sName", "is missing: the entry is skipped");
+            continue;
         }
+        std::string clip = e.String("clip");
+        if (clip.empty())
+            spdlog::warn("sound \"{}\" names no clip", engine::Excerpt(s.sName));
+        else
+            s.clip = engine::AudioClip::Load(clip);
+        s.fVolume = e.Float("fVolume", 1.0f, 0, 16);
+        s.fPitch = e.Float("fPitch", 1.0f, 0.01f, 100);
+        s.loop = e.Bool("loop", false);
+        data.Sounds.push_back(std::move(s));
     }
 }
 

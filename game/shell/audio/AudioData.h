@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Object.h"
 
 namespace game {
@@ -38,6 +39,7 @@ public:
 };
 
 /// Reads a bank; an entry without a name is skipped (logged), a clip that cannot be loaded stays null (logged).
+void ReadJson(const engine::JsonReader& j, AudioData& data);
 void from_json(const nlohmann::json& j, AudioData& data);
 
 }  // namespace game

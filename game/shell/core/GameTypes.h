@@ -114,6 +114,9 @@ const char* Name(TYPE_CHAR t);
 enum class WeaponID { None = 0, W1, W2, W3, W4, W5, W6, W7, W8, W9, W10, W11, W12, W13, W14, W15, W16, W17 };
 const char* Name(WeaponID id);
 
+/// Difficulty of a campaign level.
+enum class MODE { None = 0, Normal = 1, Hard = 2, SrazyHard = 3, Nightmare = 4 };
+
 /// Side of a fighter.
 enum class ClassChar { None = 0, Player = 1, Enemy = 2 };
 const char* Name(ClassChar c);

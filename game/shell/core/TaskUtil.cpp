@@ -42,9 +42,10 @@ engine::RoutineHandle TaskUtil::ScheduleWithTimeScale(engine::Behaviour* owner, 
 }
 
 int TaskUtil::GetInt(const std::string& key, int defaultValue) { return engine::SecurePrefs::GetInt(key, defaultValue); }
-void TaskUtil::SetInt(const std::string& key, int value) {
-    engine::SecurePrefs::SetInt(key, value);
+bool TaskUtil::SetInt(const std::string& key, int value) {
+    bool saved = engine::SecurePrefs::SetInt(key, value);
     engine::SecurePrefs::Save();
+    return saved;
 }
 float TaskUtil::GetFloat(const std::string& key, float defaultValue) { return engine::SecurePrefs::GetFloat(key, defaultValue); }
 void TaskUtil::SetFloat(const std::string& key, float value) {

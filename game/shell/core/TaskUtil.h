@@ -21,7 +21,8 @@ public:
 
     // The tamper-resistant store; every set is saved at once.
     static int GetInt(const std::string& key, int defaultValue = 0);
-    static void SetInt(const std::string& key, int value);
+    /// False when the value could not be saved (logged).
+    static bool SetInt(const std::string& key, int value);
     static float GetFloat(const std::string& key, float defaultValue = 0);
     static void SetFloat(const std::string& key, float value);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");

@@ -118,6 +118,22 @@ TEST(SoundRecipe, NoiseIsRepeatableAndFollowsItsSeed) {
     EXPECT_NE(Render(a)->Data(), Render(b)->Data());
 }
 
+TEST(SoundRecipe, SamplesAreMadeOnFirstUseOrAtLoadWhileADeviceWillPlayThem) {
+    const char* recipe = R"({"length":0.25,"sampleRate":8000,"layers":[{"wave":"saw","freq":300}]})";
+    auto later = Render(recipe);
+    ASSERT_TRUE(later);
+    EXPECT_FALSE(later->Prepared());  // nothing synthesised yet: a run without a device never pays for it
+    EXPECT_EQ(later->samples(), 2000);
+    EXPECT_NEAR(later->length(), 0.25f, 1e-6);
+    AudioClip::SetRenderAtLoad(true);
+    auto now = Render(recipe);
+    AudioClip::SetRenderAtLoad(false);
+    EXPECT_TRUE(now->Prepared());
+    EXPECT_EQ(later->Data(), now->Data());  // the same samples either way
+    EXPECT_TRUE(later->Prepared());
+    EXPECT_EQ(later->Data().size(), 2000u);
+}
+
 TEST(SoundRecipe, BadRecipesGiveNullOrFallBack) {
     EXPECT_FALSE(Render(R"({"layers":[]})"));                            // no length at all
     EXPECT_FALSE(Render(R"({"length":"long"})"));                        // wrong type

@@ -15,37 +15,37 @@ int CountShapes(Collider2D* c, b2Shape::Type type) {
 
 }  // namespace
 
-TEST_F(PhysicsTest, CapsuleIsOneBoxAndTwoCircles) {
+TEST_F(PhysicsTest, CapsuleIsOneShapeWithItsOwnOutline) {
     struct Case {
         CapsuleDirection2D dir;
         Vec2 size;
-        int shapes;
-        b2Vec2 end;  // centre of one end circle (body frame)
+        b2Shape::Type type;  // a bar with rounded ends, or a circle when it is no longer than wide
         float radius;
     };
-    for (Case c : {Case{CapsuleDirection2D::Vertical, {1, 3}, 3, {0, 1}, 0.5f},
-                   Case{CapsuleDirection2D::Horizontal, {4, 1}, 3, {1.5f, 0}, 0.5f},
-                   Case{CapsuleDirection2D::Vertical, {2, 1.5f}, 1, {0, 0}, 1}}) {
+    for (Case c : {Case{CapsuleDirection2D::Vertical, {1, 3}, b2Shape::e_polygon, 0.5f},
+                   Case{CapsuleDirection2D::Horizontal, {4, 1}, b2Shape::e_polygon, 0.5f},
+                   Case{CapsuleDirection2D::Vertical, {2, 1.5f}, b2Shape::e_circle, 1}}) {
         auto* go = GameObject::Create("Capsule");
         go->AddComponent<Rigidbody2D>();
         auto* cap = go->AddComponent<CapsuleCollider2D>();
         cap->SetDirection(c.dir);
         cap->SetSize(c.size);
-        ASSERT_EQ(cap->ShapeCount(), c.shapes);
-        EXPECT_EQ(CountShapes(cap, b2Shape::e_polygon), c.shapes == 3 ? 1 : 0);
-        bool found = false;
-        for (int i = 0; i < cap->ShapeCount(); ++i) {
-            b2Fixture* f = cap->Fixture(i);
-            if (f->GetType() != b2Shape::e_circle) continue;
-            EXPECT_NEAR(f->GetShape()->m_radius, c.radius, 1e-6);
-            found |= b2Distance(CircleCentre(f), c.end) < 1e-5f;
+        ASSERT_EQ(cap->ShapeCount(), 1);
+        EXPECT_EQ(CountShapes(cap, c.type), 1);
+        if (c.type == b2Shape::e_circle) {
+            EXPECT_NEAR(cap->Fixture(0)->GetShape()->m_radius, c.radius, 1e-6);
         }
-        EXPECT_TRUE(found);
-        // Its outline: the tip of the capsule is inside, just beyond it is not.
-        float reach = std::max(c.shapes == 3 ? std::max(c.size.x, c.size.y) / 2 : 0.f, c.radius) - 0.01f;
-        Vec2 tip = c.dir == CapsuleDirection2D::Vertical ? Vec2{0, reach} : Vec2{reach, 0};
-        EXPECT_EQ(Physics2D::OverlapPoint(tip), cap);
-        EXPECT_EQ(Physics2D::OverlapPoint(tip * 1.05f), nullptr);
+        // Its outline: the tip and the sides are the capsule's, the rounded ends close to the circle.
+        bool vertical = c.dir == CapsuleDirection2D::Vertical;
+        Vec2 along = vertical ? Vec2{0, 1} : Vec2{1, 0}, across{along.y, along.x};
+        float reach = c.type == b2Shape::e_polygon ? std::max(c.size.x, c.size.y) / 2 : c.radius;
+        Vec2 endCentre = along * (reach - c.radius);
+        Vec2 diagonal = (along + across).Normalized();
+        for (auto [point, inside] : {std::pair{along * (reach - 0.01f), true}, std::pair{along * (reach + 0.02f), false},
+                                     std::pair{across * (c.radius - 0.01f), true}, std::pair{across * (c.radius + 0.02f), false},
+                                     std::pair{endCentre + diagonal * (c.radius * 0.9f), true},
+                                     std::pair{endCentre + diagonal * (c.radius * 1.05f), false}})
+            EXPECT_EQ(Physics2D::OverlapPoint(point) == cap, inside) << point.x << ", " << point.y;
         h.world().DestroyImmediate(go);
     }
 }

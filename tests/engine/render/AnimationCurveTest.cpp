@@ -51,5 +51,10 @@ TEST(AnimationCurve, JsonForms) {
     EXPECT_NEAR(c.Evaluate(2.f), 1.f, 1e-5);
     AnimationCurve d = read(R"([[1, 5, 0, 0], [0, 1, 0, 0]])");
     EXPECT_EQ(d.keys().front().value, 1);
-    EXPECT_THROW(read(R"({"keys": [{"value": 1}]})"), nlohmann::json::exception);
+    // Keys without a time or value are skipped; wrong types take their default instead of throwing.
+    EXPECT_TRUE(read(R"({"keys": [{"value": 1}]})").keys().empty());
+    AnimationCurve e = read(R"({"keys": [[0, "x"], {"time": "soon", "value": 2}, 5, [1e30, 1]], "tangents": 3})");
+    ASSERT_EQ(e.keys().size(), 3u);
+    EXPECT_EQ(e.keys().front().value, 0);
+    EXPECT_EQ(e.EndTime(), AnimationCurve::kMaxTime);
 }

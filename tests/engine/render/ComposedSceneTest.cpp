@@ -103,6 +103,7 @@ TEST(ComposedScene, RendersAndSavesWhatWasDrawn) {
 
     const std::string file = RA_TEST_OUTPUT "/render/composed_scene.png";
     std::filesystem::remove(file);
+    std::filesystem::create_directories(RA_TEST_OUTPUT "/render");  // a screenshot makes no folders above its own
     ASSERT_TRUE(s.device().SavePNG(file));
     SDL_Surface* png = IMG_Load(file.c_str());
     ASSERT_NE(png, nullptr);

@@ -136,23 +136,67 @@ TEST_F(SecurePrefsTest, AProfileStartedWithAnotherStoreKeyReadsOldValuesAsDefaul
         EXPECT_EQ(SecurePrefs::GetString("s", "d"), "d");
         SecurePrefs::SetString("s", "from generated");
     }
-    // A lost or garbled key file gives a new key: the old values no longer verify.
-    for (const char* replacement : {"", "not hex at all", "abcd\n"}) {
-        SCOPED_TRACE(replacement);
-        if (*replacement)
-            storetest::WriteFile(KeyFile(), replacement);
-        else
-            std::filesystem::remove(KeyFile());
-        {
-            testkit::Harness h(Config());
-            EXPECT_EQ(SecurePrefs::GetString("s", "d"), "d");
-            SecurePrefs::SetString("s", "from generated");
-            EXPECT_EQ(SecurePrefs::GetString("s"), "from generated");
-        }
-        EXPECT_EQ(storetest::ReadFile(KeyFile()).size(), 65u);
+    // A lost key file gives a new key: the old values no longer verify.
+    std::filesystem::remove(KeyFile());
+    {
+        testkit::Harness h(Config());
+        EXPECT_EQ(SecurePrefs::GetString("s", "d"), "d");
+        SecurePrefs::SetString("s", "from generated");
+        EXPECT_EQ(SecurePrefs::GetString("s"), "from generated");
     }
-    // The garbled files are kept aside, each under its own name.
-    EXPECT_EQ(storetest::FilesStartingWith(profile.path, "store.key.bad-").size(), 2u);
+    EXPECT_EQ(storetest::ReadFile(KeyFile()).size(), 65u);
+}
+
+TEST_F(SecurePrefsTest, AKeyThatCannotBeReadIsNeverReplacedAndItsValuesAreLeftAlone) {
+    {
+        testkit::Harness h(Config());
+        SecurePrefs::SetInt("COIN", 500);
+    }
+    const std::string good = storetest::ReadFile(KeyFile());
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"not hex at all", [&] { storetest::WriteFile(KeyFile(), "not hex at all"); }},
+        {"a short file", [&] { storetest::WriteFile(KeyFile(), good.substr(0, 10)); }},
+        {"a symbolic link to the real key",
+         [&] {
+             storetest::WriteFile(KeyFile() + ".real", good);
+             std::filesystem::remove(KeyFile());
+             std::filesystem::create_symlink(KeyFile() + ".real", KeyFile());
+         }},
+        {"a folder",
+         [&] {
+             std::filesystem::remove(KeyFile());
+             std::filesystem::create_directory(KeyFile());
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        const bool folder = std::filesystem::is_directory(std::filesystem::symlink_status(KeyFile()));
+        const std::string spoiled = folder ? "" : storetest::ReadFile(KeyFile());
+        {
+            storetest::LogCapture log;
+            testkit::Harness h(Config());
+            EXPECT_EQ(SecurePrefs::GetInt("COIN", -1), -1);
+            EXPECT_FALSE(SecurePrefs::SetInt("COIN", 1));  // nothing is written this session
+            SecurePrefs::DeleteAll();
+            EXPECT_TRUE(log.Has("store key file")) << log.Text();
+            EXPECT_TRUE(log.Has("not saved")) << log.Text();
+        }
+        // The key is left as found, no new key appears, and with the key back the value is there.
+        if (!folder) {
+            EXPECT_EQ(storetest::ReadFile(KeyFile()), spoiled);
+        }
+        EXPECT_TRUE(storetest::FilesStartingWith(profile.path, "store.key.bad-").empty());
+        std::filesystem::remove_all(KeyFile());
+        std::filesystem::remove(KeyFile() + ".real");
+        storetest::WriteFile(KeyFile(), good);
+        chmod(KeyFile().c_str(), 0600);
+        testkit::Harness h(Config());
+        EXPECT_EQ(SecurePrefs::GetInt("COIN"), 500);
+    }
 }
 
 TEST_F(SecurePrefsTest, KeyFileWithLooseModeIsTightened) {

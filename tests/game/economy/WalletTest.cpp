@@ -1,6 +1,8 @@
 // The wallet: totals, shortfall texts, listeners, spend counters and the refused overspend.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/economy/CoinManager.h"
 #include "game/shell/core/EventDispatcher.h"
 #include "game/shell/core/TaskUtil.h"
@@ -89,4 +91,18 @@ TEST(Wallet, TotalsSurviveARestart) {
     testkit::GameHarness h(cfg);
     EXPECT_EQ(CoinManager::Instance()->coin(), 5000);
     EXPECT_TRUE(CoinManager::Instance()->CheckCoin(5000));
+}
+
+TEST(Wallet, ADebitWhoseWriteFailsIsNotCounted) {
+    testkit::TempDir profile;
+    std::filesystem::create_directory(profile.path + "/store.key");  // the store key cannot be read: nothing is saved
+    engine::WorldConfig cfg;
+    cfg.dataDir = profile.path;
+    testkit::GameHarness h(cfg);
+    auto* w = CoinManager::Instance();
+    EXPECT_TRUE(w->PurchaseCoin(100));  // a reward still counts for this session
+    EXPECT_FALSE(w->PurchaseCoin(-30));
+    EXPECT_EQ(w->coin(), 100);
+    EXPECT_FALSE(w->PurchaseGem(-1));
+    EXPECT_EQ(GameData::GoldSpend(), 0);
 }

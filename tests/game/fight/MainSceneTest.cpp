@@ -1,21 +1,31 @@
-// The Main scene: the arena with the selected hero and the level's first enemy standing after five seconds; a PNG of it.
+// The Main scene: the arena with the selected hero and the level's first enemy standing after five seconds; a PNG
+// of it; drawing leaves the fight as it is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/GameSetup.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/ScriptedUI.h"
+#include "game/combat/traps/ObjectManager.h"
+#include "game/combat/traps/ThornScript.h"
 #include "game/fight/MainScene.h"
 #include "game/fight/levels/Spawner.h"
+#include "game/fighters/body/RgContainer.h"
+#include "game/fighters/control/AutoPlay.h"
 #include "game/fighters/health/HealthScript.h"
 #include "game/fighters/stats/Character.h"
 #include "game/fighters/stats/CharacterConfig.h"
+#include "game/shell/audio/AudioManager.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/saved/CharacterData.h"
 #include "game/shell/saved/TutorialData.h"
 #include "support/FighterTestKit.h"
+#include "support/LogCapture.h"
 
 using namespace fighttest;
 using namespace game;
@@ -26,10 +36,12 @@ TEST_F(FightTest, MainShowsTheSelectedHeroAndOneEnemyStanding) {
     CharacterData::SetCurrentCharacterID("C9");
     TutorialData::SetbStartTutorial(false);
     engine::SceneManager::LoadScene("Main");
+    BadLogic::bReady = false;  // still the countdown: the enemy's AI waits
     EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, int(SceneName::Main));
     ASSERT_TRUE(LogicEnemy::Instance());
     EXPECT_EQ(LogicEnemy::Instance()->ModeGame_, ModeGame::Single);
     EXPECT_LT(LogicEnemy::Instance()->GetLimit(0).x, -10);  // the arena was measured
+    EXPECT_TRUE(AudioManager::HasInstance());               // the fight's sounds load with it, not on the first hit
 
     h.Step(300);
     auto heroes = GameObject::FindGameObjectsWithTag("Player");
@@ -55,6 +67,64 @@ TEST_F(FightTest, MainShowsTheSelectedHeroAndOneEnemyStanding) {
         EXPECT_EQ(Name(c->characterID), lineUp->levelConfig.listEnemy[0]);
         EXPECT_FLOAT_EQ(c->GetComponent<HealthScript>()->maxHealth, lineUp->enemisFormat[0].HP);
         EXPECT_LT(c->format.SPD.Value, 2.f);
+    }
+}
+
+/// Frames of 1/60 s, as the game runs them, until `done` (at most `limit` frames); the frames run.
+template <class F>
+int FightUntil(F done, int limit) {
+    int n = 0;
+    for (; n < limit && !done(); ++n) engine::World::Current()->Frame(testkit::Harness::kFrame);
+    return n;
+}
+
+TEST_F(FightTest, TheEnemyWalksToTheIdleHeroHitsItAndWins) {
+    SetupGame(h.world());
+    testkit::LogCapture log;
+    HubLog hub{EventID::OnEndGame};
+    engine::SceneManager::LoadScene("Main");
+    StepPhysics();
+    GameObject* hero = GameObject::FindWithTag("Player");
+    GameObject* enemy = nullptr;
+    for (auto* s : engine::FindObjectsOfType<StatusKv>())
+        if (s->classChar == ClassChar::Enemy) enemy = s->gameObject();
+    ASSERT_TRUE(hero && enemy);
+    float gap = enemy->transform()->Position().x - hero->transform()->Position().x;
+    h.AdvanceSeconds(0.5);
+    EXPECT_LT(enemy->transform()->Position().x - hero->transform()->Position().x, gap - 2);  // it came at the hero
+    FightUntil([&] { return hub.Count("OnEndGame:L") > 0; }, 60 * 60);
+    EXPECT_EQ(hub.Count("OnEndGame:L"), 1);
+    EXPECT_TRUE(log.Has("hit: " + enemy->name + " "));
+    EXPECT_FALSE(enemy->GetComponent<StatusKv>()->bOver);
+}
+
+TEST_F(FightTest, WithTheBotEitherSideCanWin) {
+    AutoPlay::bEnabled = true;
+    SetupGame(h.world());
+    HubLog hub{EventID::OnEndGame};
+    engine::SceneManager::LoadScene("Main");
+    StepPhysics();
+    AutoPlay::bEnabled = false;
+    StatusKv* foe = nullptr;
+    for (auto* s : engine::FindObjectsOfType<StatusKv>())
+        if (s->classChar == ClassChar::Enemy) foe = s;
+    ASSERT_TRUE(foe);
+    engine::Ref<StatusKv> enemy(foe);
+    FightUntil([&] { return hub.Count("OnEndGame:L") > 0 || !enemy || enemy->bOver; }, 60 * 90);
+    EXPECT_TRUE(hub.Count("OnEndGame:L") > 0 || !enemy || enemy->bOver);
+}
+
+TEST_F(FightTest, EveryThirdFightInTheArenaHasATrapSet) {
+    SetupGame(h.world());
+    engine::Random::InitState(11);
+    for (int fight = 1; fight <= 3; ++fight) {
+        engine::SceneManager::LoadScene("Main");
+        StepPhysics(2);
+        EXPECT_TRUE(ObjectManager::Instance()) << fight;
+        auto sets = engine::FindObjectsOfType<ObjectContainer>();
+        EXPECT_EQ(sets.size(), fight == 3 ? 1u : 0u) << fight;
+        for (auto* thorn : engine::FindObjectsOfType<ThornScript>())
+            EXPECT_GT(thorn->cacheObject->rateDamage, 0) << int(thorn->objectID);
     }
 }
 
@@ -93,4 +163,51 @@ TEST_F(FightTest, DraggingTheOnScreenJoystickWalksTheHero) {
     EXPECT_GT(stick->Horizontal(), 0.9f);
     EXPECT_GT(hero->GetComponent<RgContainer>()->Get(BodyID::None)->Position().x, x0 + 1.f);
     engine::Input::InjectPointerUp(centre + engine::Vec2{200, 0});
+}
+
+// Drawing changes nothing in the game: a bot fight drawn every frame and the same fight drawn only at its last
+// frame (a headless run with a screenshot) end with every limb in the same place and the same health.
+TEST(MainSceneDrawing, AFightDrawnEveryFrameEndsAsOneDrawnOnce) {
+    struct Outcome {
+        std::vector<float> state;  // per fighter: health, then each limb's x, y and angle
+        int drawn = 0;
+        bool hit = false;
+    };
+    auto fight = [](bool everyFrame) {
+        testkit::GameHarness h;
+        auto& device = h.world().GetSystem<engine::RenderDevice>();
+        device.OpenOffscreen(320, 180);
+        device.drawEveryFrame = everyFrame;
+        AutoPlay::bEnabled = true;
+        SetupGame(h.world());
+        engine::SceneManager::LoadScene("Main");
+        h.Step(899);
+        device.DrawNextFrame();
+        h.Step();
+        AutoPlay::bEnabled = false;
+        Outcome out;
+        out.drawn = device.DrawnFrames();
+        auto fighters = engine::FindObjectsOfType<CharacterConfig>();
+        std::sort(fighters.begin(), fighters.end(),
+                  [](auto* a, auto* b) { return a->gameObject()->name < b->gameObject()->name; });
+        for (auto* c : fighters) {
+            auto* health = c->GetComponent<HealthScript>();
+            out.hit |= health->health < health->maxHealth;
+            out.state.push_back(health->health);
+            for (auto& [id, body] : c->GetComponent<RgContainer>()->container) {
+                if (!body) continue;
+                out.state.insert(out.state.end(), {body->Position().x, body->Position().y, body->Rotation()});
+            }
+        }
+        return out;
+    };
+    // The first fight of a process ends otherwise than the later ones (state kept from first use): both
+    // compared fights come after it.
+    fight(false);
+    Outcome drawnAlways = fight(true), drawnOnce = fight(false);
+    EXPECT_EQ(drawnAlways.drawn, 900);
+    EXPECT_EQ(drawnOnce.drawn, 1);
+    EXPECT_TRUE(drawnAlways.hit);  // the comparison covers hits, not only walking
+    ASSERT_FALSE(drawnAlways.state.empty());
+    EXPECT_EQ(drawnAlways.state, drawnOnce.state);
 }

@@ -11,6 +11,7 @@
 #include "engine/store/Settings.h"
 #include "engine/ui/Text.h"
 #include "game/combat/SlowmotionManager.h"
+#include "game/combat/traps/TrapSets.h"
 #include "game/economy/CoinManager.h"
 #include "game/fight/MainScene.h"
 #include "game/fight/flow/INFOGAME.h"
@@ -270,25 +271,21 @@ TEST(CampaignRules, StarRuleBoundaries) {
 
 TEST(CampaignRules, TrapEveryThirdFightAndUnknownStats) {
     testkit::GameHarness h;
-    int traps = 0;
-    EnemySpawner::CreateTrapHook = [&](int n) {
-        EXPECT_GE(n, 1);
-        EXPECT_LE(n, 15);
-        ++traps;
-    };
+    TrapSets::RegisterTemplates();
     auto* go = engine::GameObject::Create("Fight");
     auto* spawner = go->AddComponent<EnemySpawner>();
     struct Case {
-        int before, after, traps;
-    } cases[] = {{0, 1, 0}, {1, 2, 0}, {2, 0, 1}, {5, 0, 1}};
+        int before, after;
+        bool trap;
+    } cases[] = {{0, 1, false}, {1, 2, false}, {2, 0, true}, {5, 0, true}};
     for (const auto& c : cases) {
-        traps = 0;
+        SCOPED_TRACE(c.before);
         TaskUtil::SetInt("CountTrap", c.before);
+        testkit::LogCapture log;
         spawner->CreateTrapp();
         EXPECT_EQ(TaskUtil::GetInt("CountTrap"), c.after);
-        EXPECT_EQ(traps, c.traps);
+        EXPECT_EQ(log.Has("traps: set"), c.trap);
     }
-    EnemySpawner::CreateTrapHook = nullptr;
 
     auto* manager = go->AddComponent<EnemyManager>();
     manager->enemySpawner = spawner;

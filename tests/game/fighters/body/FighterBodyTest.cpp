@@ -155,6 +155,21 @@ TEST_F(FighterBodyTest, EveryTemplateHoldsTheWholeFighter) {
     EXPECT_EQ(extended, 30);
 }
 
+TEST_F(FighterBodyTest, ZombieEnemiesAreEnemiesInTheZombieColours) {
+    for (int i = 1; i <= 15; ++i) {
+        auto hero = CharacterID(i);
+        auto* plain = engine::Instantiate(FighterTemplate::EnemyPath(hero), nullptr, kStand);
+        auto* zombie = engine::Instantiate(FighterTemplate::ZombiePath(hero), nullptr, kStand + Vec2{5, 0});
+        ASSERT_TRUE(plain && zombie) << Name(hero);
+        EXPECT_EQ(zombie->GetComponent<StatusKv>()->classChar, ClassChar::Enemy);
+        auto head = [](GameObject* root) { return root->GetComponent<RgContainer>()->GetPart(BodyID::Head)->sprMain->color; };
+        EXPECT_FALSE(head(zombie) == head(plain)) << Name(hero);  // the zombie skin
+        EXPECT_EQ(Limbs(zombie).size(), 13u);
+        engine::Destroy(plain);
+        engine::Destroy(zombie);
+    }
+}
+
 TEST_F(FighterBodyTest, LayerRulesKeepFightersApartOnlyFromEachOtherSide) {
     int body = RgContainer::kLayerInPlay, loose = RgContainer::kLayerLoose, ground = engine::Layers::NameToLayer("Ground");
     ASSERT_GE(ground, 0);

@@ -118,8 +118,8 @@ TEST_F(PlayerControlTest, SpeedBoostAndBuffs) {
     pc->fValueSpeed = 1;
     pc->UpSpeed(30);
     pc->UpSpeed(-30);
-    EXPECT_NEAR(pc->fValueSpeed, 0.91f, 1e-5);
-    EXPECT_NEAR(pc->movement->moveSpeed, 0.91f * 19, 1e-4);
+    EXPECT_NEAR(pc->fValueSpeed, 1, 1e-6);  // the buff's end restores the speed it changed
+    EXPECT_NEAR(pc->movement->moveSpeed, 19, 1e-4);
 }
 
 TEST_F(PlayerControlTest, HeroChoice) {
@@ -186,6 +186,7 @@ TEST_F(PlayerControlTest, AutoplayFlagPutsTheBotOnTheHeroOfTheMainFight) {
     AutoPlay::bEnabled = true;
     SetupGame(h.world());
     engine::SceneManager::LoadScene("Main");
+    BadLogic::bReady = false;  // still the countdown: the enemy's AI waits while the bot walks
     StepPhysics();
     auto* hero = GameObject::FindWithTag("Player");
     ASSERT_NE(hero, nullptr);

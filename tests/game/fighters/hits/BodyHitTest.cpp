@@ -249,7 +249,9 @@ TEST_F(BodyHitTest, AttackBuffAndItsEnd) {
     hand->UpATK(20);
     EXPECT_FLOAT_EQ(hand->cacheAttack->ATK, 120);
     hand->UpATK(-20);
-    EXPECT_FLOAT_EQ(hand->cacheAttack->ATK, 96);
+    EXPECT_FLOAT_EQ(hand->cacheAttack->ATK, 100);  // the end takes back exactly what the boost added
+    hand->UpATK(-20);                              // an end without its boost changes nothing
+    EXPECT_FLOAT_EQ(hand->cacheAttack->ATK, 100);
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST(CacheDefence, HiddenOverlayAboveTheLimbSprite) {
     EXPECT_EQ(cd->sprs->sprite, nullptr);
     EXPECT_FALSE(cd->bMax);
 
-    // The sprite container may come later: it is looked for every frame until found.
+    // The sprite container may come later: the cache takes it when it arrives.
     h.Step(3);
     EXPECT_FALSE(cd->sprContainer);
     auto* container = limb->AddComponent<SpriteContainer>();

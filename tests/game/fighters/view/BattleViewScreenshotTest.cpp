@@ -95,6 +95,7 @@ TEST(BattleView, CameraAndEffectsOnScreen) {
 
     const std::string file = RA_TEST_OUTPUT "/game/battle_view.png";
     std::filesystem::remove(file);
+    std::filesystem::create_directories(RA_TEST_OUTPUT "/game");
     ASSERT_TRUE(device.SavePNG(file));
     SDL_Surface* png = IMG_Load(file.c_str());
     ASSERT_NE(png, nullptr);

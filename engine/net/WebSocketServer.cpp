@@ -1,0 +1,269 @@
+// Server side: accept, optional TLS handshake, read the upgrade request, filter it, accept the WebSocket.
+#include "engine/net/WebSocketServer.h"
+
+#include <fcntl.h>
+
+#include <boost/beast/http.hpp>
+#include <chrono>
+#include <thread>
+
+#include "engine/net/Url.h"
+#include "engine/net/WebSocketSession.h"
+
+namespace engine::net {
+
+using namespace detail;
+namespace http = beast::http;
+
+struct WebSocketServer::Internals {
+    WebSocketEvents events;
+    UpgradeFilter filter;
+    WebSocketOptions options;
+    std::shared_ptr<ssl::context> tls;
+    std::unique_ptr<tcp::acceptor> acceptor;
+    mutable std::mutex mutex;
+    std::unordered_map<uint64_t, std::weak_ptr<WebSocketConnection>> live;
+    bool stopping = false;
+    // One single-threaded context per io thread; connections are dealt out in turn.
+    std::vector<asio::io_context*> contexts;
+    size_t nextContext = 0;  // touched only by the accept handler
+};
+
+namespace {
+
+std::chrono::milliseconds Millis(double seconds) { return std::chrono::milliseconds(long(seconds * 1000)); }
+
+template <class Ws>
+class ServerSession : private TlsContextHolder, public Session<Ws> {
+public:
+    template <class... StreamArgs>
+    ServerSession(std::shared_ptr<WebSocketServer::Internals> server, std::shared_ptr<ssl::context> context, StreamArgs&&... args)
+        : TlsContextHolder{std::move(context)},
+          Session<Ws>(Wrap(server), server->options, std::forward<StreamArgs>(args)...),
+          server_(server) {}
+
+    void Start() {
+        beast::error_code ec;
+        auto endpoint = beast::get_lowest_layer(this->Stream()).socket().remote_endpoint(ec);
+        this->remote_ = ec ? "?" : endpoint.address().to_string() + ":" + std::to_string(endpoint.port());
+        beast::get_lowest_layer(this->Stream()).expires_after(Millis(this->options_.handshakeTimeoutSeconds));
+        if constexpr (std::is_same_v<Ws, TlsStream>) {
+            this->Stream().next_layer().async_handshake(ssl::stream_base::server, [self = Self()](beast::error_code ec2) {
+                if (self->Failed(ec2, "TLS handshake")) return;
+                self->ReadRequest();
+            });
+        } else {
+            asio::post(this->Stream().get_executor(), [self = Self()] { self->ReadRequest(); });
+        }
+    }
+
+private:
+    // The server's events, plus bookkeeping of live connections.
+    static WebSocketEvents Wrap(const std::shared_ptr<WebSocketServer::Internals>& server) {
+        WebSocketEvents e = server->events;
+        std::weak_ptr<WebSocketServer::Internals> weak = server;
+        auto onClose = e.onClose;
+        e.onClose = [weak, onClose](const WebSocketPtr& c, const std::string& reason) {
+            if (auto s = weak.lock()) {
+                std::lock_guard lock(s->mutex);
+                s->live.erase(c->Id());
+            }
+            if (onClose) onClose(c, reason);
+        };
+        return e;
+    }
+
+    std::shared_ptr<ServerSession> Self() { return std::static_pointer_cast<ServerSession>(this->shared_from_this()); }
+
+    bool Failed(const beast::error_code& ec, const char* what) {
+        if (!ec) return false;
+        this->Abort();
+        this->Finish(Reason(what, ec));
+        return true;
+    }
+
+    void ReadRequest() {
+        parser_.emplace();
+        parser_->header_limit(16 * 1024);
+        parser_->body_limit(0);
+        http::async_read(this->Stream().next_layer(), buffer_, *parser_,
+                         [self = Self()](beast::error_code ec, size_t) { self->OnRequest(ec); });
+    }
+
+    void OnRequest(beast::error_code ec) {
+        if (Failed(ec, "request")) return;
+        auto request = parser_->release();
+        this->target_ = std::string(request.target());
+        bool upgrade = websocket::is_upgrade(request);
+        std::string body;
+        int status = 0;
+        if (auto s = server_.lock()) {
+            if (s->filter) status = s->filter(this->target_, upgrade, body);
+        }
+        if (status == 0 && !upgrade) status = 426;
+        if (status != 0) {
+            Refuse(status, std::move(body), request.version());
+            return;
+        }
+        {
+            auto s = server_.lock();
+            if (!s) return this->Finish("server stopped");
+            std::lock_guard lock(s->mutex);
+            if (s->stopping) return this->Finish("server stopped");
+            s->live[this->Id()] = this->weak_from_this();
+        }
+        beast::get_lowest_layer(this->Stream()).expires_never();
+        auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
+        timeouts.handshake_timeout = Millis(this->options_.handshakeTimeoutSeconds);
+        timeouts.idle_timeout = websocket::stream_base::none();  // Engine.IO pings watch the peer
+        this->Stream().set_option(timeouts);
+        this->Stream().set_option(websocket::stream_base::decorator(
+            [](websocket::response_type& res) { res.set(http::field::server, "ragdoll-arena"); }));
+        this->Stream().async_accept(request, [self = Self()](beast::error_code ec2) {
+            if (self->Failed(ec2, "upgrade")) return;
+            self->Opened();
+        });
+    }
+
+    void Refuse(int status, std::string body, unsigned version) {
+        auto response = std::make_shared<http::response<http::string_body>>(http::int_to_status(unsigned(status)), version);
+        response->set(http::field::server, "ragdoll-arena");
+        response->set(http::field::content_type, "application/json");
+        response->keep_alive(false);
+        response->body() = std::move(body);
+        response->prepare_payload();
+        http::async_write(this->Stream().next_layer(), *response, [self = Self(), response](beast::error_code, size_t) {
+            self->Abort();
+            self->Finish("refused with HTTP " + std::to_string(response->result_int()));
+        });
+    }
+
+    std::weak_ptr<WebSocketServer::Internals> server_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::empty_body>> parser_;
+};
+
+void Accept(const std::shared_ptr<WebSocketServer::Internals>& server) {
+    asio::io_context& io = *server->contexts[server->nextContext++ % server->contexts.size()];
+    server->acceptor->async_accept(asio::make_strand(io), [server](beast::error_code ec, tcp::socket socket) {
+        {
+            std::lock_guard lock(server->mutex);
+            if (server->stopping) return;
+        }
+        if (ec) {
+            spdlog::warn("WebSocket server: accept failed: {}", ec.message());
+        } else {
+            socket.set_option(tcp::no_delay(true), ec);
+            if (server->tls) {
+                auto s = std::make_shared<ServerSession<TlsStream>>(server, server->tls, std::move(socket), *server->tls);
+                s->Start();
+            } else {
+                auto s = std::make_shared<ServerSession<PlainStream>>(server, nullptr, std::move(socket));
+                s->Start();
+            }
+        }
+        Accept(server);
+    });
+}
+
+}  // namespace
+
+WebSocketServer::WebSocketServer(WebSocketServerOptions options, WebSocketEvents events, UpgradeFilter filter)
+    : options_(std::move(options)), internals_(std::make_shared<Internals>()) {
+    internals_->events = std::move(events);
+    internals_->filter = std::move(filter);
+    internals_->options = options_.socket;
+}
+
+WebSocketServer::~WebSocketServer() { Stop(); }
+
+bool WebSocketServer::Start() {
+    if (!io_.empty()) return true;
+    const auto& tlsOptions = options_.socket;
+    if (!tlsOptions.certificatePem.empty() || !tlsOptions.privateKeyPem.empty()) {
+        auto context = std::make_shared<ssl::context>(ssl::context::tls_server);
+        beast::error_code ec;
+        context->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
+                             ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
+        context->use_certificate_chain(asio::buffer(tlsOptions.certificatePem), ec);
+        if (!ec) context->use_private_key(asio::buffer(tlsOptions.privateKeyPem), ssl::context::pem, ec);
+        if (ec) {
+            spdlog::error("WebSocket server: TLS certificate or key not usable: {}", ec.message());
+            return false;
+        }
+        internals_->tls = context;
+    }
+    beast::error_code ec;
+    auto address = asio::ip::make_address(options_.host, ec);
+    if (ec) {
+        spdlog::error("WebSocket server: bad listen address '{}'", options_.host);
+        return false;
+    }
+    // A context per thread: no lock shared by all threads on every completion.
+    internals_->contexts.clear();
+    for (int i = 0; i < std::max(1, options_.threads); ++i) {
+        io_.push_back(std::make_unique<IoThreads>(1));
+        internals_->contexts.push_back(&io_.back()->Context());
+    }
+    auto acceptor = std::make_unique<tcp::acceptor>(asio::make_strand(io_.front()->Context()));
+    tcp::endpoint endpoint(address, options_.port);
+    acceptor->open(endpoint.protocol(), ec);
+    if (!ec) acceptor->set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) fcntl(acceptor->native_handle(), F_SETFD, FD_CLOEXEC);  // child processes must not hold the port
+    if (!ec) acceptor->bind(endpoint, ec);
+    if (!ec) acceptor->listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        spdlog::error("WebSocket server: cannot listen on {}:{}: {}", options_.host, options_.port, ec.message());
+        acceptor.reset();
+        io_.clear();
+        return false;
+    }
+    port_ = acceptor->local_endpoint().port();
+    {
+        std::lock_guard lock(internals_->mutex);
+        internals_->stopping = false;
+    }
+    internals_->acceptor = std::move(acceptor);
+    Accept(internals_);
+    return true;
+}
+
+void WebSocketServer::Stop(double graceSeconds) {
+    if (io_.empty()) return;
+    std::vector<std::shared_ptr<WebSocketConnection>> open;
+    {
+        std::lock_guard lock(internals_->mutex);
+        internals_->stopping = true;
+        for (auto& [id, weak] : internals_->live)
+            if (auto c = weak.lock()) open.push_back(c);
+    }
+    asio::post(internals_->acceptor->get_executor(), [server = internals_] {
+        beast::error_code ignored;
+        server->acceptor->close(ignored);
+    });
+    for (auto& c : open) c->Close();
+    open.clear();
+    auto deadline = std::chrono::steady_clock::now() + Millis(graceSeconds);
+    while (ConnectionCount() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (auto& threads : io_) threads->Stop();
+    // No io thread runs now: close the listening socket while its context exists, then the context,
+    // whose queued handlers release their connections.
+    beast::error_code ignored;
+    internals_->acceptor->close(ignored);
+    internals_->acceptor.reset();
+    io_.clear();
+    internals_->contexts.clear();
+    {
+        std::lock_guard lock(internals_->mutex);
+        internals_->live.clear();
+    }
+    port_ = 0;
+}
+
+size_t WebSocketServer::ConnectionCount() const {
+    std::lock_guard lock(internals_->mutex);
+    return internals_->live.size();
+}
+
+}  // namespace engine::net

@@ -1,0 +1,58 @@
+// WebSocket server on Boost.Beast: an acceptor, several io threads, optional TLS through OpenSSL.
+#pragma once
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/net/IoThreads.h"
+#include "engine/net/WebSocketConnection.h"
+
+namespace engine::net {
+
+struct WebSocketServerOptions {
+    /// Address to listen on; "127.0.0.1" keeps it to this machine.
+    std::string host = "127.0.0.1";
+    /// 0: any free port (read it back with Port()).
+    unsigned short port = 0;
+    /// Io threads serving the connections.
+    int threads = 2;
+    WebSocketOptions socket;
+};
+
+/// Answers a plain HTTP request or an upgrade before it is accepted: return 0 to accept the upgrade,
+/// or an HTTP status to refuse it with (`body` is sent with it). Runs on an io thread.
+using UpgradeFilter = std::function<int(const std::string& target, bool isUpgrade, std::string& body)>;
+
+class WebSocketServer {
+public:
+    WebSocketServer(WebSocketServerOptions options, WebSocketEvents events, UpgradeFilter filter = {});
+    /// Stops (see Stop).
+    ~WebSocketServer();
+    WebSocketServer(const WebSocketServer&) = delete;
+    WebSocketServer& operator=(const WebSocketServer&) = delete;
+
+    /// Binds and starts accepting; false (and a log line) when the address cannot be had.
+    bool Start();
+    /// The bound port (0 before Start).
+    unsigned short Port() const { return port_; }
+    /// Stops accepting, closes every connection (waiting up to `graceSeconds` of real time for the
+    /// close frames), then stops the io threads. No event runs after it returns. Not from an io thread.
+    void Stop(double graceSeconds = 1.0);
+    /// Connections open now.
+    size_t ConnectionCount() const;
+    /// The io threads' context while started (null otherwise), for timers of the layer above.
+    boost::asio::io_context* IoContext() { return io_.empty() ? nullptr : &io_.front()->Context(); }
+
+    struct Internals;
+
+private:
+    WebSocketServerOptions options_;
+    std::shared_ptr<Internals> internals_;
+    std::vector<std::unique_ptr<IoThreads>> io_;
+    unsigned short port_ = 0;
+};
+
+}  // namespace engine::net

@@ -1,0 +1,138 @@
+// The buff hub's grants, refusals and timed ends.
+#include "game/combat/items/PropertisContact.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "game/fighters/seams/FightHooks.h"
+#include "game/fighters/seams/HitHooks.h"
+#include "game/fighters/view/EffectManager.h"
+#include "game/shell/core/TaskUtil.h"
+
+namespace game {
+
+void PropertisContact::Awake() {
+    if (Instance) return;
+    Instance = engine::Ref<PropertisContact>(this);
+    // The fighters register through the hooks when they start; they reach whichever hub is published then.
+    FightHooks::RegisterRestoreHealth = [](FightHooks::Receiver r) {
+        if (auto* hub = Instance.get()) hub->RegisterRestoreHealth(std::move(r));
+    };
+    FightHooks::RegisterActiveShield = [](FightHooks::Receiver r) {
+        if (auto* hub = Instance.get()) hub->RegisterActiveShield(std::move(r));
+    };
+    FightHooks::ResetShield = [] {
+        if (auto* hub = Instance.get()) hub->ResetShield();
+    };
+    HitHooks::RegisterUpSpeed = [](HitHooks::PercentReceiver r) {
+        if (auto* hub = Instance.get()) hub->RegisterUpSpeed(std::move(r));
+    };
+    HitHooks::RegisterUpATK = [](engine::Component* owner, HitHooks::PercentReceiver r) {
+        if (auto* hub = Instance.get()) hub->RegisterUpATK(owner, std::move(r));
+    };
+}
+
+void PropertisContact::OnDestroy() {
+    if (Instance.get() != this) return;
+    Instance = nullptr;
+    FightHooks::RegisterRestoreHealth = nullptr;
+    FightHooks::RegisterActiveShield = nullptr;
+    FightHooks::ResetShield = nullptr;
+    HitHooks::RegisterUpSpeed = nullptr;
+    HitHooks::RegisterUpATK = nullptr;
+}
+
+void PropertisContact::RegisterUpATK(engine::Component* owner, Receiver r) {
+    if (!owner || !r) return;
+    _UpATK.push_back({engine::Ref<engine::Component>(owner), std::move(r)});
+}
+
+void PropertisContact::RegisterPosWp(int index, engine::Transform* t) {
+    if (index < 0 || index > 1) {
+        spdlog::warn("PropertisContact: no hand anchor {}", index);
+        return;
+    }
+    posWp[size_t(index)] = engine::Ref<engine::Transform>(t);
+}
+
+std::vector<PropertisContact::AttackReceiver> PropertisContact::LiveAttackReceivers() {
+    std::erase_if(_UpATK, [](const AttackReceiver& r) { return !r.owner; });
+    return _UpATK;  // a snapshot: a receiver may register or vanish while we call
+}
+
+int PropertisContact::AttackReceivers() { return int(LiveAttackReceivers().size()); }
+
+bool PropertisContact::RestoreHealth(float percent) {
+    if (!_RestoreHealh) return false;
+    _RestoreHealh(percent == 0 ? fRateRestoreHP : percent);
+    return true;
+}
+
+bool PropertisContact::ActiveShield(float seconds) {
+    if (bActived[1] || !_ActiveShield) return false;
+    // Marked first: the receiver may end a zero-length shield at once and call ResetShield.
+    bActived[1] = true;
+    _ActiveShield(seconds == 0 ? fDurationShield : seconds);
+    return true;
+}
+
+bool PropertisContact::UpSpeed() {
+    if (bActived[2] || !_UpSpeed) return false;
+    float percent = fRateUpSpeed;
+    _UpSpeed(percent);
+    bActived[2] = true;
+    uint64_t serial = ++speedSerial_;
+    engine::Ref<PropertisContact> self(this);
+    TaskUtil::ScheduleWithTimeScale(
+        this,
+        [self, serial, percent] {
+            if (auto* hub = self.get()) hub->EndSpeed(serial, percent);
+        },
+        fDurationUpSpeed);
+    return true;
+}
+
+void PropertisContact::EndSpeed(uint64_t serial, float percent) {
+    if (!bActived[2] || serial != speedSerial_) return;
+    if (_UpSpeed) _UpSpeed(-percent);
+    bActived[2] = false;
+    if (_DisableUIItem) _DisableUIItem(TypeItem::SPEED);
+}
+
+bool PropertisContact::UpATK(float percent, float seconds) {
+    if (bActived[3]) return false;
+    auto receivers = LiveAttackReceivers();
+    if (receivers.empty()) return false;
+    if (percent == 0) percent = fRateUpATK;
+    if (seconds == 0) seconds = fDurationUpATK;
+    if (auto* fx = EffectManager::Instance.get()) {
+        fx->AttackHand(0, posWp[0].get());
+        fx->AttackHand(1, posWp[1].get());
+    }
+    for (auto& r : receivers)
+        if (r.owner) r.call(percent);
+    bActived[3] = true;
+    uint64_t serial = ++atkSerial_;
+    engine::Ref<PropertisContact> self(this);
+    TaskUtil::ScheduleWithTimeScale(
+        this,
+        [self, serial, percent] {
+            if (auto* hub = self.get()) hub->EndATK(serial, percent);
+        },
+        seconds);
+    return true;
+}
+
+void PropertisContact::EndATK(uint64_t serial, float percent) {
+    if (!bActived[3] || serial != atkSerial_) return;
+    for (auto& r : LiveAttackReceivers())
+        if (r.owner) r.call(-percent);
+    bActived[3] = false;
+    if (_DisableUIItem) _DisableUIItem(TypeItem::STRENGTH);
+    if (auto* fx = EffectManager::Instance.get()) {
+        fx->EjectHand(0);
+        fx->EjectHand(1);
+    }
+}
+
+}  // namespace game

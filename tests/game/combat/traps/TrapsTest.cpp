@@ -1,0 +1,142 @@
+// Traps: the trap table (only its Normal entries count), the fifteen trap sets and their checks on bad kinds,
+// a set built with its rates from the table, and the counter that puts traps in every third campaign fight.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "game/combat/traps/ObjectManager.h"
+#include "game/combat/traps/ThornScript.h"
+#include "game/combat/traps/TrapMotion.h"
+#include "game/combat/traps/TrapSets.h"
+#include "game/fighters/ai/TriggerObjectCache.h"
+#include "game/fighters/hits/ObjectHit.h"
+#include "game/shell/core/TaskUtil.h"
+#include "support/GameHarness.h"
+#include "support/LogCapture.h"
+
+using namespace game;
+using nlohmann::json;
+
+namespace {
+
+TEST(TrapTable, EveryKindHasAPositiveNormalRateAndOnlyNormalIsRead) {
+    testkit::GameHarness h;
+    auto table = engine::Resources::Load<ObjectConfig>(ObjectConfig::kPath);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->list.size(), size_t(kTrapKinds));
+    for (int k = 1; k <= kTrapKinds; ++k) {
+        auto info = table->Normal(ObjectID(k));
+        ASSERT_TRUE(info) << k;
+        EXPECT_GT(info->damageRate, 0) << k;
+        EXPECT_LT(info->damageRate, 50) << k;
+        EXPECT_FLOAT_EQ(info->damageRate, table->list[size_t(k - 1)].listInfo[0].damageRate);
+    }
+    auto* go = engine::GameObject::Create("ObjectManager");
+    auto* manager = go->AddComponent<ObjectManager>();
+    EXPECT_EQ(ObjectManager::Instance(), manager);
+    EXPECT_FLOAT_EQ(manager->GetInfo(ObjectID::Luoicua).damageRate, table->list[0].listInfo[0].damageRate);
+    testkit::LogCapture log;
+    EXPECT_FLOAT_EQ(manager->GetInfo(ObjectID::None).damageRate, 0);
+    EXPECT_FLOAT_EQ(manager->GetInfo(ObjectID(13)).damageRate, 0);
+    EXPECT_TRUE(log.Has("no row for trap kind 13"));
+}
+
+TEST(TrapTable, BadEntriesAreLoggedAndKeepSafeValues) {
+    testkit::GameHarness h;
+    testkit::LogCapture log;
+    ObjectConfig c;
+    from_json(json::parse(R"({"list": [
+        {"listInfo": [{"damageRate": -5}, {"damageRate": 9}, {}, {}]},
+        {"listInfo": [{"damageRate": "ten"}]},
+        {"nothing": 1}
+    ]})"),
+              c);
+    ASSERT_EQ(c.list.size(), 3u);
+    EXPECT_FLOAT_EQ(c.list[0].listInfo[0].damageRate, 0);  // below 0 counts as 0
+    EXPECT_FLOAT_EQ(c.list[0].listInfo[1].damageRate, 9);
+    EXPECT_FLOAT_EQ(c.list[0].listInfo[0].durationLife, 2);
+    EXPECT_FLOAT_EQ(c.list[1].listInfo[0].damageRate, 0);
+    EXPECT_TRUE(log.Has("kind 2 mode 1: \"damageRate\" is not a number"));
+    EXPECT_TRUE(log.Has("kind 3 has no \"listInfo\""));
+    EXPECT_TRUE(log.Has("3 trap kinds, the game has 12"));
+    ObjectConfig empty;
+    from_json(json::parse("[1, 2]"), empty);
+    EXPECT_TRUE(empty.list.empty());
+    EXPECT_FALSE(empty.Normal(ObjectID::Lua));
+}
+
+TEST(TrapSetsData, FifteenSetsOfKnownKindsAndBadKindsAreRefused) {
+    testkit::GameHarness h;
+    for (int i = 1; i <= TrapSets::kSets; ++i) {
+        auto traps = TrapSets::Load(i);
+        EXPECT_FALSE(traps.empty()) << i;
+        bool zone = false;
+        for (auto& t : traps) {
+            EXPECT_GE(int(t.kind), 1);
+            EXPECT_LE(int(t.kind), kTrapKinds);
+            zone = zone || t.zone > 0;
+        }
+        EXPECT_TRUE(zone) << "set " << i << " gives enemies nothing to fly from";
+    }
+    testkit::LogCapture log;
+    auto table = json::parse(R"({"sets": [{"traps": [
+        {"kind": 0}, {"kind": 13}, {"kind": 2.5}, {"kind": "1"}, {"shape": "circle"}, {"kind": 12, "shape": "circle", "radius": 0.4}
+    ]}]})");
+    auto traps = TrapSets::Parse(table, 1);
+    ASSERT_EQ(traps.size(), 1u);
+    EXPECT_EQ(traps[0].kind, ObjectID::Tinhcaulua);
+    EXPECT_TRUE(traps[0].circle);
+    EXPECT_EQ(log.Count("must be a whole number from 1 to 12"), 5);
+    EXPECT_TRUE(TrapSets::Parse(table, 2).empty());
+    EXPECT_TRUE(log.Has("no set 2"));
+}
+
+TEST(TrapSetsBuild, ASetCarriesRatesFromTheTableZonesAndMotion) {
+    testkit::GameHarness h;
+    TrapSets::RegisterTemplates();
+    engine::GameObject::Create("ObjectManager")->AddComponent<ObjectManager>();
+    auto* set = engine::Instantiate(std::string(TrapSets::kTemplatePrefix) + "2", nullptr, engine::Vec2{});
+    ASSERT_TRUE(set);
+    h.Step(2);
+    auto thorns = set->GetComponentsInChildren<ThornScript>();
+    ASSERT_EQ(thorns.size(), 2u);
+    for (auto* t : thorns) {
+        EXPECT_TRUE(t->gameObject()->CompareTag(ObjectHit::kTrapTag));
+        EXPECT_FLOAT_EQ(t->cacheObject->rateDamage, ObjectManager::Instance()->GetInfo(t->objectID).damageRate);
+    }
+    auto zones = set->GetComponentsInChildren<TriggerObjectCache>();
+    ASSERT_EQ(zones.size(), 2u);
+    for (auto* z : zones) {
+        EXPECT_FLOAT_EQ(z->rangeAvoid, TriggerObjectCache::kZoneRange);
+        EXPECT_TRUE(z->gameObject()->CompareTag("TriggerObject"));
+    }
+    // The first saw rides its rail from (-5, 4), 2.5 up and down every 4 s: a quarter period later it is at the top.
+    auto* saw = thorns[0]->GetComponent<TrapMotion>();
+    EXPECT_NEAR(saw->SwingAt(1).y, 2.5f, 1e-4f);
+    h.AdvanceSeconds(1 - 2 / 60.0);
+    EXPECT_NEAR(saw->transform()->Position().x, -5, 0.01f);
+    EXPECT_NEAR(saw->transform()->Position().y, 6.5f, 0.05f);
+}
+
+TEST(TrapCounter, EveryThirdFightPlacesOneSetAndStartsCountingAgain) {
+    testkit::GameHarness h;
+    TrapSets::RegisterTemplates();
+    engine::Random::InitState(7);
+    std::vector<int> counts;
+    std::vector<bool> placed;
+    for (int fight = 0; fight < 7; ++fight) {
+        auto* set = TrapSets::CreateTrapp();
+        placed.push_back(set != nullptr);
+        counts.push_back(TaskUtil::GetInt(TrapSets::kCountKey));
+        if (set) {
+            EXPECT_EQ(set->transform()->Position(), engine::Vec2{});
+            EXPECT_TRUE(set->GetComponent<ObjectContainer>());
+            engine::Destroy(set);
+        }
+    }
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 0, 1, 2, 0, 1}));
+    EXPECT_EQ(placed, (std::vector<bool>{false, false, true, false, false, true, false}));
+}
+
+}  // namespace
