@@ -14,6 +14,7 @@
 #include "game/combat/traps/ObjectManager.h"
 #include "game/combat/traps/ThornScript.h"
 #include "game/fight/MainScene.h"
+#include "game/fight/levels/LevelData.h"
 #include "game/fight/levels/Spawner.h"
 #include "game/fighters/body/RgContainer.h"
 #include "game/fighters/control/AutoPlay.h"
@@ -43,7 +44,7 @@ TEST_F(FightTest, MainShowsTheSelectedHeroAndOneEnemyStanding) {
     EXPECT_LT(LogicEnemy::Instance()->GetLimit(0).x, -10);  // the arena was measured
     EXPECT_TRUE(AudioManager::HasInstance());               // the fight's sounds load with it, not on the first hit
 
-    h.Step(300);
+    h.Step(150);  // 2.5 s: still the countdown, so nobody has been hit yet
     auto heroes = GameObject::FindGameObjectsWithTag("Player");
     ASSERT_EQ(heroes.size(), 1u);
     EXPECT_EQ(heroes[0]->GetComponent<CharacterConfig>()->characterID, CharacterID::C9);
@@ -82,8 +83,12 @@ TEST_F(FightTest, TheEnemyWalksToTheIdleHeroHitsItAndWins) {
     SetupGame(h.world());
     testkit::LogCapture log;
     HubLog hub{EventID::OnEndGame};
+    // A late level, whose first enemy hits hard enough to beat an idle hero within the minute.
+    LevelData::SetLevelPlay(100);
+    LevelData::CurrentLevel = std::make_shared<LEVEL>(LEVEL{"map7", 7, MODE::Normal, 100});
     engine::SceneManager::LoadScene("Main");
     StepPhysics();
+    FightUntil([] { return BadLogic::bReady; }, 60 * 5);  // the countdown
     GameObject* hero = GameObject::FindWithTag("Player");
     GameObject* enemy = nullptr;
     for (auto* s : engine::FindObjectsOfType<StatusKv>())
@@ -168,6 +173,8 @@ TEST_F(FightTest, DraggingTheOnScreenJoystickWalksTheHero) {
 // Drawing changes nothing in the game: a bot fight drawn every frame and the same fight drawn only at its last
 // frame (a headless run with a screenshot) end with every limb in the same place and the same health.
 TEST(MainSceneDrawing, AFightDrawnEveryFrameEndsAsOneDrawnOnce) {
+    // 10 s: the countdown and the first exchange of blows, before any death leads on to the result screens.
+    constexpr int kFrames = 600;
     struct Outcome {
         std::vector<float> state;  // per fighter: health, then each limb's x, y and angle
         int drawn = 0;
@@ -180,8 +187,11 @@ TEST(MainSceneDrawing, AFightDrawnEveryFrameEndsAsOneDrawnOnce) {
         device.drawEveryFrame = everyFrame;
         AutoPlay::bEnabled = true;
         SetupGame(h.world());
+        // A level whose bot fight is still on after 15 s (an early one is over by then and the next loading).
+        LevelData::SetLevelPlay(13);
+        LevelData::CurrentLevel = std::make_shared<LEVEL>(LEVEL{"map1", 1, MODE::Normal, 13});
         engine::SceneManager::LoadScene("Main");
-        h.Step(899);
+        h.Step(kFrames - 1);
         device.DrawNextFrame();
         h.Step();
         AutoPlay::bEnabled = false;
@@ -205,7 +215,7 @@ TEST(MainSceneDrawing, AFightDrawnEveryFrameEndsAsOneDrawnOnce) {
     // compared fights come after it.
     fight(false);
     Outcome drawnAlways = fight(true), drawnOnce = fight(false);
-    EXPECT_EQ(drawnAlways.drawn, 900);
+    EXPECT_EQ(drawnAlways.drawn, kFrames);
     EXPECT_EQ(drawnOnce.drawn, 1);
     EXPECT_TRUE(drawnAlways.hit);  // the comparison covers hits, not only walking
     ASSERT_FALSE(drawnAlways.state.empty());

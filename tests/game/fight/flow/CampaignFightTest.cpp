@@ -8,6 +8,7 @@
 #include "app/GameSetup.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Text.h"
 #include "game/combat/SlowmotionManager.h"
@@ -25,6 +26,7 @@
 #include "game/fighters/stats/CharacterConfig.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/core/TaskUtil.h"
+#include "game/shell/menu/MenuUI.h"
 #include "game/shell/saved/CharacterData.h"
 #include "game/shell/saved/GameData.h"
 #include "game/shell/saved/TutorialData.h"
@@ -316,4 +318,42 @@ TEST(CampaignRules, ATrialFightChangesOnlyItsOwnCopyOfTheLineUp) {
     EXPECT_FLOAT_EQ(manager->GetStat("C1")->HP.Value, 2000);
     BadLogic::bTryLevel = false;
     CharacterData::TryCharacterID.clear();
+}
+
+TEST_F(CampaignTest, FromTheMenuToAWinAndBackWithTheSavedKeys) {
+    Ads(false);
+    SetupGame(h.world());
+    TutorialData::SetbStartTutorial(false);
+    engine::SceneManager::LoadScene("Menu");
+    h.Step(2);
+    // A fresh profile: the picker opens map 1 and makes level 1 the next to play.
+    EXPECT_EQ(LevelData::LevelPlay(), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("MaxLevelUnlock_map1_Normal", 0), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("CurrentMode_map1", ""), "Normal");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("GetModeUnlocked_map1_Normal", 0), 1);
+    auto* menu = engine::FindObjectOfType<MenuUI>();
+    ASSERT_TRUE(menu);
+    menu->ClickCampaign();
+    auto* spawner = NextMain(nullptr);
+    ASSERT_TRUE(spawner);
+    EXPECT_EQ(spawner->getCurrentData().Level, 1);
+    AdvanceReal(3.5);
+    PostEvent(EventID::OnEndGame, "W");
+    AdvanceReal(5);
+    ASSERT_TRUE(Screen<UIWin>());
+    EXPECT_EQ(LevelData::LevelPlay(), 2);
+    EXPECT_GE(engine::PlayerPrefs::GetInt("StarLevel_1_map1_Normal", 0), 1);
+    Screen<UIWin>()->ClickNext();
+    auto* next = NextMain(spawner);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->getCurrentData().Level, 2);
+    // Home from the pause screen: back on the menu, unpaused, still on level 2.
+    AdvanceReal(1);
+    engine::FindObjectOfType<MenuCantro>()->ClickPause();
+    engine::FindObjectOfType<UIPause>()->ClickHome();
+    for (int i = 0; i < 600 && !engine::FindObjectOfType<MenuUI>(); ++i) h.Step();
+    ASSERT_TRUE(engine::FindObjectOfType<MenuUI>());
+    EXPECT_FALSE(BadLogic::bPause);
+    EXPECT_EQ(CacheScene::whereInter, "pause_tomenu");
+    EXPECT_EQ(LevelData::LevelPlay(), 2);
 }
