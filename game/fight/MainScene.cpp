@@ -21,6 +21,7 @@
 #include "game/combat/pickups/ItemManager.h"
 #include "game/combat/traps/ObjectManager.h"
 #include "game/combat/traps/TrapSets.h"
+#include "game/combat/weapons/WeaponsSetup.h"
 #include "game/fight/FightTutorial.h"
 #include "game/fight/LogicEnemy.h"
 #include "game/fight/flow/INFOGAME.h"
@@ -39,6 +40,7 @@
 #include "game/fighters/control/JoystickSetting.h"
 #include "game/fighters/control/PlayerSpawn.h"
 #include "game/fighters/health/PlayerManager.h"
+#include "game/fighters/seams/FightHooks.h"
 #include "game/fighters/stats/Character.h"
 #include "game/fighters/view/CameraControl.h"
 #include "game/fighters/view/EffectTemplates.h"
@@ -163,14 +165,16 @@ void MainScene::Build() {
     uiGame->Stretch();
     hud->gameObject()->AddComponent<PlayerManager>()->BuildBar(uiGame->transform());
     auto* badges = hud->gameObject()->AddComponent<UIItem>();
-    badges->Build(uiGame->transform());
-    ItemControl::Build(uiGame->transform(), {kHalfWidth - 1, kCeiling - 1.5f}, {0, kFloorTop + 1});
+    badges->Build(hud->transform());
+    ItemControl::Build(hud->transform(), {kHalfWidth - 1, kCeiling - 1.5f}, {0, kFloorTop + 1});
     ItemManager::Build({-(kHalfWidth + 2.5f), kCeiling - 0.5f}, wallLeft, wallRight, badges);
     auto* results = engine::UIBuilder::CreateCanvas("ResultHUD", 20);
     // The movement joystick: drag with the mouse, or arrows/WASD; shown on the left while "JoyLeft" is on.
     auto* joyPanel = engine::GameObject::Create("JoystickPanel", uiGame->transform());
     auto* stick = engine::UIBuilder::CreateJoystick("JoystickLeft", joyPanel->transform(), 150, engine::JoystickSide::Left);
     joyPanel->AddComponent<JoystickSetting>()->joyLeft = stick->transform();
+    // The weapon manager before the fighters whose weapons it makes; the pick assist and its buttons.
+    WeaponsSetup::BuildFight(hud->transform());
 
     // The fight: the hero from the player spawner, the enemies one at a time from the level's line-up.
     auto* fight = engine::GameObject::Create("Fight");

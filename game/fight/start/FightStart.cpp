@@ -106,7 +106,8 @@ void UIReady::Fight() {
 }
 
 void UIReady::OnDisable() {
-    if (started_ && !opened_) Open();
+    // The final call switches the screen's object off; a screen merely removed starts nothing.
+    if (started_ && !opened_ && !gameObject()->activeSelf()) Open();
 }
 
 void UIReady::Open() {

@@ -33,6 +33,9 @@ engine::Vec2 PlayerControl::Axes() {
 }
 
 void PlayerControl::Awake() {
+    // The steering flags the arms read are shared by the whole process: a new hero starts from rest, not from
+    // where the previous fight's hero left them.
+    bRotationL = bRotationR = false;
     if (!GetComponent<PlayerShieldContact>()) gameObject()->AddComponent<PlayerShieldContact>();
     if (engine::Resources::HasTemplate("WeaponPlayer"))
         engine::Instantiate("WeaponPlayer", transform());

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/HingeJoint2D.h"
 #include "game/fighters/body/PartBody.h"
 #include "game/shell/audio/AudioManager.h"
 #include "game/shell/core/TaskUtil.h"
@@ -31,13 +32,19 @@ void CacheDefence::Awake() {
     status = gameObject()->AddComponent<StatusDefence>();
     auto* part = GetComponent<PartBody>();
     if (!part || (part->bodyId != BodyID::ArmR && part->bodyId != BodyID::ArmL)) return;
-    // An upper arm hands its hit count to the weapon pick trigger kept under its parent's second child.
+    // An upper arm hands its hit count to the weapon pick trigger of the hand hinged to it (a sibling limb),
+    // else to the one kept under its parent's second child.
     auto* parent = transform()->Parent();
+    StatusDefenceHolder* holder = nullptr;
+    for (auto* sibling : parent ? parent->Children() : std::vector<engine::Transform*>{}) {
+        auto* limb = sibling->gameObject()->GetComponent<PartBody>();
+        if (limb && limb != part && limb->hj2d && part->rg2d && limb->hj2d->ConnectedBody() == part->rg2d.get())
+            if ((holder = FindHolder(sibling))) break;
+    }
     auto* slot = parent ? parent->GetChild(1) : nullptr;
-    auto* holder = slot ? FindHolder(slot) : nullptr;
+    if (!holder && slot) holder = FindHolder(slot);
     if (!holder) {
-        spdlog::warn("{}: no weapon pick trigger under the second child of its parent; weapon wear ignores its hits",
-                     gameObject()->name);
+        spdlog::warn("{}: no weapon pick trigger on its hand; weapon wear ignores its hits", gameObject()->name);
         return;
     }
     holder->SetStatusDefence(status.get());

@@ -11,6 +11,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/ScriptedUI.h"
+#include "game/combat/pickups/ItemManager.h"
 #include "game/combat/traps/ObjectManager.h"
 #include "game/combat/traps/ThornScript.h"
 #include "game/fight/MainScene.h"
@@ -87,6 +88,8 @@ TEST_F(FightTest, TheEnemyWalksToTheIdleHeroHitsItAndWins) {
     LevelData::SetLevelPlay(100);
     LevelData::CurrentLevel = std::make_shared<LEVEL>(LEVEL{"map7", 7, MODE::Normal, 100});
     engine::SceneManager::LoadScene("Main");
+    // No arena pickup comes to heal the idle hero: this fight is the AI against a hero that does nothing.
+    if (auto* pickups = engine::FindObjectOfType<ItemManager>()) pickups->fDelaySpawn = 1e9f;
     StepPhysics();
     FightUntil([] { return BadLogic::bReady; }, 60 * 5);  // the countdown
     GameObject* hero = GameObject::FindWithTag("Player");
