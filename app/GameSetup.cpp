@@ -19,6 +19,7 @@
 #include "game/fighters/view/EffectTemplates.h"
 #include "game/services/AllInOne.h"
 #include "game/services/MrkRemote.h"
+#include "game/services/session/NetMonobehavior.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/menu/MenuScene.h"
 #include "game/shell/menu/MenuUI.h"
@@ -121,6 +122,8 @@ void SetupGame(engine::World&) {
     // scene that is; the splash's later call finds the same facade.
     SplashControl::InitAds();
     PreloadManager::StartServices();
+    // The game-server session: connects in the background; without a server the game plays on offline.
+    QVNet::NetMonobehavior::Instance();
 }
 
 std::string FirstSceneName() { return Name(SceneName::Preload); }

@@ -1,13 +1,30 @@
 // The ad-mediation manager: the mediation service's reports turned into the ads facade's calls.
 #include "game/services/AdMediationManager.h"
 
+#include <random>
+
 #include "engine/core/Log.h"
 #include "engine/platform/AdMediation.h"
 #include "engine/store/Settings.h"
 #include "game/services/AllInOne.h"
+#include "game/services/session/LogManager.h"
 #include "game/shell/core/TaskUtil.h"
 
 namespace game {
+
+namespace {
+/// A new random id: 32 lower-case hexadecimal digits in groups of 8, 4, 4, 4 and 12.
+std::string NewSessionId() {
+    static std::mt19937_64 random{std::random_device{}()};
+    const char* digits = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < 32; ++i) {
+        if (i == 8 || i == 12 || i == 16 || i == 20) out += '-';
+        out += digits[random() & 15];
+    }
+    return out;
+}
+}  // namespace
 
 void AdMediationManager::Awake() {
     if (!AwakeSingleton()) return;
@@ -40,6 +57,7 @@ void AdMediationManager::StartService() {
         if (!m) return;
         m->_isShowingAds = false;
         if (auto* ads = AllInOne::Existing()) ads->OnVideoComplete(m->_isFinishVideo);
+        QVNet::LogManager::UpdateLogAds(m->_sessionId, m->_isFinishVideo ? QVNet::AdsStatus::Success : QVNet::AdsStatus::Fail);
     };
     // The service tells when a requested video could not play: the caller hears "not watched" at once.
     e.rewardedShowFailed = [](const std::string&) {
@@ -50,9 +68,11 @@ void AdMediationManager::StartService() {
     };
     e.interstitialClosed = [self] {
         spdlog::info("OnInterstitialClosedEvent");
-        if (auto* m = self.get()) m->_isShowingAds = false;
+        auto* m = self.get();
+        if (m) m->_isShowingAds = false;
         if (auto* s = engine::AdMediation::Instance()) s->LoadInterstitial();
         if (auto* ads = AllInOne::Existing()) ads->cbShowAdmobFULL(true);
+        if (m) QVNet::LogManager::UpdateLogAds(m->_sessionId, QVNet::AdsStatus::Success);
     };
     // An interstitial that could not play still ends its opportunity, with nothing shown.
     e.interstitialShowFailed = [](const std::string&) {
@@ -82,6 +102,10 @@ bool AdMediationManager::ShowRewardedAds(const std::string& placement, int level
     if (!s || !isVideoAvail) return false;
     _isFinishVideo = false;
     spdlog::info("ads: rewarded video for {} (level {})", placement, level);
+    if (!_isShowingAds) {
+        _sessionId = NewSessionId();
+        QVNet::LogManager::LogAds(_sessionId, QVNet::AdsType::RewardedVideo, "rewarded", "local", "local", placement, level);
+    }
     s->ShowRewardedVideo(placement);
     return true;
 }
@@ -95,6 +119,10 @@ bool AdMediationManager::ShowInterstitialAd(const std::string& placement, int le
         return false;
     }
     spdlog::info("ads: interstitial for {} (level {})", placement, level);
+    if (!_isShowingAds) {
+        _sessionId = NewSessionId();
+        QVNet::LogManager::LogAds(_sessionId, QVNet::AdsType::Interstitial, "interstitial", "local", "local", placement, level);
+    }
     s->ShowInterstitial(placement);
     return true;
 }

@@ -30,6 +30,8 @@ private:
     bool started_ = false;
     bool _isFinishVideo = false;
     bool _isShowingAds = false;
+    /// The ad on screen, as the server's ad logs name it.
+    std::string _sessionId;
 };
 
 }  // namespace game

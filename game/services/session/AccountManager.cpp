@@ -1,0 +1,213 @@
+#include "game/services/session/AccountManager.h"
+
+#include "engine/net/MainThreadQueue.h"
+#include "engine/platform/Device.h"
+#include "engine/store/SaveGameStore.h"
+#include "engine/store/SecurePrefs.h"
+#include "game/services/session/LogManager.h"
+#include "game/services/session/NetManager.h"
+
+namespace QVNet {
+
+namespace {
+std::unique_ptr<AccountManager>& Slot() {
+    static std::unique_ptr<AccountManager> one;
+    return one;
+}
+int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+std::optional<std::string> Saved(const char* key) {
+    if (!engine::SaveGameStore::HasKey(key)) return std::nullopt;
+    return engine::SaveGameStore::GetString(key);
+}
+}  // namespace
+
+AccountManager& AccountManager::Instance() {
+    auto& one = Slot();
+    if (!one) one.reset(new AccountManager());
+    return *one;
+}
+
+void AccountManager::Reset() { Slot().reset(); }
+
+AccountManager::AccountManager() {
+    prevUpdateMs_ = NowMs();
+    // One pending-update check on its own thread; right after creation nothing is pending.
+    check_ = std::thread([this] { PendingCheck(); });
+}
+
+AccountManager::~AccountManager() {
+    if (check_.joinable()) check_.join();
+}
+
+void AccountManager::PendingCheck() {
+    if (NowMs() - prevUpdateMs_ >= UPDATE_CAPPING * 1000 && hasSomethingToUpdate_)
+        engine::net::MainThreadQueue::Post([] { Instance().SendUpdateToServer(""); });
+}
+
+std::string AccountManager::DeviceId() {
+    if (!deviceId_) deviceId_ = Saved("key_device_id");
+    return deviceId_.value_or("");
+}
+void AccountManager::SetDeviceId(const std::string& v) {
+    deviceId_ = v;
+    engine::SaveGameStore::SetString("key_device_id", v);
+}
+int AccountManager::Sequence() {
+    if (sequence_ == 1 && engine::SaveGameStore::HasKey("key_sequence"))
+        sequence_ = engine::SaveGameStore::GetInt("key_sequence", 1);
+    return sequence_;
+}
+void AccountManager::SetSequence(int v) {
+    sequence_ = v;
+    engine::SaveGameStore::SetInt("key_sequence", v);
+}
+int AccountManager::Code() {
+    if (code_ == -1 && engine::SaveGameStore::HasKey("key_code")) code_ = engine::SaveGameStore::GetInt("key_code", -1);
+    return code_;
+}
+void AccountManager::SetCode(int v) {
+    code_ = v;
+    engine::SaveGameStore::SetInt("key_code", v);
+}
+std::string AccountManager::Token() {
+    if (!token_ && engine::SecurePrefs::HasKey("key_token")) token_ = engine::SecurePrefs::GetString("key_token");
+    return token_.value_or("");
+}
+void AccountManager::SetToken(const std::string& v) {
+    token_ = v;
+    engine::SecurePrefs::SetString("key_token", v);
+}
+
+const std::map<int, std::string>& AccountManager::DictWhatChanged() {
+    if (!whatChangedLoaded_ && whatChanged_.empty()) {
+        whatChangedLoaded_ = true;
+        auto saved = engine::SaveGameStore::GetJson("key_what_changed");
+        if (saved.is_object()) {
+            for (auto it = saved.begin(); it != saved.end(); ++it) {
+                try {
+                    if (it.value().is_string()) whatChanged_[std::stoi(it.key())] = it.value().get<std::string>();
+                } catch (const std::exception&) {
+                    spdlog::warn("account: saved change log entry '{}' skipped", it.key());
+                }
+            }
+        }
+    }
+    return whatChanged_;
+}
+
+void AccountManager::SaveLog() {
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [k, v] : whatChanged_) doc[std::to_string(k)] = v;
+    engine::SaveGameStore::SetJson("key_what_changed", doc);
+}
+
+std::string AccountManager::GetWhatChangedString() {
+    std::string out;
+    for (const auto& [k, v] : DictWhatChanged()) out += "{" + std::to_string(k) + ":" + v + "}";
+    return out;
+}
+
+AccountData AccountManager::GetAccountData() {
+    ClientData c;
+    c.gameId = kGameId;
+    c.deviceId = DeviceId().empty() ? std::nullopt : std::optional<std::string>(DeviceId());
+    c.fbId = Saved("key_fb_id");
+    c.name = Saved("key_name");
+    c.sequence = Sequence();
+    c.language = "English";
+    c.appVersion = engine::Device::AppVersion();
+    MobileDeviceInfo device;
+    device.os = "Linux";
+    device.deviceName = "desktop";
+    c.mobileDeviceInfo = device;
+    c.extClientData = ExtClientData{};
+    AttributionData attribution;
+    attribution.conversionData = Saved("key_appsflyer_convertion_data");
+    attribution.appsflyerId = Saved("key_appsflyer_id");
+    c.appsflyerData = attribution;
+    ServerData s;
+    s.code = Code();
+    if (!Token().empty()) s.token = Token();
+    AccountData a;
+    a.clientData = c;
+    a.serverData = s;
+    return a;
+}
+
+void AccountManager::SetAccountData(const AccountData& account) {
+    isRecovering = true;
+    if (account.serverData) {
+        SetCode(account.serverData->code);
+        SetToken(account.serverData->token.value_or(""));
+    }
+    if (account.clientData) SetSequence(account.clientData->sequence);
+    isRecovering = false;
+}
+
+void AccountManager::SendUpdateToServer(const std::string& what) {
+    if (isRecovering) return;
+    SetSequence(Sequence() + 1);
+    DictWhatChanged();
+    whatChanged_[sequence_] = what;
+    SaveLog();
+    CSUpdateAccount m;
+    m.whatChanged = std::to_string(sequence_) + ":" + what;
+    m.accountData = GetAccountData();
+    m.Send(false);
+    prevUpdateMs_ = NowMs();
+    hasSomethingToUpdate_ = false;
+}
+
+void AccountManager::UpdateToServer(const std::string& what, bool realTime) {
+    if (isRecovering) return;
+    if (!LogConfig::UpdateAccount) {
+        spdlog::warn("Server Config Turn Off Update Account");
+        return;
+    }
+    if (realTime || NowMs() - prevUpdateMs_ >= UPDATE_CAPPING * 1000) {
+        SendUpdateToServer(what);
+        return;
+    }
+    hasSomethingToUpdate_ = true;
+    spdlog::warn("Wait 5s For Next Update");
+}
+
+void AccountManager::OnInitSession(const SCInitSession& answer) {
+    spdlog::info("OnData");
+    if (answer.type == SCInitSession::TYPE_INVALID_TOKEN) {
+        SetCode(-1);
+        SetToken("");
+        NetManager::Instance().OnInvalidToken();
+        return;
+    }
+    if (!answer.account || !answer.account->clientData) {
+        spdlog::warn("session: the session answer has no account; the session does not start");
+        return;
+    }
+    if (answer.type == SCInitSession::TYPE_CREATE_NEW || answer.type == SCInitSession::TYPE_NEED_UPDATE) {
+        if (!answer.account->serverData) {
+            spdlog::warn("session: the session answer has no server data; the session does not start");
+            return;
+        }
+        SetAccountData(*answer.account);
+    } else if (Sequence() < answer.account->clientData->sequence) {
+        SetAccountData(*answer.account);
+    }
+    DictWhatChanged();
+    whatChanged_.clear();
+    SaveLog();
+    NetManager::Instance().StartSession();
+}
+
+void AccountManager::OnUpdateAccountRsp(int sequence) {
+    DictWhatChanged();
+    if (whatChanged_.erase(sequence)) SaveLog();
+}
+
+void SCInitSession::OnData() { AccountManager::Instance().OnInitSession(*this); }
+void SCUpdateAccountRsp::OnData() { AccountManager::Instance().OnUpdateAccountRsp(sequence); }
+
+}  // namespace QVNet
