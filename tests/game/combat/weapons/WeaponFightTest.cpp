@@ -4,6 +4,7 @@
 #include "app/GameSetup.h"
 #include "engine/core/Scene.h"
 #include "game/combat/weapons/WeaponControl.h"
+#include "game/fight/levels/LevelData.h"
 #include "game/fighters/control/AutoPlay.h"
 #include "game/shell/saved/CharacterData.h"
 #include "support/FighterTestKit.h"
@@ -17,10 +18,14 @@ TEST_F(FightTest, MainSceneWeaponIsGrippedReadyToStrike) {
     AutoPlay::bEnabled = true;
     SetupGame(h.world());
     CharacterData::SetCurrentCharacterID("C1");
+    // Level 9's first enemy enters with the line-up's weapon W5.
+    LevelData::SetLevelPlay(9);
+    LevelData::CurrentLevel = std::make_shared<LEVEL>(LEVEL{"map1", 1, MODE::Normal, 9});
     engine::SceneManager::LoadScene("Main");
+    h.Step();
     auto weapons = engine::FindObjectsOfType<WeaponControl>();
-    ASSERT_EQ(weapons.size(), 1u);  // the arena's enemy enters with its record's weapon
-    EXPECT_EQ(weapons[0]->gameObject()->name, "Weapon_W11");
+    ASSERT_EQ(weapons.size(), 1u);
+    EXPECT_EQ(weapons[0]->gameObject()->name, "Weapon_W5");
     bool ready = false;
     for (int i = 0; i < 1500 && !ready; ++i) {
         h.Step();
