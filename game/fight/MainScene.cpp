@@ -46,6 +46,7 @@
 #include "game/fighters/view/EffectTemplates.h"
 #include "game/shell/audio/AudioManager.h"
 #include "game/shell/core/BadLogic.h"
+#include "game/shell/saved/TutorialData.h"
 #include "game/shell/saved/CharacterData.h"
 #include "game/shell/uikit/Mover.h"
 #include "game/shell/uikit/UIButton.h"
@@ -113,8 +114,12 @@ CharacterID MainScene::SelectedHero() {
 void MainScene::Build() {
     FightTutorial::on = BadLogic::bTutorial && ReadyManager::RegisterReady;
     // Nothing in this build may run the first-fight tutorial's script: the fight is then an ordinary level.
-    if (BadLogic::bTutorial && !FightTutorial::on)
+    // The tutorial's last step saves it as done when its fight starts; with no script to run, this fight starts
+    // at once, so it is saved here: the next launch opens the menu instead of the first fight again.
+    if (BadLogic::bTutorial && !FightTutorial::on) {
         spdlog::info("Main: no first-fight tutorial to run; the fight plays the campaign level");
+        if (TutorialData::bStartTutorial()) TutorialData::SetbStartTutorial(false);
+    }
     FightLayers::Setup();
     int ground = engine::Layers::NameToLayer("Ground");
 

@@ -32,6 +32,17 @@
 using namespace fighttest;
 using namespace game;
 
+// With no tutorial script to run, the first launch's fight is an ordinary level that saves the first-fight
+// tutorial as done, so the next start opens the menu instead of this fight again.
+TEST_F(FightTest, TheFirstLaunchFightSavesTheTutorialAsDone) {
+    SetupGame(h.world());
+    ASSERT_TRUE(TutorialData::bStartTutorial());  // a fresh profile
+    BadLogic::bTutorial = true;                   // as the loading scene sets it on the first launch
+    engine::SceneManager::LoadScene("Main");
+    h.Step(2);
+    EXPECT_FALSE(TutorialData::bStartTutorial());
+}
+
 TEST_F(FightTest, MainShowsTheSelectedHeroAndOneEnemyStanding) {
     h.world().GetSystem<engine::RenderDevice>().OpenOffscreen(1280, 720);
     SetupGame(h.world());
