@@ -184,11 +184,15 @@ TEST(SocketIoClientRobustnessTest, DropsAServerThatStopsPinging) {
     options.socket.maxMessageBytes = 1 << 20;
     SocketIoClient client(Address(rogue.server->Port(), ""), options);
     std::vector<json> disconnects;
+    int connectErrors = 0;
     client.On("disconnect", [&](const json& args) { disconnects.push_back(args); });
+    client.On("connect_error", [&](const json&) { ++connectErrors; });
     client.Connect();
     client.Connect();  // a second call while connecting is ignored
-    ASSERT_TRUE(DrainUntil([&] { return rogue.connections >= 1; }, 5));
-    client.Connect();  // the first visitor's broken open packet ends the first try; reconnection is off
+    // The first visitor's broken open packet ends the first try; reconnection is off, so try again by hand
+    // once the client has given that try up (a call while it is still connecting would be ignored).
+    ASSERT_TRUE(DrainUntil([&] { return rogue.connections >= 1 && connectErrors >= 1; }, 5));
+    client.Connect();
     ASSERT_TRUE(DrainUntil([&] { return !disconnects.empty(); }, 5));
     EXPECT_EQ(disconnects[0], json::array({"ping timeout"}));
     EXPECT_TRUE(log.Has("no ping from the server"));

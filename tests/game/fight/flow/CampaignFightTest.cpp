@@ -169,9 +169,10 @@ TEST_F(CampaignTest, DoubleCoinsPayTheDifferenceAndReplayTakesTheLevelBack) {
     EXPECT_EQ(LevelData::LevelPlay(), 5);  // advanced at 4.5 s
     int coins = CoinManager::Instance()->coin();
     win->CallbackDoubleCoin(true);
-    EXPECT_EQ(CoinManager::Instance()->coin(), coins + win->_CoinReward / 2);
+    const int doubled = win->_CoinReward / 2;  // the screen goes with the scene that Replay leaves
+    EXPECT_EQ(CoinManager::Instance()->coin(), coins + doubled);
     win->ClickReplay();
-    EXPECT_EQ(CoinManager::Instance()->coin(), coins + win->_CoinReward / 2);
+    EXPECT_EQ(CoinManager::Instance()->coin(), coins + doubled);
     EXPECT_EQ(LevelData::LevelPlay(), 4);
     EXPECT_EQ(CacheScene::whereInter, "win_replay");
 }
