@@ -27,7 +27,9 @@ TEST_F(SessionReconnect, ComesBackAfterTheServerClosedTheSession) {
     server.OnConnect([&](const engine::net::SocketIoPeer& peer) {
         if (++connects == 1) server.Disconnect(peer.id);
     });
+    // Only the asks on the second connection: the first may carry one before its close arrives.
     server.On("cs_init_session", [&](uint64_t, const nlohmann::json&) {
+        if (connects < 2) return;
         ++asks;
         askTimes.push_back(RealSeconds());
     });
