@@ -16,9 +16,10 @@ struct MainScene {
     static constexpr float kCeiling = 9;
     /// Half the height of the camera's view, world units.
     static constexpr float kViewHalfHeight = 5.4f;
-    /// Where the hero and the enemy stand at the start (their roots), world units.
+    /// Where the hero and the enemy stand at the start (their roots), world units: the enemy enters at the spawn
+    /// point farthest from the hero, so that the weapon it enters with lies beyond the hero's reach.
     static constexpr engine::Vec2 kPlayerStart{-4, kFloorTop + 2.75f};
-    static constexpr engine::Vec2 kEnemyStart{4, kFloorTop + 2.75f};
+    static constexpr engine::Vec2 kEnemyStart{10, kFloorTop + 2.75f};
 
     /// Registers the scene under "Main" at its build index.
     static void Register();
