@@ -1,6 +1,7 @@
 // The game's registration with the engine.
 #include "app/GameSetup.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/combat/items/ItemServices.h"
@@ -10,6 +11,7 @@
 #include "game/economy/CoinManager.h"
 #include "game/economy/UINotEnoughCoin.h"
 #include "game/fight/MainScene.h"
+#include "game/fight/levels/uLevelManager.h"
 #include "game/fighters/ai/AISetup.h"
 #include "game/fighters/body/FightLayers.h"
 #include "game/fighters/body/FighterTemplate.h"
@@ -71,6 +73,16 @@ void FollowScenes() {
         if (scene.buildIndex > int(SceneName::Preload)) CacheScene::indexScene = scene.buildIndex;
     });
 }
+/// The campaign: the menu's level picker lives in the menu scene and hands its level to the fight.
+void WireCampaign() {
+    engine::SceneManager::AddLoadedListener([](engine::Scene scene, engine::LoadSceneMode) {
+        if (scene.buildIndex == int(SceneName::Menu)) engine::GameObject::Create("LevelPicker")->AddComponent<uLevelManager>();
+    });
+    MenuUI::ClickLevel = [] {
+        if (auto* picker = uLevelManager::Instance()) picker->ClickLevel();
+    };
+    PreloadManager::LevelPlay = [] { return LevelData::LevelPlay(); };
+}
 }  // namespace
 
 void SetupGame(engine::World&) {
@@ -104,6 +116,7 @@ void SetupGame(engine::World&) {
     SettingCantro::Register();
     StartCantro::Register();
     WireShell();
+    WireCampaign();
     FollowScenes();
     // The persistent services (manager, popup opener, toasts, ads facade) exist before the first scene, whichever
     // scene that is; the splash's later call finds the same facade.

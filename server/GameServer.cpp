@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/core/Format.h"
 #include "game/services/session/Messages.h"
 
 namespace server {
@@ -46,22 +47,13 @@ int64_t NowMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-std::string LocalTimeString() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
-    return buf;
-}
-
 /// The server's part of an answer: the base members every server message carries.
 template <class M>
 nlohmann::json Stamped(M& m) {
     m.status = QVNet::SCMessage::SUCCESS;
     m.message = QVNet::SCMessage::MESSAGE_SUCCESS;
     m.timeServer = NowMs();
-    m.localTimeString = LocalTimeString();
+    m.localTimeString = engine::Format::LocalDateTime();
     return m.Encode();
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace engine::Format {
 
@@ -59,6 +60,15 @@ std::string MS(int64_t seconds) {
     if (seconds < 0) seconds = 0;
     char buf[48];
     std::snprintf(buf, sizeof buf, "%02lld:%02lld", (long long)(seconds / 60), (long long)(seconds % 60));
+    return buf;
+}
+
+std::string LocalDateTime() {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
     return buf;
 }
 

@@ -364,13 +364,16 @@ void World::Compact() {
 
 // Per-frame callback lists ----------------------------------------------------
 
+std::vector<World::CallbackList::Entry>::iterator World::CallbackList::LowerBound(uint64_t serial) {
+    return std::lower_bound(entries.begin(), entries.end(), serial, [](const Entry& x, uint64_t s) { return x.serial < s; });
+}
+
 void World::List(Component* c) {
     for (size_t k = 0; k < lists_.size(); ++k) {
         if (!(c->callbacks_ & detail::CallbackBit(FrameCallback(k)))) continue;
         CallbackList& list = lists_[k];
         auto& e = list.entries;
-        auto it = std::lower_bound(e.begin(), e.end(), c->serial_,
-                                   [](const CallbackList::Entry& x, uint64_t serial) { return x.serial < serial; });
+        auto it = list.LowerBound(c->serial_);
         if (it != e.end() && it->serial == c->serial_) {
             it->component = c;  // back in the place it had
             continue;
@@ -387,8 +390,7 @@ void World::Unlist(Component* c) {
         if (!(c->callbacks_ & detail::CallbackBit(FrameCallback(k)))) continue;
         CallbackList& list = lists_[k];
         auto& e = list.entries;
-        auto it = std::lower_bound(e.begin(), e.end(), c->serial_,
-                                   [](const CallbackList::Entry& x, uint64_t serial) { return x.serial < serial; });
+        auto it = list.LowerBound(c->serial_);
         if (it == e.end() || it->component != c) continue;
         it->component = nullptr;
         list.holes = true;

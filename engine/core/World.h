@@ -152,6 +152,8 @@ private:
         static constexpr size_t kIdle = size_t(-1);
         size_t cursor = kIdle;  // the entry being called while a pass runs
         bool holes = false;
+        /// The first entry whose serial is not below `serial` (entries are kept in serial order).
+        std::vector<Entry>::iterator LowerBound(uint64_t serial);
     };
     void List(Component* c);
     void Unlist(Component* c);

@@ -9,6 +9,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/combat/SlowmotionManager.h"
 #include "game/combat/items/ItemControl.h"
@@ -16,13 +19,26 @@
 #include "game/combat/items/PropertisContact.h"
 #include "game/combat/items/UIItem.h"
 #include "game/combat/pickups/ItemManager.h"
-#include "game/combat/weapons/WeaponsSetup.h"
 #include "game/combat/traps/ObjectManager.h"
 #include "game/combat/traps/TrapSets.h"
+#include "game/combat/weapons/WeaponsSetup.h"
+#include "game/fight/FightTutorial.h"
 #include "game/fight/LogicEnemy.h"
+#include "game/fight/flow/INFOGAME.h"
+#include "game/fight/lineup/EnemyManager.h"
+#include "game/fight/lineup/EnemySpawner.h"
+#include "game/fight/lineup/LogLevel.h"
+#include "game/fight/results/ScreenKit.h"
+#include "game/fight/results/UIContinue.h"
+#include "game/fight/results/UIKO.h"
+#include "game/fight/results/UILose.h"
+#include "game/fight/results/UIWin.h"
+#include "game/fight/start/FightStart.h"
+#include "game/fight/start/MenuCantro.h"
 #include "game/fighters/body/FightLayers.h"
 #include "game/fighters/body/FighterTemplate.h"
 #include "game/fighters/control/JoystickSetting.h"
+#include "game/fighters/control/PlayerSpawn.h"
 #include "game/fighters/health/PlayerManager.h"
 #include "game/fighters/seams/FightHooks.h"
 #include "game/fighters/stats/Character.h"
@@ -30,7 +46,10 @@
 #include "game/fighters/view/EffectTemplates.h"
 #include "game/shell/audio/AudioManager.h"
 #include "game/shell/core/BadLogic.h"
+#include "game/shell/saved/TutorialData.h"
 #include "game/shell/saved/CharacterData.h"
+#include "game/shell/uikit/Mover.h"
+#include "game/shell/uikit/UIButton.h"
 
 namespace game {
 
@@ -64,6 +83,21 @@ void Backdrop(engine::Vec2 centre, engine::Vec2 size, engine::Color colour, int 
     sr->sortingOrder = order;
 }
 
+engine::Text* StripText(const char* name, engine::Transform* parent, float x, int size) {
+    auto* t = engine::UIBuilder::CreateText(name, parent, "", size, engine::TextAnchor::MiddleCenter, engine::Color::White());
+    t->rectTransform()->Place({0.5f, 1}, {x, -60}, {140, 70});
+    t->raycastTarget = false;
+    return t;
+}
+
+/// One half of the arena doors: a dark panel over half the screen, slid away at the start.
+Mover* DoorHalf(const char* name, engine::Transform* parent, float y) {
+    auto* img = engine::UIBuilder::CreateImage(name, parent, engine::Color{0.08f, 0.08f, 0.1f, 1});
+    img->rectTransform()->SetSize({2400, 560}).SetPosition({0, y});
+    img->raycastTarget = false;
+    return img->gameObject()->AddComponent<Mover>();
+}
+
 }  // namespace
 
 CharacterID MainScene::SelectedHero() {
@@ -77,32 +111,15 @@ CharacterID MainScene::SelectedHero() {
     return *id;
 }
 
-namespace {
-/// Until the campaign's enemy line-up exists, the arena's enemy fights with its own hero record's
-/// level-0 stats, so a demo fight lasts more than one hit.
-class ArenaLineUp final : public engine::Behaviour, public EnemyBookkeeping {
-public:
-    void Awake() override {
-        if (auto* router = LogicEnemy::Instance()) router->RegisterBookkeeping(ModeGame::Single, this, this);
-    }
-    void SendHealthEnemy(const std::string&, float) override {}
-    bool RemoveEnemy() override { return false; }
-    std::optional<CharacterStat> GetStat(const std::string& id) override {
-        auto record = Character::Load(id);
-        if (!record) return std::nullopt;
-        CharacterStat s;
-        s.ATK = record->Get(UPGRADE_TYPE::ATK, 0);
-        s.DEF = record->Get(UPGRADE_TYPE::DEF, 0);
-        s.HP = record->Get(UPGRADE_TYPE::HP, 0);
-        s.SPD = record->Get(UPGRADE_TYPE::SPEED, 0);
-        // Hero speeds sit in the band the enemy speed rule jumps over; keep the stand-in below it.
-        if (s.SPD.Value >= 2 && s.SPD.Value < 100) s.SPD.Value = 1.9f;
-        return s;
-    }
-};
-}  // namespace
-
 void MainScene::Build() {
+    FightTutorial::on = BadLogic::bTutorial && ReadyManager::RegisterReady;
+    // Nothing in this build may run the first-fight tutorial's script: the fight is then an ordinary level.
+    // The tutorial's last step saves it as done when its fight starts; with no script to run, this fight starts
+    // at once, so it is saved here: the next launch opens the menu instead of the first fight again.
+    if (BadLogic::bTutorial && !FightTutorial::on) {
+        spdlog::info("Main: no first-fight tutorial to run; the fight plays the campaign level");
+        if (TutorialData::bStartTutorial()) TutorialData::SetbStartTutorial(false);
+    }
     FightLayers::Setup();
     int ground = engine::Layers::NameToLayer("Ground");
 
@@ -139,7 +156,6 @@ void MainScene::Build() {
     // The router, after the arena it measures and before the fighters that report to it.
     auto* router = engine::GameObject::Create("LogicEnemy");
     router->AddComponent<LogicEnemy>(ModeGame::Single);
-    router->AddComponent<ArenaLineUp>();
     engine::GameObject::Create("ObjectManager")->AddComponent<ObjectManager>();
     if (engine::Resources::HasTemplate(EffectPaths::kEffectManager)) engine::Instantiate(EffectPaths::kEffectManager);
     // The fight's sound effects load with the scene, not on the first hit (which would stall that frame).
@@ -149,40 +165,72 @@ void MainScene::Build() {
     // The buff hub, before the fighters that register with it; the item bar, the badges and the arena pickups.
     engine::GameObject::Create("PropertisContact")->AddComponent<PropertisContact>();
     auto* hud = engine::UIBuilder::CreateCanvas("FightHUD", 10);
-    hud->gameObject()->AddComponent<PlayerManager>()->BuildBar(hud->transform());
+    // The in-fight HUD, hidden while a result shows; the result screens and the K.O. banner sit above it.
+    auto* uiGame = engine::UIBuilder::CreateRect("UIGame", hud->transform());
+    uiGame->Stretch();
+    hud->gameObject()->AddComponent<PlayerManager>()->BuildBar(uiGame->transform());
     auto* badges = hud->gameObject()->AddComponent<UIItem>();
     badges->Build(hud->transform());
     ItemControl::Build(hud->transform(), {kHalfWidth - 1, kCeiling - 1.5f}, {0, kFloorTop + 1});
     ItemManager::Build({-(kHalfWidth + 2.5f), kCeiling - 0.5f}, wallLeft, wallRight, badges);
+    auto* results = engine::UIBuilder::CreateCanvas("ResultHUD", 20);
     // The movement joystick: drag with the mouse, or arrows/WASD; shown on the left while "JoyLeft" is on.
-    auto* joyPanel = engine::GameObject::Create("JoystickPanel", hud->transform());
+    auto* joyPanel = engine::GameObject::Create("JoystickPanel", uiGame->transform());
     auto* stick = engine::UIBuilder::CreateJoystick("JoystickLeft", joyPanel->transform(), 150, engine::JoystickSide::Left);
     joyPanel->AddComponent<JoystickSetting>()->joyLeft = stick->transform();
     // The weapon manager before the fighters whose weapons it makes; the pick assist and its buttons.
     WeaponsSetup::BuildFight(hud->transform());
 
-    // The fighters; the player and enemy spawners will place them once they exist.
-    CharacterID hero = SelectedHero();
-    engine::Instantiate(FighterTemplate::PlayerPath(hero), nullptr, kPlayerStart);
-    CharacterID foe = hero == CharacterID::C2 ? CharacterID::C3 : CharacterID::C2;
-    if (auto* enemy = engine::Instantiate(FighterTemplate::EnemyPath(foe), nullptr, kEnemyStart)) {
-        enemy->transform()->SetLocalScale({-1, 1});  // facing the hero
-        engine::Ref<engine::GameObject> foeRef(enemy);
-        ItemServices::GetEnemyPos = [foeRef]() -> std::optional<engine::Vec2> {
-            if (auto* e = foeRef.get(); e && e->activeInHierarchy()) return e->transform()->Position();
-            return std::nullopt;
-        };
-        // Until the line-up exists, the arena's enemy enters with its own hero record's weapon.
-        if (auto record = Character::Load(foe); record && record->weaponID != WeaponID::None)
-            FightHooks::CallSpawnWeapon(enemy->transform(), record->weaponID, false);
-    }
-    // Every third campaign fight has traps; the line-up will take this step over.
-    TrapSets::CreateTrapp();
-    // Until the fight's countdown exists, the fight starts at once.
-    BadLogic::bReady = true;
+    // The fight: the hero from the player spawner, the enemies one at a time from the level's line-up.
+    auto* fight = engine::GameObject::Create("Fight");
+    auto* manager = fight->AddComponent<EnemyManager>();
+    auto* spawner = fight->AddComponent<EnemySpawner>();
+    spawner->posStart = {kEnemyFar, kEnemyStart, {-kEnemyFar.x, kEnemyFar.y}};
+    manager->enemySpawner = spawner;
+    engine::Ref<EnemyManager> managerRef(manager);
+    ItemServices::GetEnemyPos = [managerRef]() -> std::optional<engine::Vec2> {
+        auto* m = managerRef.get();
+        auto* e = m ? m->GetEnemyPos() : nullptr;
+        if (e && e->gameObject()->activeInHierarchy()) return e->Position();
+        return std::nullopt;
+    };
+    auto* info = fight->AddComponent<INFOGAME>();
+    info->rectHUD = results->transform();
+    info->rectUI = results->transform();
+    info->maskUIGame = uiGame->gameObject();
+    fight->AddComponent<PlayerSpawn>()->posStart = kPlayerStart;
+
+    // The start: background, the level strip and pause button, the doors, and the countdown above them all.
+    fight->AddComponent<BackgroundManager>();
+    auto* strip = uiGame->gameObject()->AddComponent<LogLevel>();
+    strip->textlate = StripText("LevelLate", uiGame->transform(), -150, 34);
+    strip->textCur = StripText("LevelCur", uiGame->transform(), 0, 48);
+    strip->textNext = StripText("LevelNext", uiGame->transform(), 150, 34);
+    spawner->logLevel = strip;
+    auto* cantro = uiGame->gameObject()->AddComponent<MenuCantro>();
+    cantro->rectUI = results->transform();
+    cantro->tLevels = uiGame->gameObject();
+    cantro->btnPause = ScreenKit::Button("BtnPause", uiGame->transform(), "II", "ui/ButtonOrange", {0, 0}, {110, 110});
+    engine::RectTransform::Of(cantro->btnPause.get())->Place({1, 1}, {-80, -80}, {110, 110});
+    auto* doors = engine::UIBuilder::CreateRect("Doors", hud->transform());
+    doors->Stretch();
+    auto* door = doors->gameObject()->AddComponent<DoorFight>();
+    door->moverTop = DoorHalf("DoorTop", doors->transform(), 270);
+    door->moverBot = DoorHalf("DoorBot", doors->transform(), -270);
+    door->listPos = {engine::Vec2{0, 1100}, engine::Vec2{0, -1100}};
+    door->fSpeed = 1400;
+    auto* ready = fight->AddComponent<ReadyManager>();
+    ready->rectUI = results->transform();
 }
 
 void MainScene::Register() {
+    UIWin::RegisterTemplate();
+    UILose::RegisterTemplate();
+    UIContinue::RegisterTemplate();
+    UIKO::RegisterTemplate();
+    UIReady::RegisterTemplate();
+    UIPause::RegisterTemplate();
+    BackgroundManager::RegisterTemplates();
     engine::SceneManager::Register("Main", int(SceneName::Main), [] { Build(); });
 }
 

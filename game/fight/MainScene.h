@@ -1,5 +1,5 @@
 // The campaign fight scene "Main" (build index 2): the arena, the camera, the router, the player's health bar,
-// and, until the spawners take over, the selected hero and one enemy.
+// the hero from the player spawner, the enemies from the level's line-up, and the fight's end.
 #pragma once
 #include <string>
 
@@ -16,10 +16,11 @@ struct MainScene {
     static constexpr float kCeiling = 9;
     /// Half the height of the camera's view, world units.
     static constexpr float kViewHalfHeight = 5.4f;
-    /// Where the hero and the enemy stand at the start (their roots), world units: the enemy enters at the spawn
-    /// point farthest from the hero, so that the weapon it enters with lies beyond the hero's reach.
+    /// Where the hero and the enemy stand at the start (their roots), world units.
     static constexpr engine::Vec2 kPlayerStart{-4, kFloorTop + 2.75f};
-    static constexpr engine::Vec2 kEnemyStart{10, kFloorTop + 2.75f};
+    static constexpr engine::Vec2 kEnemyStart{4, kFloorTop + 2.75f};
+    /// The far spawn point on the right (its mirror is the one on the left).
+    static constexpr engine::Vec2 kEnemyFar{10, kFloorTop + 2.75f};
 
     /// Registers the scene under "Main" at its build index.
     static void Register();

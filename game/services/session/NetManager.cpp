@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Format.h"
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
 #include "game/services/session/AccountManager.h"
@@ -17,17 +18,8 @@ std::unique_ptr<NetManager>& Slot() {
     return one;
 }
 
-std::string LocalDateTime() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
-    return buf;
-}
-
 void Traffic(const char* colour, const std::string& type, const nlohmann::json& body) {
-    spdlog::warn("<color={}>{}</color>", colour, LocalDateTime());
+    spdlog::warn("<color={}>{}</color>", colour, engine::Format::LocalDateTime());
     spdlog::warn("<color={}>{}</color>", colour, type);
     spdlog::warn("<color={}>{}</color>", colour, MaskSecrets(body).dump());
 }

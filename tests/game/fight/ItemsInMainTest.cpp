@@ -17,6 +17,7 @@
 #include "game/combat/items/PropertisContact.h"
 #include "game/combat/pickups/ItemManager.h"
 #include "game/fight/MainScene.h"
+#include "game/fight/start/FightStart.h"
 #include "game/fighters/health/HealthScript.h"
 #include "game/fighters/hits/BodyHit.h"
 #include "game/shell/core/BadLogic.h"
@@ -36,8 +37,11 @@ TEST_F(FightTest, MainCarriesTheItemBarTheBuffHubAndThePickups) {
     SetupGame(h.world());
     TutorialData::SetbStartTutorial(false);
     engine::SceneManager::LoadScene("Main");
-    BadLogic::bReady = false;  // the enemy's AI waits: no hits, no slow motion to stretch the buff times
-    h.Step(20);
+    h.Step();
+    // The countdown never ends and the enemy's AI waits: no hits, no slow motion to stretch the buff times.
+    for (auto* ready : engine::FindObjectsOfType<UIReady>()) engine::Destroy(ready);
+    BadLogic::bReady = false;
+    h.Step(19);
 
     auto* hub = PropertisContact::Instance.get();
     ASSERT_TRUE(hub);

@@ -1,5 +1,5 @@
-// The Main scene: the arena with the selected hero and one enemy standing after five seconds; a PNG of it; drawing
-// leaves the fight as it is.
+// The Main scene: the arena with the selected hero and the level's first enemy standing after five seconds; a PNG
+// of it; drawing leaves the fight as it is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,8 @@
 #include "game/combat/traps/ObjectManager.h"
 #include "game/combat/traps/ThornScript.h"
 #include "game/fight/MainScene.h"
+#include "game/fight/levels/LevelData.h"
+#include "game/fight/levels/Spawner.h"
 #include "game/fighters/body/RgContainer.h"
 #include "game/fighters/control/AutoPlay.h"
 #include "game/fighters/health/HealthScript.h"
@@ -23,16 +25,29 @@
 #include "game/shell/audio/AudioManager.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/saved/CharacterData.h"
+#include "game/shell/saved/TutorialData.h"
 #include "support/FighterTestKit.h"
 #include "support/LogCapture.h"
 
 using namespace fighttest;
 using namespace game;
 
+// With no tutorial script to run, the first launch's fight is an ordinary level that saves the first-fight
+// tutorial as done, so the next start opens the menu instead of this fight again.
+TEST_F(FightTest, TheFirstLaunchFightSavesTheTutorialAsDone) {
+    SetupGame(h.world());
+    ASSERT_TRUE(TutorialData::bStartTutorial());  // a fresh profile
+    BadLogic::bTutorial = true;                   // as the loading scene sets it on the first launch
+    engine::SceneManager::LoadScene("Main");
+    h.Step(2);
+    EXPECT_FALSE(TutorialData::bStartTutorial());
+}
+
 TEST_F(FightTest, MainShowsTheSelectedHeroAndOneEnemyStanding) {
     h.world().GetSystem<engine::RenderDevice>().OpenOffscreen(1280, 720);
     SetupGame(h.world());
     CharacterData::SetCurrentCharacterID("C9");
+    TutorialData::SetbStartTutorial(false);
     engine::SceneManager::LoadScene("Main");
     BadLogic::bReady = false;  // still the countdown: the enemy's AI waits
     EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, int(SceneName::Main));
@@ -41,7 +56,7 @@ TEST_F(FightTest, MainShowsTheSelectedHeroAndOneEnemyStanding) {
     EXPECT_LT(LogicEnemy::Instance()->GetLimit(0).x, -10);  // the arena was measured
     EXPECT_TRUE(AudioManager::HasInstance());               // the fight's sounds load with it, not on the first hit
 
-    h.Step(300);
+    h.Step(150);  // 2.5 s: still the countdown, so nobody has been hit yet
     auto heroes = GameObject::FindGameObjectsWithTag("Player");
     ASSERT_EQ(heroes.size(), 1u);
     EXPECT_EQ(heroes[0]->GetComponent<CharacterConfig>()->characterID, CharacterID::C9);
@@ -57,12 +72,13 @@ TEST_F(FightTest, MainShowsTheSelectedHeroAndOneEnemyStanding) {
     }
     EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(OutputPath("main-scene.png")));
 
-    // Until the campaign line-up exists the enemy fights with its own record's level-0 stats.
+    // Opened without the menu's picker, the scene plays the next level, 1 on a fresh profile, with its line-up's stats.
+    auto lineUp = Spawner::Load("EnemyInMap/map1/Normal/Spawner1");
+    ASSERT_TRUE(lineUp);
     for (auto* c : engine::FindObjectsOfType<CharacterConfig>()) {
         if (c->gameObject()->CompareTag("Player")) continue;
-        auto record = Character::Load(c->characterID);
-        ASSERT_TRUE(record);
-        EXPECT_FLOAT_EQ(c->GetComponent<HealthScript>()->maxHealth, record->Get(UPGRADE_TYPE::HP, 0).Value);
+        EXPECT_EQ(Name(c->characterID), lineUp->levelConfig.listEnemy[0]);
+        EXPECT_FLOAT_EQ(c->GetComponent<HealthScript>()->maxHealth, lineUp->enemisFormat[0].HP);
         EXPECT_LT(c->format.SPD.Value, 2.f);
     }
 }
@@ -79,10 +95,14 @@ TEST_F(FightTest, TheEnemyWalksToTheIdleHeroHitsItAndWins) {
     SetupGame(h.world());
     testkit::LogCapture log;
     HubLog hub{EventID::OnEndGame};
+    // A late level, whose first enemy hits hard enough to beat an idle hero within the minute.
+    LevelData::SetLevelPlay(100);
+    LevelData::CurrentLevel = std::make_shared<LEVEL>(LEVEL{"map7", 7, MODE::Normal, 100});
     engine::SceneManager::LoadScene("Main");
     // No arena pickup comes to heal the idle hero: this fight is the AI against a hero that does nothing.
     if (auto* pickups = engine::FindObjectOfType<ItemManager>()) pickups->fDelaySpawn = 1e9f;
     StepPhysics();
+    FightUntil([] { return BadLogic::bReady; }, 60 * 5);  // the countdown
     GameObject* hero = GameObject::FindWithTag("Player");
     GameObject* enemy = nullptr;
     for (auto* s : engine::FindObjectsOfType<StatusKv>())
@@ -167,6 +187,8 @@ TEST_F(FightTest, DraggingTheOnScreenJoystickWalksTheHero) {
 // Drawing changes nothing in the game: a bot fight drawn every frame and the same fight drawn only at its last
 // frame (a headless run with a screenshot) end with every limb in the same place and the same health.
 TEST(MainSceneDrawing, AFightDrawnEveryFrameEndsAsOneDrawnOnce) {
+    // 10 s: the countdown and the first exchange of blows, before any death leads on to the result screens.
+    constexpr int kFrames = 600;
     struct Outcome {
         std::vector<float> state;  // per fighter: health, then each limb's x, y and angle
         int drawn = 0;
@@ -179,8 +201,11 @@ TEST(MainSceneDrawing, AFightDrawnEveryFrameEndsAsOneDrawnOnce) {
         device.drawEveryFrame = everyFrame;
         AutoPlay::bEnabled = true;
         SetupGame(h.world());
+        // A level whose bot fight is still on after 15 s (an early one is over by then and the next loading).
+        LevelData::SetLevelPlay(13);
+        LevelData::CurrentLevel = std::make_shared<LEVEL>(LEVEL{"map1", 1, MODE::Normal, 13});
         engine::SceneManager::LoadScene("Main");
-        h.Step(899);
+        h.Step(kFrames - 1);
         device.DrawNextFrame();
         h.Step();
         AutoPlay::bEnabled = false;
@@ -204,7 +229,7 @@ TEST(MainSceneDrawing, AFightDrawnEveryFrameEndsAsOneDrawnOnce) {
     // compared fights come after it.
     fight(false);
     Outcome drawnAlways = fight(true), drawnOnce = fight(false);
-    EXPECT_EQ(drawnAlways.drawn, 900);
+    EXPECT_EQ(drawnAlways.drawn, kFrames);
     EXPECT_EQ(drawnOnce.drawn, 1);
     EXPECT_TRUE(drawnAlways.hit);  // the comparison covers hits, not only walking
     ASSERT_FALSE(drawnAlways.state.empty());

@@ -6,6 +6,7 @@
 #include "game/combat/weapons/WeaponControl.h"
 #include "game/combat/weapons/WeaponManager.h"
 #include "game/fight/MainScene.h"
+#include "game/fight/levels/LevelData.h"
 #include "game/fighters/ai/AIMovement.h"
 #include "game/fighters/control/AutoPlay.h"
 #include "game/shell/core/BadLogic.h"
@@ -21,10 +22,14 @@ TEST_F(FightTest, MainSceneWeaponIsGrippedReadyToStrike) {
     AutoPlay::bEnabled = true;
     SetupGame(h.world());
     CharacterData::SetCurrentCharacterID("C1");
+    // Level 9's first enemy enters with the line-up's weapon W5.
+    LevelData::SetLevelPlay(9);
+    LevelData::CurrentLevel = std::make_shared<LEVEL>(LEVEL{"map1", 1, MODE::Normal, 9});
     engine::SceneManager::LoadScene("Main");
+    h.Step();
     auto weapons = engine::FindObjectsOfType<WeaponControl>();
-    ASSERT_EQ(weapons.size(), 1u);  // the arena's enemy enters with its record's weapon
-    EXPECT_EQ(weapons[0]->gameObject()->name, "Weapon_W11");
+    ASSERT_EQ(weapons.size(), 1u);
+    EXPECT_EQ(weapons[0]->gameObject()->name, "Weapon_W5");
     bool ready = false;
     for (int i = 0; i < 1500 && !ready; ++i) {
         h.Step();
@@ -52,39 +57,35 @@ bool WeaponHitBy(const std::string& text, const std::string& attacker) {
 // The enemy hears a free weapon lying out of every hand's reach, walks to it, grips it and strikes the hero with it.
 TEST_F(FightTest, MainSceneEnemyFetchesAFreeWeaponAndStrikesWithIt) {
     testkit::LogCapture log;
-    AutoPlay::bEnabled = true;
+    // The hero stands still: the enemy comes to it.
     SetupGame(h.world());
     CharacterData::SetCurrentCharacterID("C1");
+    LevelData::SetLevelPlay(9);
+    LevelData::CurrentLevel = std::make_shared<LEVEL>(LEVEL{"map1", 1, MODE::Normal, 9});
     engine::SceneManager::LoadScene("Main");
+    h.Step();
     auto ais = engine::FindObjectsOfType<AIMovement>();
-    auto bots = engine::FindObjectsOfType<AutoPlay>();
     ASSERT_EQ(ais.size(), 1u);
-    ASSERT_EQ(bots.size(), 1u);
-    const std::string foe = ais[0]->gameObject()->name;
-    // A weapon gift on the floor between the fighters, beyond the hero's reach and the enemy's.
-    auto* gift = WeaponManager::Instance->SpawnWeapon(engine::Vec2{5, MainScene::kFloorTop + 0.5f}, WeaponID::W8, false);
+    // A weapon gift on the floor beyond the hero's reach and the enemy's.
+    const float x = ais[0]->transform()->Position().x > 0 ? -12.f : 12.f;
+    auto* gift = WeaponManager::Instance->SpawnWeapon(engine::Vec2{x, MainScene::kFloorTop + 0.5f}, WeaponID::W8, false);
     ASSERT_NE(gift, nullptr);
     engine::Ref<WeaponControl> weapon(gift->GetComponent<WeaponControl>());
-    // The countdown: the fighters wait while the enemy answers the weapon's first ping.
-    BadLogic::bReady = false;
-    bots[0]->enabled = false;
-    bool enemyGripped = false, struck = false;
+    // Whoever of the line-up holds the weapon must have gone for it, gripped it and struck with it.
+    std::string holder;
+    bool struck = false;
     int hits = 0;
     for (int i = 0; i < 3000 && !struck; ++i) {
-        if (i == 100) {
-            BadLogic::bReady = true;
-            bots[0]->enabled = true;
-        }
         h.Step();
-        if (weapon && weapon->bPicked && weapon->gameObject()->tag == "WofE") enemyGripped = true;
-        if (int n = log.Count("hit: "); n != hits) {
+        if (weapon && weapon->bPicked && weapon->gameObject()->tag == "WofE")
+            holder = weapon->transform()->Root()->gameObject()->name;
+        if (int n = log.Count("hit: "); n != hits && !holder.empty()) {
             hits = n;
-            struck = enemyGripped && WeaponHitBy(log.Text(), foe);
+            struck = WeaponHitBy(log.Text(), holder);
         }
     }
-    AutoPlay::bEnabled = false;
-    EXPECT_TRUE(log.Has(foe + " PingWeapon +")) << "the enemy never went for the weapon";
-    EXPECT_TRUE(log.Has(foe + " PickWeapon?"));
-    EXPECT_TRUE(enemyGripped) << "the enemy never held the weapon";
-    EXPECT_TRUE(struck) << "no weapon hit by " << foe;
+    ASSERT_FALSE(holder.empty()) << "no enemy ever held the weapon";
+    EXPECT_TRUE(log.Has(holder + " PingWeapon +")) << holder << " never went for the weapon";
+    EXPECT_TRUE(log.Has(holder + " PickWeapon?"));
+    EXPECT_TRUE(struck) << "no weapon hit by " << holder;
 }

@@ -1,0 +1,79 @@
+// Plays campaign levels 1..20 headless with the autoplay bot, several seeds each, and prints per level the
+// win rate and the mean fight length (the fight clock at the end, seconds of game time).
+// Usage: bench_campaign_levels [seeds=3] [last level=20]
+#include <spdlog/spdlog.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/GameSetup.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "game/combat/SlowmotionManager.h"
+#include "game/fight/flow/INFOGAME.h"
+#include "game/fight/levels/LevelData.h"
+#include "game/fighters/control/AutoPlay.h"
+#include "game/shell/saved/TutorialData.h"
+
+namespace {
+
+struct Outcome {
+    bool ended = false;
+    bool win = false;
+    double clock = 0;
+};
+
+/// One fight of `level` with `seed`, up to three minutes of frames.
+Outcome Play(int level, int seed) {
+    const auto dir = std::filesystem::temp_directory_path() / ("ra-campaign-levels-" + std::to_string(seed));
+    std::filesystem::remove_all(dir);
+    engine::WorldConfig cfg;
+    cfg.headless = true;
+    cfg.seed = uint64_t(seed);
+    cfg.assetsDir = RA_SOURCE_ASSETS;
+    cfg.dataDir = dir.string();
+    Outcome out;
+    {
+        auto world = std::make_unique<engine::World>(cfg);
+        game::SetupGame(*world);
+        game::TutorialData::SetbStartTutorial(false);
+        game::LevelData::SetLevelPlay(level);
+        game::LevelData::CurrentLevel = std::make_shared<game::LEVEL>(game::LEVEL{"map1", 1, game::MODE::Normal, level});
+        engine::SceneManager::LoadScene("Main");
+        for (int f = 0; f < 60 * 180; ++f) {
+            world->Frame(1.0 / 60.0);
+            auto* info = game::INFOGAME::Instance();
+            if (info && info->bEnd) {
+                out = {true, info->bWin, game::SlowmotionManager::timer};
+                break;
+            }
+        }
+    }
+    std::filesystem::remove_all(dir);
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int seeds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    int last = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    game::AutoPlay::bEnabled = true;
+    spdlog::set_level(spdlog::level::off);
+    std::printf("level  wins/fights  win%%  mean fight s\n");
+    for (int level = 1; level <= last; ++level) {
+        int wins = 0, ended = 0;
+        double clock = 0;
+        for (int s = 1; s <= seeds; ++s) {
+            Outcome o = Play(level, s);
+            ended += o.ended;
+            wins += o.win;
+            clock += o.clock;
+        }
+        std::printf("%5d  %4d/%-6d  %4.0f  %8.1f\n", level, wins, seeds, 100.0 * wins / seeds, ended ? clock / ended : 0.0);
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,52 @@
+// The win screen: stars with a row per star condition, the coin and experience reward (paid at once), the
+// double-coin video, and Next or Replay through the loading scene.
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class UIButton;
+class AnimatorPopUpScript;
+struct InfoG;
+
+class UIWin : public engine::Behaviour {
+public:
+    static constexpr const char* kTemplate = "UI/UIWin";
+    engine::Ref<UIButton> btnReplay, btnNext, btnDoubleCoin;
+    engine::Ref<engine::Text> textStars, textCoin, textExp, textDoubleCoin;
+    engine::Ref<engine::Text> startSubs[3];
+    engine::Ref<AnimatorPopUpScript> animPop;
+    int numStar = 0;
+    int _CoinReward = 0;
+    /// Coins paid so far (the double pays the difference).
+    int paid = 0;
+    bool bRewarded = false;
+
+    /// Fills and shows the screen; pays experience and coins at once. `flags` and `g` are null in the tutorial.
+    void SetUp(int numberStar, int coinReward, int expReward, const bool* flags, const InfoG* g);
+    /// The double-coin video's answer: watched doubles the coins and pays the difference at once.
+    void CallbackDoubleCoin(bool b);
+    void ClickDoubleCoin();
+    void ClickNext();
+    void ClickReplay();
+    void Update() override;
+
+    /// The text of the three star conditions.
+    static std::string RowText(int row, const InfoG& g);
+    static void RegisterTemplate();
+
+private:
+    void Pay(int total);
+    bool waitVideo_ = false;
+    bool left_ = false;
+    float botLook_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,359 @@
+// A campaign fight in the Main scene from its countdown to its result: the line-up's enemies one at a time,
+// the end handled once, the win screen with stars, coins and the level advance, the lose screen and the
+// continue offer, and the pause screen.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/GameSetup.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/Settings.h"
+#include "engine/ui/Text.h"
+#include "game/combat/SlowmotionManager.h"
+#include "game/combat/traps/TrapSets.h"
+#include "game/economy/CoinManager.h"
+#include "game/fight/MainScene.h"
+#include "game/fight/flow/INFOGAME.h"
+#include "game/fight/lineup/EnemyManager.h"
+#include "game/fight/lineup/EnemySpawner.h"
+#include "game/fight/results/UIContinue.h"
+#include "game/fight/results/UILose.h"
+#include "game/fight/results/UIWin.h"
+#include "game/fight/start/MenuCantro.h"
+#include "game/fighters/health/HealthScript.h"
+#include "game/fighters/stats/CharacterConfig.h"
+#include "game/shell/core/BadLogic.h"
+#include "game/shell/core/TaskUtil.h"
+#include "game/shell/menu/MenuUI.h"
+#include "game/shell/saved/CharacterData.h"
+#include "game/shell/saved/GameData.h"
+#include "game/shell/saved/TutorialData.h"
+#include "game/shell/uikit/UIButton.h"
+#include "support/FighterTestKit.h"
+#include "support/LogCapture.h"
+
+using namespace fighttest;
+using namespace game;
+
+namespace {
+
+class CampaignTest : public FightTest {
+protected:
+    /// Ads that fill (or never fill) and are watched to the end.
+    void Ads(bool fill) {
+        std::ofstream(h.dataDir() + "/settings.json")
+            << nlohmann::json{{"ads",
+                               {{"outcome", "watched"}, {"countdown", 0.5}, {"loadDelay", 0.1}, {"fillRate", fill ? 1 : 0}}}}
+                   .dump();
+        engine::Settings::Reload();
+    }
+    /// Opens Main on a global level as the menu's picker would.
+    void OpenLevel(int level, bool videos = false) {
+        Ads(videos);
+        SetupGame(h.world());
+        TutorialData::SetbStartTutorial(false);
+        LevelData::SetLevelPlay(level);
+        LevelData::CurrentLevel = std::make_shared<LEVEL>(LEVEL{"map1", 1, MODE::Normal, level});
+        engine::SceneManager::LoadScene("Main");
+        h.Step();
+    }
+    std::vector<CharacterConfig*> Enemies() {
+        std::vector<CharacterConfig*> out;
+        for (auto* c : engine::FindObjectsOfType<CharacterConfig>())
+            if (!c->gameObject()->CompareTag("Player")) out.push_back(c);
+        return out;
+    }
+    template <class T>
+    T* Screen() {
+        auto all = engine::FindObjectsOfType<T>();
+        return all.empty() ? nullptr : all.front();
+    }
+    void AdvanceReal(double s) { h.AdvanceSeconds(s); }
+    void Loss(bool videos);
+    /// Frames until the loading scene has opened a new Main (at most 10 s); its line-up, or null.
+    EnemySpawner* NextMain(EnemySpawner* old) {
+        for (int i = 0; i < 600; ++i) {
+            auto* s = engine::FindObjectOfType<EnemySpawner>();
+            if (s && s != old) return s;
+            h.Step();
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(CampaignTest, CountdownThenTheLineUpComesOneEnemyAtATime) {
+    OpenLevel(13);  // three enemies
+    auto* manager = EnemyManager::Instance();
+    ASSERT_TRUE(manager);
+    ASSERT_EQ(manager->countEnemy, 3);
+    EXPECT_FALSE(BadLogic::bReady);
+    auto enemies = Enemies();
+    ASSERT_EQ(enemies.size(), 1u);  // the first stands in the arena during the countdown
+    EXPECT_NEAR(enemies[0]->transform()->Position().x, MainScene::kEnemyStart.x, 0.01f);
+    auto spawner = Spawner::Load("EnemyInMap/map1/Normal/Spawner13");
+    ASSERT_TRUE(spawner);
+    EXPECT_EQ(Name(enemies[0]->characterID), spawner->levelConfig.listEnemy[0]);
+    EXPECT_FLOAT_EQ(enemies[0]->GetComponent<HealthScript>()->maxHealth, spawner->enemisFormat[0].HP);
+
+    AdvanceReal(1.5);
+    EXPECT_FALSE(BadLogic::bReady);
+    AdvanceReal(2.0);
+    EXPECT_TRUE(BadLogic::bReady);  // 3, 2, 1 and the final call are over
+
+    // A death brings the next enemy 2 s later in real time, also in slow motion; the last death ends it.
+    engine::Time::timeScale = 0.2f;
+    EXPECT_TRUE(FightRouter::Get()->RemoveEnemy());
+    AdvanceReal(1.9);
+    EXPECT_EQ(manager->GetEnemyPos()->gameObject(), enemies[0]->gameObject());
+    AdvanceReal(0.2);
+    ASSERT_NE(manager->GetEnemyPos()->gameObject(), enemies[0]->gameObject());
+    EXPECT_GT(std::fabs(manager->GetEnemyPos()->Position().x), 9.f);  // the far side from the hero
+    EXPECT_TRUE(FightRouter::Get()->RemoveEnemy());
+    AdvanceReal(2.1);
+    EXPECT_FALSE(FightRouter::Get()->RemoveEnemy());
+    AdvanceReal(2.1);
+    EXPECT_EQ(manager->countEnemy, 0);
+    engine::Time::timeScale = 1;
+}
+
+TEST_F(CampaignTest, AWinShowsOneResultPaysAtOnceAndAdvancesBeforeAnEarlyNext) {
+    OpenLevel(20);
+    AdvanceReal(3.5);
+    SlowmotionManager::timer = 45;
+    INFOGAME::rateHealth = 1;
+    int coins0 = CoinManager::Instance()->coin(), exp0 = GameData::PlayerExp();
+    PostEvent(EventID::OnEndGame, "W");
+    PostEvent(EventID::OnEndGame, "L");  // a death during the finish changes nothing
+    AdvanceReal(3.9);
+    EXPECT_FALSE(Screen<UIWin>());
+    AdvanceReal(0.2);
+    auto* win = Screen<UIWin>();
+    ASSERT_TRUE(win);
+    EXPECT_FALSE(Screen<UILose>());
+    EXPECT_TRUE(BadLogic::bPause);
+    EXPECT_EQ(win->numStar, 3);
+    auto [gold, exp] = INFOGAME::Reward(5);  // level 20 is level 5 of map 2
+    EXPECT_GT(gold, 0);
+    EXPECT_EQ(CoinManager::Instance()->coin(), coins0 + gold);
+    EXPECT_EQ(GameData::PlayerExp(), exp0 + exp);
+    EXPECT_EQ(LevelData::GetStarLevel("map2", MODE::Normal, 20), 3);
+    EXPECT_EQ(win->startSubs[1]->text, "HP Left >30%");
+    EXPECT_EQ(win->startSubs[2]->text, "Time: <color=green>45s</color><60s");
+
+    // Next inside the half second before the advance still plays the next level.
+    EXPECT_EQ(LevelData::LevelPlay(), 20);
+    auto* oldSpawner = engine::FindObjectOfType<EnemySpawner>();
+    win->ClickNext();
+    EXPECT_EQ(LevelData::LevelPlay(), 21);
+    EXPECT_EQ(LevelData::CurrentLevel->Level, 21);
+    EXPECT_EQ(CoinManager::Instance()->coin(), coins0 + gold);  // nothing paid twice
+    EXPECT_FALSE(BadLogic::bPause);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1);
+    EXPECT_EQ(CacheScene::whereInter, "win_next");
+    auto* next = NextMain(oldSpawner);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->getCurrentData().Level, 21);
+}
+
+TEST_F(CampaignTest, DoubleCoinsPayTheDifferenceAndReplayTakesTheLevelBack) {
+    OpenLevel(4, true);
+    AdvanceReal(3.5);
+    PostEvent(EventID::OnEndGame, "W");
+    AdvanceReal(5);
+    auto* win = Screen<UIWin>();
+    ASSERT_TRUE(win);
+    EXPECT_EQ(LevelData::LevelPlay(), 5);  // advanced at 4.5 s
+    int coins = CoinManager::Instance()->coin();
+    win->CallbackDoubleCoin(true);
+    EXPECT_EQ(CoinManager::Instance()->coin(), coins + win->_CoinReward / 2);
+    win->ClickReplay();
+    EXPECT_EQ(CoinManager::Instance()->coin(), coins + win->_CoinReward / 2);
+    EXPECT_EQ(LevelData::LevelPlay(), 4);
+    EXPECT_EQ(CacheScene::whereInter, "win_replay");
+}
+
+// A loss: the continue offer at 2 s when a video is ready (counting 5 down to 0, then the lose screen at once),
+// else the lose screen at 4 s; the level number stays.
+void CampaignTest::Loss(bool videos) {
+    OpenLevel(2, videos);
+    AdvanceReal(3.5);
+    PostEvent(EventID::OnEndGame, "L");
+    AdvanceReal(2.1);
+    auto* offer = Screen<UIContinue>();
+    ASSERT_EQ(offer != nullptr, videos);
+    if (offer) {
+        std::vector<std::string> shown;
+        for (int i = 0; i < 400 && Screen<UIContinue>(); ++i) {
+            if (shown.empty() || shown.back() != offer->textTime->text) shown.push_back(offer->textTime->text);
+            h.Step();
+        }
+        EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3", "2", "1", "0"}));
+        EXPECT_TRUE(Screen<UILose>());  // at once after the offer ran out
+    } else {
+        AdvanceReal(1.8);
+        EXPECT_FALSE(Screen<UILose>());
+        AdvanceReal(0.2);
+    }
+    ASSERT_TRUE(Screen<UILose>());
+    EXPECT_EQ(LevelData::LevelPlay(), 2);
+    auto* oldSpawner = engine::FindObjectOfType<EnemySpawner>();
+    Screen<UILose>()->ClickReplay();
+    EXPECT_EQ(CacheScene::whereInter, "lose_replay");
+    EXPECT_FALSE(BadLogic::bPause);
+    auto* next = NextMain(oldSpawner);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->getCurrentData().Level, 2);
+}
+
+TEST_F(CampaignTest, ALossWithoutAVideoGoesToTheLoseScreenAt4s) { Loss(false); }
+TEST_F(CampaignTest, ALossWithAVideoReadyOffersTheContinueAt2s) { Loss(true); }
+
+TEST_F(CampaignTest, AContinueRampsTheSpeedBackAndASecondLossGoesStraightToLose) {
+    OpenLevel(2, true);
+    AdvanceReal(3.5);
+    PostEvent(EventID::OnEndGame, "L");
+    AdvanceReal(2.1);
+    auto* offer = Screen<UIContinue>();
+    ASSERT_TRUE(offer);
+    INFOGAME::Instance()->Continue(true);
+    engine::Destroy(offer->gameObject());
+    AdvanceReal(1);
+    EXPECT_NEAR(engine::Time::timeScale, 0.5f, 0.05f);
+    AdvanceReal(1.1);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1);
+    EXPECT_TRUE(PlayerLogic::bAvailaible);
+    PostEvent(EventID::OnEndGame, "L");
+    AdvanceReal(2.1);
+    EXPECT_FALSE(Screen<UIContinue>());
+    AdvanceReal(2);
+    EXPECT_TRUE(Screen<UILose>());
+}
+
+TEST_F(CampaignTest, PauseShowsOneScreenAndRetryStartsTheSameLevelUnpaused) {
+    OpenLevel(3);
+    AdvanceReal(3.5);
+    auto* cantro = engine::FindObjectOfType<MenuCantro>();
+    ASSERT_TRUE(cantro);
+    EXPECT_TRUE(cantro->btnPause->gameObject()->activeSelf());
+    cantro->ClickPause();
+    cantro->ClickPause();
+    EXPECT_EQ(engine::FindObjectsOfType<UIPause>().size(), 1u);
+    EXPECT_TRUE(BadLogic::bPause);
+    auto* oldSpawner = engine::FindObjectOfType<EnemySpawner>();
+    engine::FindObjectOfType<UIPause>()->ClickRetry();
+    ASSERT_TRUE(NextMain(oldSpawner));
+    EXPECT_FALSE(BadLogic::bPause);
+    EXPECT_EQ(LevelData::LevelPlay(), 3);
+    EXPECT_EQ(CacheScene::whereInter, "pause_retry");
+}
+
+TEST(CampaignRules, StarRuleBoundaries) {
+    struct Case {
+        float hp;
+        double clock;
+        int stars;
+    } cases[] = {{1, 45, 3}, {0.30f, 60, 3}, {0.29f, 60, 2}, {0.30f, 61, 2}, {0.25f, 75, 1}, {0, 0, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hp << " " << c.clock);
+        INFOGAME::rateHealth = c.hp;
+        SlowmotionManager::timer = c.clock;
+        EXPECT_EQ(INFOGAME::GetStarLevel(MODE::Normal).Stars(), c.stars);
+    }
+    SlowmotionManager::timer = 75;
+    INFOGAME::rateHealth = 0.25f;
+    InfoG g = INFOGAME::GetStarLevel(MODE::Normal);
+    EXPECT_EQ(UIWin::RowText(2, g), "Time: <color=green>75s</color>>60s");
+    EXPECT_FLOAT_EQ(INFOGAME::GetStarLevel(MODE::Nightmare).timeLimit, 210);
+    EXPECT_FLOAT_EQ(INFOGAME::GetStarLevel(MODE::None).timeLimit, 120);
+}
+
+TEST(CampaignRules, TrapEveryThirdFightAndUnknownStats) {
+    testkit::GameHarness h;
+    TrapSets::RegisterTemplates();
+    auto* go = engine::GameObject::Create("Fight");
+    auto* spawner = go->AddComponent<EnemySpawner>();
+    struct Case {
+        int before, after;
+        bool trap;
+    } cases[] = {{0, 1, false}, {1, 2, false}, {2, 0, true}, {5, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        TaskUtil::SetInt("CountTrap", c.before);
+        testkit::LogCapture log;
+        spawner->CreateTrapp();
+        EXPECT_EQ(TaskUtil::GetInt("CountTrap"), c.after);
+        EXPECT_EQ(log.Has("traps: set"), c.trap);
+    }
+
+    auto* manager = go->AddComponent<EnemyManager>();
+    manager->enemySpawner = spawner;
+    testkit::LogCapture log;
+    auto s = manager->GetStat("C99");
+    ASSERT_TRUE(s);
+    EXPECT_FLOAT_EQ(s->HP.Value, 0);
+    EXPECT_TRUE(log.Has("EnemyManager non info C99"));
+}
+
+TEST(CampaignRules, ATrialFightChangesOnlyItsOwnCopyOfTheLineUp) {
+    testkit::GameHarness h;
+    BadLogic::bTryLevel = true;
+    CharacterData::TryCharacterID = "C7";
+    auto cached = Spawner::Load("EnemyInMap/map1/Normal/Spawner3");
+    ASSERT_TRUE(cached);
+    auto before = cached->levelConfig.listEnemy;
+    for (int i = 0; i < 20; ++i) {
+        auto* go = engine::GameObject::Create("Fight");
+        auto* spawner = go->AddComponent<EnemySpawner>();
+        EXPECT_NE(spawner->lineUp.listEnemy[0], "C7");
+        EXPECT_EQ(spawner->_curLevel, 3);
+        engine::Destroy(go);
+    }
+    EXPECT_EQ(cached->levelConfig.listEnemy, before);
+    auto* go = engine::GameObject::Create("Fight");
+    auto* manager = go->AddComponent<EnemyManager>();
+    EXPECT_FLOAT_EQ(manager->GetStat("C1")->HP.Value, 2000);
+    BadLogic::bTryLevel = false;
+    CharacterData::TryCharacterID.clear();
+}
+
+TEST_F(CampaignTest, FromTheMenuToAWinAndBackWithTheSavedKeys) {
+    Ads(false);
+    SetupGame(h.world());
+    TutorialData::SetbStartTutorial(false);
+    engine::SceneManager::LoadScene("Menu");
+    h.Step(2);
+    // A fresh profile: the picker opens map 1 and makes level 1 the next to play.
+    EXPECT_EQ(LevelData::LevelPlay(), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("MaxLevelUnlock_map1_Normal", 0), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("CurrentMode_map1", ""), "Normal");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("GetModeUnlocked_map1_Normal", 0), 1);
+    auto* menu = engine::FindObjectOfType<MenuUI>();
+    ASSERT_TRUE(menu);
+    menu->ClickCampaign();
+    auto* spawner = NextMain(nullptr);
+    ASSERT_TRUE(spawner);
+    EXPECT_EQ(spawner->getCurrentData().Level, 1);
+    AdvanceReal(3.5);
+    PostEvent(EventID::OnEndGame, "W");
+    AdvanceReal(5);
+    ASSERT_TRUE(Screen<UIWin>());
+    EXPECT_EQ(LevelData::LevelPlay(), 2);
+    EXPECT_GE(engine::PlayerPrefs::GetInt("StarLevel_1_map1_Normal", 0), 1);
+    Screen<UIWin>()->ClickNext();
+    auto* next = NextMain(spawner);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->getCurrentData().Level, 2);
+    // Home from the pause screen: back on the menu, unpaused, still on level 2.
+    AdvanceReal(1);
+    engine::FindObjectOfType<MenuCantro>()->ClickPause();
+    engine::FindObjectOfType<UIPause>()->ClickHome();
+    for (int i = 0; i < 600 && !engine::FindObjectOfType<MenuUI>(); ++i) h.Step();
+    ASSERT_TRUE(engine::FindObjectOfType<MenuUI>());
+    EXPECT_FALSE(BadLogic::bPause);
+    EXPECT_EQ(CacheScene::whereInter, "pause_tomenu");
+    EXPECT_EQ(LevelData::LevelPlay(), 2);
+}
