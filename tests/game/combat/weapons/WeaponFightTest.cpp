@@ -4,8 +4,12 @@
 #include "app/GameSetup.h"
 #include "engine/core/Scene.h"
 #include "game/combat/weapons/WeaponControl.h"
+#include "game/combat/weapons/WeaponManager.h"
+#include "game/fight/MainScene.h"
 #include "game/fight/levels/LevelData.h"
+#include "game/fighters/ai/AIMovement.h"
 #include "game/fighters/control/AutoPlay.h"
+#include "game/shell/core/BadLogic.h"
 #include "game/shell/saved/CharacterData.h"
 #include "support/FighterTestKit.h"
 #include "support/LogCapture.h"
@@ -38,4 +42,50 @@ TEST_F(FightTest, MainSceneWeaponIsGrippedReadyToStrike) {
     EXPECT_TRUE(tag == "WofP" || tag == "WofE") << tag;
     EXPECT_EQ(log.Text().find("no weapon manager"), std::string::npos);
     EXPECT_EQ(log.Text().find("no weapon pick trigger"), std::string::npos);
+}
+
+namespace {
+/// Whether the log holds a damaging weapon strike by `attacker`: "hit: <attacker> <limb> WEAPON <damage> -> <struck>".
+bool WeaponHitBy(const std::string& text, const std::string& attacker) {
+    const std::string head = "hit: " + attacker + " ";
+    for (size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1))
+        if (text.substr(at, text.find('\n', at) - at).find(" WEAPON ") != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
+// The enemy hears a free weapon lying out of every hand's reach, walks to it, grips it and strikes the hero with it.
+TEST_F(FightTest, MainSceneEnemyFetchesAFreeWeaponAndStrikesWithIt) {
+    testkit::LogCapture log;
+    // The hero stands still: the enemy comes to it.
+    SetupGame(h.world());
+    CharacterData::SetCurrentCharacterID("C1");
+    LevelData::SetLevelPlay(9);
+    LevelData::CurrentLevel = std::make_shared<LEVEL>(LEVEL{"map1", 1, MODE::Normal, 9});
+    engine::SceneManager::LoadScene("Main");
+    h.Step();
+    auto ais = engine::FindObjectsOfType<AIMovement>();
+    ASSERT_EQ(ais.size(), 1u);
+    // A weapon gift on the floor beyond the hero's reach and the enemy's.
+    const float x = ais[0]->transform()->Position().x > 0 ? -12.f : 12.f;
+    auto* gift = WeaponManager::Instance->SpawnWeapon(engine::Vec2{x, MainScene::kFloorTop + 0.5f}, WeaponID::W8, false);
+    ASSERT_NE(gift, nullptr);
+    engine::Ref<WeaponControl> weapon(gift->GetComponent<WeaponControl>());
+    // Whoever of the line-up holds the weapon must have gone for it, gripped it and struck with it.
+    std::string holder;
+    bool struck = false;
+    int hits = 0;
+    for (int i = 0; i < 3000 && !struck; ++i) {
+        h.Step();
+        if (weapon && weapon->bPicked && weapon->gameObject()->tag == "WofE")
+            holder = weapon->transform()->Root()->gameObject()->name;
+        if (int n = log.Count("hit: "); n != hits && !holder.empty()) {
+            hits = n;
+            struck = WeaponHitBy(log.Text(), holder);
+        }
+    }
+    ASSERT_FALSE(holder.empty()) << "no enemy ever held the weapon";
+    EXPECT_TRUE(log.Has(holder + " PingWeapon +")) << holder << " never went for the weapon";
+    EXPECT_TRUE(log.Has(holder + " PickWeapon?"));
+    EXPECT_TRUE(struck) << "no weapon hit by " << holder;
 }
