@@ -48,7 +48,7 @@ Wave ParseWave(const std::string& name, const std::string& recipe) {
 
 // A recipe describes short effects and loops: longer clips or more layers than this are cut (logged).
 constexpr double kMaxSeconds = 60;
-constexpr size_t kMaxLayers = 32;
+constexpr size_t kMaxLayers = 128;
 
 Layer ParseLayer(const JsonReader& j, const std::string& recipe) {
     Layer l;

@@ -21,7 +21,7 @@
 // Example: {"length": 0.3, "layers": [{"wave": "noise", "freq": 3000, "freqEnd": 300, "release": 0.2},
 //                                     {"wave": "square", "freq": 120, "freqEnd": 40, "volume": 0.5}]}
 // Layers are summed, then the whole clip is scaled to "peak". Attack plus release longer than the
-// layer are shortened in proportion. Out-of-range values are clamped (clips to 60 s, 32 layers); a field of
+// layer are shortened in proportion. Out-of-range values are clamped (clips to 60 s, 128 layers); a field of
 // the wrong type is logged and takes its default.
 #pragma once
 #include <memory>

@@ -34,7 +34,7 @@ struct SpriteRecipe {
     static std::optional<SpriteRecipe> FromJson(const JsonReader& j, std::string& error);
     static std::optional<SpriteRecipe> FromJson(const nlohmann::json& j, std::string& error);
     static constexpr int kMaxSize = 4096;
-    static constexpr size_t kMaxPoints = 64;
+    static constexpr size_t kMaxPoints = 256;
     /// Draws the shape, anti-aliased, into a new RGBA32 surface (the caller frees it); null on failure.
     SDL_Surface* Rasterize() const;
     /// Signed distance in pixels from the shape's edge at a point of the image (negative inside).

@@ -3,6 +3,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Resources.h"
 #include "game/combat/SlowmotionManager.h"
 #include "game/combat/traps/TrapSets.h"
+#include "game/combat/weapons/WeaponManager.h"
 #include "game/fight/FightTutorial.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fight/lineup/LogLevel.h"
@@ -26,7 +28,8 @@ void EnemySpawner::Awake() {
     } else if (LevelData::CurrentLevel) {
         levelTemp = *LevelData::CurrentLevel;
     } else {
-        spdlog::error("Level Chua co du lieu");
+        // Opened without the level picker (the first launch, or --scene Main): not an error.
+        spdlog::info("Level Chua co du lieu: no level was picked; the fight plays the next level");
         if (FightTutorial::On()) levelTemp = LEVEL{"map3", 3, MODE::Normal, 1};
         if (levelTemp.Level <= 0) {
             // Opened without the menu's picker: the next level to play.
@@ -44,6 +47,11 @@ void EnemySpawner::Awake() {
         idMap = where.idMap;
         _curLevel = where.levelInMap;
     }
+    // The AI's difficulty rows and the weapons' wear table read this fight's mode and map.
+    const MODE mode = levelTemp.Mode == MODE::None ? MODE::Normal : levelTemp.Mode;
+    const int map = BadLogic::bTryLevel ? std::max(1, levelTemp.iIDMap) : MapOfLevel::Of(levelTemp.Level).iMap;
+    FightHooks::LevelMode = [mode] { return mode; };
+    WeaponManager::LevelMap = [map] { return map; };
     if (logLevel) logLevel->SetLevel(levelTemp.Level - 1, levelTemp.Level, levelTemp.Level + 1);
     std::string path = Spawner::PathOf(idMap, MODE::Normal, _curLevel);
     spdlog::info("EnemySpawner: {}", path);
