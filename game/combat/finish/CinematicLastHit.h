@@ -1,0 +1,59 @@
+// The finishing cinematic on the player's hero: when the last enemy of a campaign level falls to a limb or weapon
+// hit, its body bursts, the camera follows it, the win is posted and the hero strikes a victory pose. Its single
+// `Instance()` is how the rest of the fight (skills, spawners, the fight controller) finds the player's hero.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace game {
+
+enum class TYPE_LAST_HIT { None = 0, Rotate = 1, SkillA = 2 };
+
+class CinematicLastHit : public engine::Behaviour {
+public:
+    /// The player's hero of the running fight, or null (never cleared; replaced by the next fight's hero).
+    static CinematicLastHit* Instance() { return instance_.get(); }
+
+    TYPE_LAST_HIT Type = TYPE_LAST_HIT::Rotate;
+    std::string path = "UI/UILastHit";
+    std::string pathFinishHim = "UI/UIFinishHim";
+    engine::Ref<engine::Transform> HUD;
+    bool bCooldowned = true;
+    float durationCd = 0;
+    /// The finish is running (stays set until the fight scene ends).
+    bool bPowing = false;
+    /// The enemy being finished: its root transform; null until the last enemy falls.
+    engine::Ref<engine::Transform> target;
+    std::function<void(bool)> callBackFinishHim;
+    bool bTutorial = false;
+    /// Written by the victory pose: true when the finished enemy was not to the right of the hero.
+    bool isLeft = false;
+    /// The hero's health ratio (0..1) for the star rating.
+    float rateHealth = 1;
+    std::function<void()> _OnRevival;
+    engine::Vec2 posOriginal{};
+    float quaNormal = 0;  // rotation about the depth axis, degrees
+
+    /// Starts the finish on the stored `target`.
+    void ActionLastHit();
+    /// Stores `t` and starts the finish (the hero id is not used).
+    void LastHit(engine::Transform* t, const std::string& id);
+    /// Bursts the stored target's body and posts the win 0.5 s of real time later; nothing without a target.
+    void BreakBody();
+    /// Puts the hero back on its feet after a continue.
+    void Revival();
+    void EndLastHit();
+    void StartTutorialPow();
+    void CreateFinishHim(const std::string& id);
+    void EndWaitLastHit();
+
+protected:
+    static inline engine::Ref<CinematicLastHit> instance_;
+};
+
+}  // namespace game
