@@ -1,6 +1,8 @@
 // The arena health bar.
 #include "game/fight/hud/HPBarScript.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -12,7 +14,21 @@ void HPBarScript::Change(float ratio) {
 
 void HPBarScript::Disable() { gameObject()->SetActive(false); }
 
-void HPBarScript::LateUpdate() { transform()->SetRotation(0); }
+void HPBarScript::LateUpdate() {
+    // No world rotation as drawn: under a mirrored holder a local turn shows the other way round, so the turn that
+    // undoes the holder's is taken from the holder's drawn axes rather than from the sum of the rotations.
+    auto* parent = transform()->Parent();
+    if (!parent) {
+        transform()->SetRotation(0);
+        return;
+    }
+    engine::Affine m = parent->LocalToWorld();
+    engine::Vec2 across = m.ApplyVector({1, 0});
+    float drawn = std::atan2(across.y, across.x) * 57.29578f;
+    bool mirrored = m.a * m.d - m.b * m.c < 0;
+    // A mirrored holder also shows its x axis reversed: the bar then lies along the axis turned by 180 degrees.
+    transform()->SetLocalRotation(mirrored ? drawn - 180 : -drawn);
+}
 
 HPBarScript* HPBarScript::Build(engine::Transform* holder, engine::Vec2 offset, float width, float height) {
     auto* root = engine::GameObject::Create("HPBar", holder);

@@ -185,7 +185,10 @@ void EnemyManager::ShowActive(int newIndex) {
     auto* spawner = enemySpawner.get();
     auto* enemy = spawner ? spawner->currentEnemy.get() : nullptr;
     auto* body = enemy ? enemy->GetComponent<RgContainer>() : nullptr;
-    if (auto* head = body ? body->Get(BodyID::Head) : nullptr) hpBar = HPBarScript::Build(head->transform(), {0, 0.75f});
+    // It hangs from the fighter's root (evenly scaled, unlike the limbs), above the head.
+    if (auto* head = body ? body->Get(BodyID::Head) : nullptr)
+        hpBar = HPBarScript::Build(enemy->transform(),
+                                   head->transform()->Position() - enemy->transform()->Position() + engine::Vec2{0, 0.75f});
 }
 
 void EnemyManager::DisableLateEnemy() {

@@ -40,8 +40,7 @@ TEST_F(FightTest, EnemyHudKeepsItsPlaceAtAnyWindowShape) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
         h.world().GetSystem<engine::RenderDevice>().OpenOffscreen(w, hgt);
         engine::SceneManager::LoadScene("Main");
-        h.Step(30);
-        BadLogic::bReady = false;
+        h.Step(280);  // the countdown is over and the doors are open
         auto* manager = EnemyManager::Instance();
         ASSERT_TRUE(manager && manager->rectStatus && manager->enemyTarget);
         ASSERT_FALSE(manager->listUI.empty());

@@ -218,16 +218,26 @@ TEST_F(EnemyHudTest, PointerStaysUpAtLeastOneGameSecondFromWhenItAppeared) {
 }
 
 TEST_F(FightTest, ArenaBarStaysLevelAndScalesItsFillAcross) {
-    auto* holder = GameObject::Create("Head");
-    holder->transform()->SetPosition({2, 1});
-    auto* bar = HPBarScript::Build(holder->transform(), {0, 0.75f});
-    EXPECT_NEAR(bar->transform()->Position().y, 1.75f, 1e-5f);
-    holder->transform()->SetRotation(50);
-    h.Step();
-    EXPECT_NEAR(bar->transform()->Rotation(), 0, 1e-3f);
-    holder->transform()->SetRotation(-130);
-    h.Step();
-    EXPECT_NEAR(bar->transform()->Rotation(), 0, 1e-3f);
+    // Level as drawn, upright, whatever the holder's turn, also under a mirrored holder (an enemy faces left).
+    for (engine::Vec2 scale : {engine::Vec2{1, 1}, engine::Vec2{-1, 1}, engine::Vec2{-1.25f, 1.25f}}) {
+        auto* holder = GameObject::Create("Fighter");
+        holder->transform()->SetPosition({2, 1});
+        holder->transform()->SetLocalScale(scale);
+        auto* bar = HPBarScript::Build(holder->transform(), {0, 0.75f});
+        EXPECT_NEAR(bar->transform()->Position().y, 1.75f, 1e-5f);
+        for (float turn : {50.f, -130.f, 180.f}) {
+            SCOPED_TRACE(std::to_string(scale.x) + " turned " + std::to_string(turn));
+            holder->transform()->SetRotation(turn);
+            h.Step();
+            engine::Affine m = bar->transform()->LocalToWorld();
+            engine::Vec2 across = m.ApplyVector({1, 0}), up = m.ApplyVector({0, 1});
+            EXPECT_NEAR(across.y, 0, 1e-4f);
+            EXPECT_NEAR(up.x, 0, 1e-4f);
+            EXPECT_GT(up.y, 0);
+        }
+        engine::Destroy(holder);
+    }
+    auto* bar = HPBarScript::Build(nullptr, {0, 0});
     bar->tFill->SetLocalScale({1, 0.5f});
     bar->Change(0.25f);
     EXPECT_FLOAT_EQ(bar->tFill->LocalScale().x, 0.25f);
