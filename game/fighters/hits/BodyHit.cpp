@@ -140,11 +140,13 @@ void BodyHit::Start() {
                 ATKbase += ATKbase * 0.15f;
                 cacheAttack->ATK = ATKbase;
             }
-            if (GameData::GetBeforeUP(UPGRADE_TYPE::DEF)) {
-                DEFBase += DEFBase * 0.15f;
-                if (cacheDefence) cacheDefence->DEF = DEFBase;
-            }
         }
+    }
+    // The pre-fight defence boost hardens every limb of the hero that takes hits: head and torso as well as the
+    // arms and legs.
+    if (bPlayer && GameData::GetBeforeUP(UPGRADE_TYPE::DEF)) {
+        DEFBase += DEFBase * 0.15f;
+        if (cacheDefence) cacheDefence->DEF = DEFBase;
     }
     tagWeapon = bPlayer ? "WofE" : "WofP";
     if (cacheDefence) cacheDefence->bSex = bSex;
