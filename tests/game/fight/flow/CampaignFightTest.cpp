@@ -12,6 +12,8 @@
 #include "engine/store/Settings.h"
 #include "engine/ui/Text.h"
 #include "game/combat/SlowmotionManager.h"
+#include "game/combat/items/ButtonItem.h"
+#include "game/combat/items/ItemControl.h"
 #include "game/combat/traps/TrapSets.h"
 #include "game/economy/CoinManager.h"
 #include "game/fight/MainScene.h"
@@ -22,6 +24,7 @@
 #include "game/fight/results/UILose.h"
 #include "game/fight/results/UIWin.h"
 #include "game/fight/start/MenuCantro.h"
+#include "game/fighters/body/PlayerLogic.h"
 #include "game/fighters/health/HealthScript.h"
 #include "game/fighters/stats/CharacterConfig.h"
 #include "game/shell/core/BadLogic.h"
@@ -220,7 +223,9 @@ TEST_F(CampaignTest, AContinueRampsTheSpeedBackAndASecondLossGoesStraightToLose)
     AdvanceReal(2.1);
     auto* offer = Screen<UIContinue>();
     ASSERT_TRUE(offer);
+    EXPECT_TRUE(PlayerLogic::bEndWeapon);  // weapons stopped counting at the end
     INFOGAME::Instance()->Continue(true);
+    EXPECT_FALSE(PlayerLogic::bEndWeapon);  // and count again in the continued fight
     engine::Destroy(offer->gameObject());
     AdvanceReal(1);
     EXPECT_NEAR(engine::Time::timeScale, 0.5f, 0.05f);
@@ -232,6 +237,19 @@ TEST_F(CampaignTest, AContinueRampsTheSpeedBackAndASecondLossGoesStraightToLose)
     EXPECT_FALSE(Screen<UIContinue>());
     AdvanceReal(2);
     EXPECT_TRUE(Screen<UILose>());
+}
+
+TEST_F(CampaignTest, AnItemPaidByVideoAsksUnderItsNameAndTheLevelBeingPlayed) {
+    GameData::SetItemCount(ItemType::Health, 0);
+    testkit::LogCapture log;
+    OpenLevel(7, true);
+    AdvanceReal(3.5);
+    auto* bar = Screen<ItemControl>();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(bar->btnItems[0]);
+    ASSERT_EQ(bar->btnItems[0]->textVideo, "Health_GP");
+    bar->btnItems[0]->DownClick();
+    EXPECT_TRUE(log.Has("rewarded video for Health_GP (level 7)")) << log.Text();
 }
 
 TEST_F(CampaignTest, PauseShowsOneScreenAndRetryStartsTheSameLevelUnpaused) {
