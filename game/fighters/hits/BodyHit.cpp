@@ -140,13 +140,12 @@ void BodyHit::Start() {
                 ATKbase += ATKbase * 0.15f;
                 cacheAttack->ATK = ATKbase;
             }
+            // The defence boost hardens the limbs that both strike and defend; the head and torso keep theirs.
+            if (GameData::GetBeforeUP(UPGRADE_TYPE::DEF)) {
+                DEFBase += DEFBase * 0.15f;
+                if (cacheDefence) cacheDefence->DEF = DEFBase;
+            }
         }
-    }
-    // The pre-fight defence boost hardens every limb of the hero that takes hits: head and torso as well as the
-    // arms and legs.
-    if (bPlayer && GameData::GetBeforeUP(UPGRADE_TYPE::DEF)) {
-        DEFBase += DEFBase * 0.15f;
-        if (cacheDefence) cacheDefence->DEF = DEFBase;
     }
     tagWeapon = bPlayer ? "WofE" : "WofP";
     if (cacheDefence) cacheDefence->bSex = bSex;

@@ -28,6 +28,7 @@
 #include "game/fighters/body/PlayerLogic.h"
 #include "game/fighters/control/PlayerControl.h"
 #include "game/fighters/health/HealthScript.h"
+#include "game/fighters/hits/BodyHit.h"
 #include "game/fighters/hits/CacheDefence.h"
 #include "game/fighters/stats/Character.h"
 #include "game/fighters/stats/CharacterConfig.h"
@@ -274,7 +275,10 @@ TEST_F(CampaignTest, BoostsBoughtBeforeTheFightStrengthenTheHeroAndEndWithTheCou
     EXPECT_FLOAT_EQ(health->maxHealth, base.HP.Value + std::trunc(base.HP.Value * 0.15f));
     EXPECT_FLOAT_EQ(health->health, health->maxHealth);
     EXPECT_NEAR(hero->GetComponent<PlayerControl>()->fValueSpeed, base.SPD.Value * 1.15f, 1e-5);
-    for (auto* d : hero->GetComponentsInChildren<CacheDefence>()) EXPECT_NEAR(d->DEF, base.DEF.Value * 1.15f, 1e-4);
+    for (auto* limb : hero->GetComponentsInChildren<BodyHit>()) {
+        if (!limb->cacheDefence || limb->bodyType != BodyType::Semi) continue;
+        EXPECT_NEAR(limb->cacheDefence->DEF, base.DEF.Value * 1.15f, 1e-4);
+    }
     auto* badges = Screen<UIItem>();
     ASSERT_TRUE(badges);
     for (auto t : boosts) EXPECT_TRUE(badges->IsShown(int(t))) << Name(t);

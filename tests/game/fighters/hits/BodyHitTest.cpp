@@ -146,7 +146,7 @@ TEST_F(BodyHitTest, EveryHitIsAddedToItsSidesDamageCountAsDealt) {
     EXPECT_EQ(router->_DamageOfEnemy, 35 + 80);
 }
 
-TEST_F(BodyHitTest, PreFightBoostsRaiseTheHerosAttackAndDefenceOnEveryLimb) {
+TEST_F(BodyHitTest, PreFightBoostsRaiseTheHerosAttackOnEveryStrikerAndDefenceOnTheLimbsThatDoBoth) {
     auto* plain = Fighter(ClassChar::Player, {-60, 0});
     GameData::SetBeforeUP(UPGRADE_TYPE::ATK, 1);
     GameData::SetBeforeUP(UPGRADE_TYPE::DEF, 1);
@@ -162,13 +162,14 @@ TEST_F(BodyHitTest, PreFightBoostsRaiseTheHerosAttackAndDefenceOnEveryLimb) {
             EXPECT_NEAR(b->cacheAttack->ATK, p->cacheAttack->ATK * 1.15f, 1e-4f);
         }
         if (b->cacheDefence) {
-            ++defenders;
             EXPECT_GT(p->cacheDefence->DEF, 0);
-            EXPECT_NEAR(b->cacheDefence->DEF, p->cacheDefence->DEF * 1.15f, 1e-4f);
+            const bool both = b->bodyType == BodyType::Semi;
+            defenders += both;
+            EXPECT_NEAR(b->cacheDefence->DEF, p->cacheDefence->DEF * (both ? 1.15f : 1.f), 1e-4f);
         }
     }
     EXPECT_EQ(attackers, 10);  // four hands and feet, six arm and leg parts
-    EXPECT_EQ(defenders, 9);   // head and torso too, not only the arm and leg parts
+    EXPECT_EQ(defenders, 6);   // the arm and leg parts; head and torso keep their defence
     // The enemies keep their line-up stats.
     for (auto* a : foe->GetComponentsInChildren<CacheAttack>()) EXPECT_FLOAT_EQ(a->ATK, 100);
     for (auto* d : foe->GetComponentsInChildren<CacheDefence>()) EXPECT_FLOAT_EQ(d->DEF, 20);
