@@ -94,6 +94,8 @@ void WireCampaign() {
         if (auto* picker = uLevelManager::Instance()) picker->ClickLevel();
     };
     PreloadManager::LevelPlay = [] { return LevelData::LevelPlay(); };
+    // The fight's item bar asks its videos with the level being played.
+    ItemServices::LevelPlay = [] { return LevelData::LevelPlay(); };
     // The fight's enemy queue shows each enemy's avatar from its display asset.
     EnemyManager::EnemyAvatar = [](const std::string& number) {
         auto ui = engine::Resources::Load<CharacterUI>("CharacterUI/EUI" + number);
