@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "game/combat/items/ItemServices.h"
 #include "game/combat/pickups/PickupTemplates.h"
+#include "game/combat/skills/SkillsSetup.h"
 #include "game/combat/weapons/WeaponsSetup.h"
 #include "game/combat/traps/TrapSets.h"
 #include "game/economy/CoinManager.h"
@@ -89,6 +90,7 @@ void SetupGame(engine::World&) {
     FighterTemplate::RegisterTemplates();
     FighterControlSetup::Register();
     WeaponsSetup::Register();
+    SkillsSetup::Register();
     AISetup::Register();  // after the motion it steers
     TrapSets::RegisterTemplates();
     FightLayers::Setup();
