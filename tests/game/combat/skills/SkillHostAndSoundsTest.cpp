@@ -116,6 +116,15 @@ TEST(AudioPowManager, PlaysByExactNameAndAOneSoundBankForEveryName) {
     s.h.Step();
     EXPECT_EQ(PowClips(), (std::vector<std::string>{"Pow/PowH9", "Pow/PowH9"}));
 
+    // The thunder's two launch sounds start in the same frame, the crackle first, so that they overlap.
+    s.Load("C8");
+    Audio().ClearProbe();
+    s.Launch();
+    s.h.Step();
+    EXPECT_EQ(PowClips(), (std::vector<std::string>{"Pow/PowH8_2", "Pow/PowH8_1"}));
+    ASSERT_TRUE(uikit::LastPlay("Pow/PowH8_2") && uikit::LastPlay("Pow/PowH8_1"));
+    EXPECT_EQ(uikit::LastPlay("Pow/PowH8_2")->realTime, uikit::LastPlay("Pow/PowH8_1")->realTime);
+
     sounds->LoadData("C42");  // no such bank: reported once, then every name is missing
     EXPECT_TRUE(log.Has("AudioPowManager PowC42 not found"));
     Audio().ClearProbe();
