@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "game/combat/finish/FinishSetup.h"
 #include "game/combat/items/ItemServices.h"
 #include "game/combat/pickups/PickupTemplates.h"
 #include "game/combat/weapons/WeaponsSetup.h"
@@ -90,6 +91,7 @@ void SetupGame(engine::World&) {
     FighterControlSetup::Register();
     WeaponsSetup::Register();
     AISetup::Register();  // after the motion it steers
+    FinishSetup::Register();
     TrapSets::RegisterTemplates();
     FightLayers::Setup();
     MainScene::Register();
