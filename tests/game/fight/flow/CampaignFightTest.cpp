@@ -150,7 +150,11 @@ TEST_F(CampaignTest, AWinShowsOneResultPaysAtOnceAndAdvancesBeforeAnEarlyNext) {
     // Next inside the half second before the advance still plays the next level.
     EXPECT_EQ(LevelData::LevelPlay(), 20);
     auto* oldSpawner = engine::FindObjectOfType<EnemySpawner>();
+    testkit::LogCapture log;
     win->ClickNext();
+    // The won level goes to the game server's level log with the fight clock.
+    EXPECT_TRUE(log.Has("QVNet.CSLevelLog"));
+    EXPECT_TRUE(log.Has(R"("difficulty":"easy","duration":45,"level":20,"status":"pass","where":"Level_20")")) << log.Text();
     EXPECT_EQ(LevelData::LevelPlay(), 21);
     EXPECT_EQ(LevelData::CurrentLevel->Level, 21);
     EXPECT_EQ(CoinManager::Instance()->coin(), coins0 + gold);  // nothing paid twice
