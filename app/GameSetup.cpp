@@ -7,8 +7,8 @@
 #include "game/combat/finish/FinishSetup.h"
 #include "game/combat/items/ItemServices.h"
 #include "game/combat/pickups/PickupTemplates.h"
-#include "game/combat/weapons/WeaponsSetup.h"
 #include "game/combat/traps/TrapSets.h"
+#include "game/combat/weapons/WeaponsSetup.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/UINotEnoughCoin.h"
 #include "game/fight/MainScene.h"
@@ -83,6 +83,8 @@ void WireCampaign() {
         if (auto* picker = uLevelManager::Instance()) picker->ClickLevel();
     };
     PreloadManager::LevelPlay = [] { return LevelData::LevelPlay(); };
+    // The fight's item bar asks its videos with the level being played.
+    ItemServices::LevelPlay = [] { return LevelData::LevelPlay(); };
 }
 }  // namespace
 

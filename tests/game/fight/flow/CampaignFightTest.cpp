@@ -14,6 +14,9 @@
 #include "engine/ui/Text.h"
 #include "game/combat/SlowmotionManager.h"
 #include "game/combat/finish/CinematicLastHit.h"
+#include "game/combat/items/ButtonItem.h"
+#include "game/combat/items/ItemControl.h"
+#include "game/combat/items/UIItem.h"
 #include "game/combat/traps/TrapSets.h"
 #include "game/economy/CoinManager.h"
 #include "game/fight/MainScene.h"
@@ -25,8 +28,12 @@
 #include "game/fight/results/UIWin.h"
 #include "game/fight/start/MenuCantro.h"
 #include "game/fighters/body/PartBody.h"
+#include "game/fighters/body/PlayerLogic.h"
+#include "game/fighters/control/PlayerControl.h"
 #include "game/fighters/health/HealthScript.h"
 #include "game/fighters/hits/BodyHit.h"
+#include "game/fighters/hits/CacheDefence.h"
+#include "game/fighters/stats/Character.h"
 #include "game/fighters/stats/CharacterConfig.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/core/TaskUtil.h"
@@ -291,7 +298,9 @@ TEST_F(CampaignTest, AContinueRampsTheSpeedBackAndASecondLossGoesStraightToLose)
     AdvanceReal(2.1);
     auto* offer = Screen<UIContinue>();
     ASSERT_TRUE(offer);
+    EXPECT_TRUE(PlayerLogic::bEndWeapon);  // weapons stopped counting at the end
     INFOGAME::Instance()->Continue(true);
+    EXPECT_FALSE(PlayerLogic::bEndWeapon);  // and count again in the continued fight
     engine::Destroy(offer->gameObject());
     AdvanceReal(1);
     EXPECT_NEAR(engine::Time::timeScale, 0.5f, 0.05f);
@@ -303,6 +312,48 @@ TEST_F(CampaignTest, AContinueRampsTheSpeedBackAndASecondLossGoesStraightToLose)
     EXPECT_FALSE(Screen<UIContinue>());
     AdvanceReal(2);
     EXPECT_TRUE(Screen<UILose>());
+}
+
+TEST_F(CampaignTest, AnItemPaidByVideoAsksUnderItsNameAndTheLevelBeingPlayed) {
+    GameData::SetItemCount(ItemType::Health, 0);
+    testkit::LogCapture log;
+    OpenLevel(7, true);
+    AdvanceReal(3.5);
+    auto* bar = Screen<ItemControl>();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(bar->btnItems[0]);
+    ASSERT_EQ(bar->btnItems[0]->textVideo, "Health_GP");
+    bar->btnItems[0]->DownClick();
+    EXPECT_TRUE(log.Has("rewarded video for Health_GP (level 7)")) << log.Text();
+}
+
+TEST_F(CampaignTest, BoostsBoughtBeforeTheFightStrengthenTheHeroAndEndWithTheCountdown) {
+    const UPGRADE_TYPE boosts[] = {UPGRADE_TYPE::ATK, UPGRADE_TYPE::DEF, UPGRADE_TYPE::HP, UPGRADE_TYPE::SPEED};
+    for (auto t : boosts) GameData::SetBeforeUP(t, 1);
+    OpenLevel(2);
+    h.Step(2);
+    auto* hero = engine::GameObject::FindWithTag("Player");
+    ASSERT_TRUE(hero);
+    auto record = Character::Load(CharacterID::C1);
+    ASSERT_TRUE(record);
+    const CharacterStat base = record->CurrentFormat();
+    auto* health = hero->GetComponent<HealthScript>();
+    EXPECT_FLOAT_EQ(health->maxHealth, base.HP.Value + std::trunc(base.HP.Value * 0.15f));
+    EXPECT_FLOAT_EQ(health->health, health->maxHealth);
+    EXPECT_NEAR(hero->GetComponent<PlayerControl>()->fValueSpeed, base.SPD.Value * 1.15f, 1e-5);
+    for (auto* limb : hero->GetComponentsInChildren<BodyHit>()) {
+        if (!limb->cacheDefence || limb->bodyType != BodyType::Semi) continue;
+        EXPECT_NEAR(limb->cacheDefence->DEF, base.DEF.Value * 1.15f, 1e-4);
+    }
+    auto* badges = Screen<UIItem>();
+    ASSERT_TRUE(badges);
+    for (auto t : boosts) EXPECT_TRUE(badges->IsShown(int(t))) << Name(t);
+    // The boosts are for this one fight: the countdown's end clears them, and the marks stay for the fight.
+    EXPECT_TRUE(GameData::GetBeforeUP(UPGRADE_TYPE::HP));
+    AdvanceReal(3.5);
+    ASSERT_TRUE(BadLogic::bReady);
+    for (auto t : boosts) EXPECT_FALSE(GameData::GetBeforeUP(t)) << Name(t);
+    for (auto t : boosts) EXPECT_TRUE(badges->IsShown(int(t))) << Name(t);
 }
 
 TEST_F(CampaignTest, PauseShowsOneScreenAndRetryStartsTheSameLevelUnpaused) {
