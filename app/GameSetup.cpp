@@ -6,8 +6,10 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "game/combat/finish/FinishSetup.h"
 #include "game/combat/items/ItemServices.h"
 #include "game/combat/pickups/PickupTemplates.h"
+#include "game/combat/skills/SkillsSetup.h"
 #include "game/combat/traps/TrapSets.h"
 #include "game/combat/weapons/WeaponsSetup.h"
 #include "game/economy/CoinManager.h"
@@ -108,7 +110,9 @@ void SetupGame(engine::World&) {
     FighterTemplate::RegisterTemplates();
     FighterControlSetup::Register();
     WeaponsSetup::Register();
+    SkillsSetup::Register();
     AISetup::Register();  // after the motion it steers
+    FinishSetup::Register();
     TrapSets::RegisterTemplates();
     FightLayers::Setup();
     MainScene::Register();

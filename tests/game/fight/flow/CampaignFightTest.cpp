@@ -9,10 +9,12 @@
 #include "engine/core/Format.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collision2D.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Text.h"
 #include "game/combat/SlowmotionManager.h"
+#include "game/combat/finish/CinematicLastHit.h"
 #include "game/combat/items/ButtonItem.h"
 #include "game/combat/items/ItemControl.h"
 #include "game/combat/items/UIItem.h"
@@ -29,6 +31,7 @@
 #include "game/fight/results/UILose.h"
 #include "game/fight/results/UIWin.h"
 #include "game/fight/start/MenuCantro.h"
+#include "game/fighters/body/PartBody.h"
 #include "game/fighters/body/PlayerLogic.h"
 #include "game/fighters/control/PlayerControl.h"
 #include "game/fighters/health/HealthScript.h"
@@ -157,7 +160,6 @@ TEST_F(CampaignTest, AWinShowsOneResultPaysAtOnceAndAdvancesBeforeAnEarlyNext) {
     OpenLevel(20);
     AdvanceReal(3.5);
     SlowmotionManager::timer = 45;
-    INFOGAME::rateHealth = 1;
     int coins0 = CoinManager::Instance()->coin(), exp0 = GameData::PlayerExp();
     PostEvent(EventID::OnEndGame, "W");
     PostEvent(EventID::OnEndGame, "L");  // a death during the finish changes nothing
@@ -194,6 +196,70 @@ TEST_F(CampaignTest, AWinShowsOneResultPaysAtOnceAndAdvancesBeforeAnEarlyNext) {
     auto* next = NextMain(oldSpawner);
     ASSERT_TRUE(next);
     EXPECT_EQ(next->getCurrentData().Level, 21);
+}
+
+// The last enemy falls to a limb hit: the finish posts the only win, a skill's late strike posts a second one
+// that changes nothing, and the stars judge the hero's health at the win (a heal after the last damage counts).
+TEST_F(CampaignTest, TheFinishOnTheLastEnemyWinsTheFightOnce) {
+    OpenLevel(20);
+    AdvanceReal(3.5);
+    auto* manager = EnemyManager::Instance();
+    auto* finish = CinematicLastHit::Instance();
+    ASSERT_TRUE(finish);
+    EXPECT_TRUE(finish->gameObject()->CompareTag("Player"));
+    manager->countEnemy = 1;  // the enemy in the arena is the level's last
+    auto enemies = Enemies();
+    ASSERT_EQ(enemies.size(), 1u);
+    auto* health = finish->GetComponent<HealthScript>();
+    health->ChangeHealth(health->health - health->maxHealth * 0.2f);
+    health->RestoreHealth(50);
+    EXPECT_NEAR(finish->rateHealth, 0.2f, 0.01f);
+    fighttest::HubLog hub{EventID::OnEndGame, EventID::BreakWeapon};
+    SlowmotionManager::timer = 20;
+    const int level = LevelData::LevelPlay();
+
+    // The hero's hand on the enemy's head, with the enemy at its last point of health.
+    auto limb = [](engine::GameObject* root, BodyID id) {
+        for (auto* p : root->GetComponentsInChildren<PartBody>())
+            if (p->bodyId == id) return p->gameObject();
+        return static_cast<engine::GameObject*>(nullptr);
+    };
+    enemies[0]->GetComponent<HealthScript>()->health = 1;
+    engine::Collision2D c;
+    c.gameObject = limb(finish->gameObject(), BodyID::HandL);
+    c.transform = c.gameObject->transform();
+    limb(enemies[0]->gameObject(), BodyID::Head)->GetComponent<BodyHit>()->OnCollisionEnter2D(c);
+    EXPECT_EQ(hub.Count("BreakWeapon:"), 1);
+    ASSERT_TRUE(finish->bPowing);
+    AdvanceReal(0.3);
+    finish->BreakBody();  // a skill lands during the finish
+    AdvanceReal(5);
+    EXPECT_EQ(hub.Count("OnEndGame:W"), 2);  // the finish and the late strike; the line-up posts none
+    EXPECT_EQ(engine::FindObjectsOfType<UIWin>().size(), 1u);
+    auto* win = Screen<UIWin>();
+    ASSERT_TRUE(win);
+    EXPECT_NEAR(finish->rateHealth, 0.7f, 0.01f);
+    EXPECT_EQ(win->numStar, 3);
+    EXPECT_EQ(LevelData::LevelPlay(), level + 1);  // advanced once
+    EXPECT_FALSE(Screen<UILose>());
+}
+
+// A fight whose hero carries no finish still ends: the line-up's last death posts the win, logged.
+TEST(CampaignRules, WithoutAFinishTheLastDeathPostsTheWin) {
+    testkit::GameHarness h;
+    fighttest::HubLog hub{EventID::OnEndGame};
+    auto* go = engine::GameObject::Create("Fight");
+    auto* manager = go->AddComponent<EnemyManager>();
+    manager->countEnemy = 1;
+    testkit::LogCapture log;
+    EXPECT_FALSE(manager->RemoveEnemy());
+    EXPECT_TRUE(log.Has("no finishing cinematic"));
+    engine::Time::timeScale = 0;
+    h.AdvanceSeconds(0.45);
+    EXPECT_EQ(hub.Count("OnEndGame:W"), 0);
+    h.AdvanceSeconds(0.1);
+    EXPECT_EQ(hub.Count("OnEndGame:W"), 1);
+    engine::Time::timeScale = 1;
 }
 
 TEST_F(CampaignTest, DoubleCoinsPayTheDifferenceAndReplayTakesTheLevelBack) {
@@ -341,13 +407,11 @@ TEST(CampaignRules, StarRuleBoundaries) {
     } cases[] = {{1, 45, 3}, {0.30f, 60, 3}, {0.29f, 60, 2}, {0.30f, 61, 2}, {0.25f, 75, 1}, {0, 0, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hp << " " << c.clock);
-        INFOGAME::rateHealth = c.hp;
         SlowmotionManager::timer = c.clock;
-        EXPECT_EQ(INFOGAME::GetStarLevel(MODE::Normal).Stars(), c.stars);
+        EXPECT_EQ(INFOGAME::GetStarLevel(MODE::Normal, c.hp).Stars(), c.stars);
     }
     SlowmotionManager::timer = 75;
-    INFOGAME::rateHealth = 0.25f;
-    InfoG g = INFOGAME::GetStarLevel(MODE::Normal);
+    InfoG g = INFOGAME::GetStarLevel(MODE::Normal, 0.25f);
     EXPECT_EQ(UIWin::RowText(2, g), "Time: <color=green>75s</color>>60s");
     EXPECT_FLOAT_EQ(INFOGAME::GetStarLevel(MODE::Nightmare).timeLimit, 210);
     EXPECT_FLOAT_EQ(INFOGAME::GetStarLevel(MODE::None).timeLimit, 120);
