@@ -241,8 +241,8 @@ void BuildFight(engine::Transform* hud) {
         if (auto* text = b->transform()->Find("Text")) skill->active = text;
         return b;
     };
-    auto* weaponButton = button("ButtonWeapon", "WEAPON", {-420, 160});
-    auto* swingButton = button("ButtonSkill", "SWING", {-170, 160});
+    auto* weaponButton = button("ButtonWeapon", "WEAPON", {-450, 210});
+    auto* swingButton = button("ButtonSkill", "SWING", {-200, 210});
     buttons->btnWp = weaponButton->GetComponent<ButtonSkill>();
     buttons->btnSkill = swingButton->GetComponent<ButtonSkill>();
     auto* fill = engine::UIBuilder::CreateImage("Fill", swingButton->transform(), engine::Color{0, 0, 0, 0.45f});

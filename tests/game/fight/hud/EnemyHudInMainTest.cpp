@@ -55,11 +55,16 @@ TEST_F(FightTest, EnemyHudKeepsItsPlaceAtAnyWindowShape) {
             {"EnemiesStatus", ScreenRectOf("EnemiesStatus")},
             {"EnemyTargetLeft", ScreenRectOf("EnemyTargetLeft")},
             {"EnemyTargetRight", ScreenRectOf("EnemyTargetRight")},
+            {"ButtonWeapon", ScreenRectOf("ButtonWeapon")},
+            {"ButtonSkill", ScreenRectOf("ButtonSkill")},
         };
         for (size_t i = 0; i < top.size(); ++i) {
             EXPECT_TRUE(Inside(top[i].second, float(w), float(hgt))) << top[i].first;
             for (size_t j = i + 1; j < top.size(); ++j)
-                EXPECT_TRUE(Apart(top[i].second, top[j].second)) << top[i].first << " and " << top[j].first;
+                EXPECT_TRUE(Apart(top[i].second, top[j].second))
+                    << top[i].first << " and " << top[j].first << " " << top[i].second.x << "," << top[i].second.y << ","
+                    << top[i].second.w << "," << top[i].second.h << " / " << top[j].second.x << "," << top[j].second.y << ","
+                    << top[j].second.w << "," << top[j].second.h;
         }
         // The fighting enemy's row sits in slot 0, at the queue's right end.
         auto row = engine::RectTransform::Of(manager->listUI[0]->gameObject())->ScreenRect();
