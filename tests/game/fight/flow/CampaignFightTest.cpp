@@ -111,7 +111,8 @@ TEST_F(CampaignTest, CountdownThenTheLineUpComesOneEnemyAtATime) {
     EXPECT_EQ(manager->GetEnemyPos()->gameObject(), enemies[0]->gameObject());
     AdvanceReal(0.2);
     ASSERT_NE(manager->GetEnemyPos()->gameObject(), enemies[0]->gameObject());
-    EXPECT_GT(std::fabs(manager->GetEnemyPos()->Position().x), 9.f);  // the far side from the hero
+    // The far side from the hero (spawn points at 10 and -10, the near one at 4; it may already be walking).
+    EXPECT_GT(std::fabs(manager->GetEnemyPos()->Position().x), 7.f);
     EXPECT_TRUE(FightRouter::Get()->RemoveEnemy());
     AdvanceReal(2.1);
     EXPECT_FALSE(FightRouter::Get()->RemoveEnemy());
