@@ -160,6 +160,36 @@ TEST_F(CampaignTest, AWinShowsOneResultPaysAtOnceAndAdvancesBeforeAnEarlyNext) {
     EXPECT_EQ(next->getCurrentData().Level, 21);
 }
 
+TEST_F(CampaignTest, TheFightClockCountsGameTimeFromTheCountdownAndTheEndReadsIt) {
+    testkit::LogCapture log;
+    OpenLevel(1);
+    for (int i = 0; i < 600 && !BadLogic::bReady; ++i) h.Step();
+    ASSERT_TRUE(BadLogic::bReady);  // the countdown is over: the clock starts from 0 now
+    EXPECT_EQ(SlowmotionManager::timer, 0);
+    PostEvent(EventID::SlowMotion, "5_0.5");  // 5 s of real time at half speed: 2.5 s on the clock
+    AdvanceReal(5.05);
+    EXPECT_EQ(SlowmotionManager::timer, 2);
+    BadLogic::PAUSE();  // time scale 0: the clock stands still
+    AdvanceReal(3);
+    EXPECT_EQ(SlowmotionManager::timer, 2);
+    BadLogic::UNPAUSE();
+    AdvanceReal(0.6);
+    EXPECT_EQ(SlowmotionManager::timer, 3);
+    PostEvent(EventID::OnEndGame, "W");
+    AdvanceReal(2);
+    EXPECT_EQ(SlowmotionManager::timer, 3);  // frozen at the end
+    // The stars and the level result read the fight's own time, before the next fight starts its clock again.
+    AdvanceReal(2.6);
+    EXPECT_TRUE(log.Has("level 1 win stars 3 coins"));
+    EXPECT_TRUE(log.Has(" time 3"));
+    EXPECT_TRUE(log.Has("LogLevel level 1 Easy time 3 Pass place Level_1"));
+    auto* old = engine::FindObjectOfType<EnemySpawner>();
+    Screen<UIWin>()->ClickNext();
+    ASSERT_TRUE(NextMain(old));
+    h.Step(2);
+    EXPECT_EQ(SlowmotionManager::timer, 0);
+}
+
 TEST_F(CampaignTest, DoubleCoinsPayTheDifferenceAndReplayTakesTheLevelBack) {
     OpenLevel(4, true);
     AdvanceReal(3.5);
