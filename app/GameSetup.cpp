@@ -4,10 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "game/combat/finish/FinishSetup.h"
 #include "game/combat/items/ItemServices.h"
 #include "game/combat/pickups/PickupTemplates.h"
-#include "game/combat/weapons/WeaponsSetup.h"
+#include "game/combat/skills/SkillsSetup.h"
 #include "game/combat/traps/TrapSets.h"
+#include "game/combat/weapons/WeaponsSetup.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/UINotEnoughCoin.h"
 #include "game/fight/MainScene.h"
@@ -82,6 +84,8 @@ void WireCampaign() {
         if (auto* picker = uLevelManager::Instance()) picker->ClickLevel();
     };
     PreloadManager::LevelPlay = [] { return LevelData::LevelPlay(); };
+    // The fight's item bar asks its videos with the level being played.
+    ItemServices::LevelPlay = [] { return LevelData::LevelPlay(); };
 }
 }  // namespace
 
@@ -89,7 +93,9 @@ void SetupGame(engine::World&) {
     FighterTemplate::RegisterTemplates();
     FighterControlSetup::Register();
     WeaponsSetup::Register();
+    SkillsSetup::Register();
     AISetup::Register();  // after the motion it steers
+    FinishSetup::Register();
     TrapSets::RegisterTemplates();
     FightLayers::Setup();
     MainScene::Register();

@@ -9,9 +9,8 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/net/IoThreads.h"
+#include "bench/LoadClients.h"
 #include "engine/net/SocketIoServer.h"
-#include "engine/net/WebSocketClient.h"
 #include "tests/engine/net/NodePeer.h"
 
 using namespace engine::net;
@@ -27,32 +26,13 @@ constexpr int kClientThreads = 6;
 class LoadClients {
 public:
     LoadClients(int port, int clients, int inFlight) : inFlight_(inFlight) {
-        for (int i = 0; i < kClientThreads; ++i) io_.push_back(std::make_unique<IoThreads>(1));
-        std::string url = "ws://127.0.0.1:" + std::to_string(port) + "/socket.io/?EIO=4&transport=websocket";
-        for (int i = 0; i < clients; ++i) {
-            WebSocketEvents e;
-            e.onMessage = [this](const WebSocketPtr& c, std::string&& text) { OnFrame(c, text); };
-            e.onClose = [this](const WebSocketPtr&, const std::string&) { ++closed_; };
-            sockets_.push_back(ConnectWebSocket(io_[size_t(i) % io_.size()]->Context(), url, {}, e));
-        }
+        net_.Connect(port, clients, kClientThreads, [this](const WebSocketPtr& c, const std::string& text) { OnFrame(c, text); });
     }
-    ~LoadClients() {
-        for (auto& s : sockets_) s->Close();
-        for (int i = 0; i < 200 && closed_ < int(sockets_.size()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        for (auto& threads : io_) threads->Stop();
-    }
-    bool WaitJoined(double seconds) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (joined_ < int(sockets_.size())) {
-            if (std::chrono::steady_clock::now() > until || closed_ > 0) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
+    bool WaitJoined(double seconds) { return net_.WaitAll(joined_, seconds); }
     /// Starts the echo traffic; answers counted from now on.
     void Go() {
         running_ = true;
-        for (auto& s : sockets_)
+        for (auto& s : net_.sockets)
             for (int i = 0; i < inFlight_; ++i) s->Send(kEcho);
     }
     void Halt() { running_ = false; }
@@ -62,7 +42,7 @@ public:
     bool RoundTrip() {
         std::unique_lock lock(mutex_);
         long before = answers_;
-        sockets_[0]->Send(kEcho);
+        net_.sockets[0]->Send(kEcho);
         return answered_.wait_for(lock, std::chrono::seconds(5), [&] { return answers_ > before; });
     }
 
@@ -90,14 +70,13 @@ private:
         }
     }
 
-    std::vector<std::unique_ptr<IoThreads>> io_;
     int inFlight_;
-    std::vector<WebSocketPtr> sockets_;
-    std::atomic<int> joined_{0}, closed_{0};
+    std::atomic<int> joined_{0};
     std::atomic<bool> running_{false};
     std::mutex mutex_;
     std::condition_variable answered_;
     std::atomic<long> answers_{0};
+    benchkit::RawSockets net_;  // last: closed first
 };
 
 std::string PeersDir() { return testkit::NodePeer::PeersDir(RA_SOURCE_ASSETS); }
@@ -135,21 +114,12 @@ struct EchoServer {
     }
 };
 
-/// The server for a run (argument 1: ours, 0: npm), or null after marking the run skipped.
-std::unique_ptr<EchoServer> StartServer(benchmark::State& state, bool useOurs) {
-    spdlog::set_level(spdlog::level::warn);
-    auto server = std::make_unique<EchoServer>(useOurs);
-    if (server->error.empty()) return server;
-    state.SkipWithError(server->error.c_str());
-    return nullptr;
-}
-
 double g_npmRate = 0;
 double g_npmRoundTrip = 0;
 
 void BM_EchoMessagesPerSecond(benchmark::State& state) {
     bool useOurs = state.range(0) == 1;
-    auto started = StartServer(state, useOurs);
+    auto started = benchkit::StartServer<EchoServer>(state, useOurs);
     if (!started) return;
     EchoServer& server = *started;
     double rate = 0;
@@ -178,7 +148,7 @@ void BM_EchoMessagesPerSecond(benchmark::State& state) {
 
 void BM_EchoRoundTrip(benchmark::State& state) {
     bool useOurs = state.range(0) == 1;
-    auto started = StartServer(state, useOurs);
+    auto started = benchkit::StartServer<EchoServer>(state, useOurs);
     if (!started) return;
     EchoServer& server = *started;
     LoadClients clients(server.port, 1, 0);

@@ -14,8 +14,7 @@
 #include <map>
 #include <thread>
 
-#include "engine/net/IoThreads.h"
-#include "engine/net/WebSocketClient.h"
+#include "bench/LoadClients.h"
 #include "server/GameServer.h"
 #include "tests/engine/net/NodePeer.h"
 
@@ -44,33 +43,14 @@ bool Starts(const std::string& text, const char* prefix) { return text.rfind(pre
 class LoadClients {
 public:
     LoadClients(int port, int clients) {
-        for (int i = 0; i < kClientThreads; ++i) io_.push_back(std::make_unique<IoThreads>(1));
-        const std::string url = "ws://127.0.0.1:" + std::to_string(port) + "/socket.io/?EIO=4&transport=websocket";
-        for (int i = 0; i < clients; ++i) {
-            WebSocketEvents e;
-            e.onMessage = [this](const WebSocketPtr& c, std::string&& text) { OnFrame(c, text); };
-            e.onClose = [this](const WebSocketPtr&, const std::string&) { ++closed_; };
-            sockets_.push_back(ConnectWebSocket(io_[size_t(i) % io_.size()]->Context(), url, {}, e));
-        }
+        net_.Connect(port, clients, kClientThreads, [this](const WebSocketPtr& c, const std::string& text) { OnFrame(c, text); });
     }
-    ~LoadClients() {
-        running_ = false;
-        for (auto& s : sockets_) s->Close();
-        for (int i = 0; i < 400 && closed_ < int(sockets_.size()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        for (auto& threads : io_) threads->Stop();
-    }
+    ~LoadClients() { running_ = false; }
     /// True once every client has its session; false after `seconds` or when a connection closed.
-    bool WaitSessions(double seconds) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (sessions_ < int(sockets_.size())) {
-            if (std::chrono::steady_clock::now() > until || closed_ > 0) return false;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
-    }
+    bool WaitSessions(double seconds) { return net_.WaitAll(sessions_, seconds); }
     void Go() {
         running_ = true;
-        for (auto& s : sockets_)
+        for (auto& s : net_.sockets)
             for (int i = 0; i < kInFlight; ++i) s->Send(kAdLog);
     }
     long Answers() const { return answers_; }
@@ -91,11 +71,10 @@ private:
         }
     }
 
-    std::vector<std::unique_ptr<IoThreads>> io_;
-    std::vector<WebSocketPtr> sockets_;
-    std::atomic<int> sessions_{0}, closed_{0};
+    std::atomic<int> sessions_{0};
     std::atomic<bool> running_{false};
     std::atomic<long> answers_{0};
+    benchkit::RawSockets net_;  // last: closed first
 };
 
 // The server under test: ours in this process (a fresh database each time), or the npm one as a child.
@@ -146,17 +125,9 @@ std::map<std::string, std::vector<double>> g_figures;
 
 const char* Label(bool useOurs) { return useOurs ? "our server" : "npm socket.io server"; }
 
-std::unique_ptr<SessionServer> StartServer(benchmark::State& state, bool useOurs) {
-    spdlog::set_level(spdlog::level::warn);
-    auto server = std::make_unique<SessionServer>(useOurs);
-    if (server->error.empty()) return server;
-    state.SkipWithError(server->error.c_str());
-    return nullptr;
-}
-
 void BM_SessionsPerSecond(benchmark::State& state) {
     const bool useOurs = state.range(0) == 1;
-    auto server = StartServer(state, useOurs);
+    auto server = benchkit::StartServer<SessionServer>(state, useOurs);
     if (!server) return;
     double rate = 0;
     for (auto _ : state) {
@@ -177,7 +148,7 @@ void BM_SessionsPerSecond(benchmark::State& state) {
 
 void BM_MessagesPerSecond(benchmark::State& state) {
     const bool useOurs = state.range(0) == 1;
-    auto server = StartServer(state, useOurs);
+    auto server = benchkit::StartServer<SessionServer>(state, useOurs);
     if (!server) return;
     double rate = 0;
     for (auto _ : state) {

@@ -19,6 +19,7 @@
 #include "game/combat/items/PropertisContact.h"
 #include "game/combat/items/UIItem.h"
 #include "game/combat/pickups/ItemManager.h"
+#include "game/combat/skills/SkillsSetup.h"
 #include "game/combat/traps/ObjectManager.h"
 #include "game/combat/traps/TrapSets.h"
 #include "game/combat/weapons/WeaponsSetup.h"
@@ -200,6 +201,11 @@ void MainScene::Build() {
         if (e && e->gameObject()->activeInHierarchy()) return e->Position();
         return std::nullopt;
     };
+    // The hero's skill, waiting below the floor; the debug key launches it at the enemy now fighting.
+    SkillsSetup::BuildFight(PlayerSpawn::ChooseHero(), {0, kFloorTop - 20}, [managerRef]() -> engine::Transform* {
+        auto* m = managerRef.get();
+        return m ? m->GetEnemyPos() : nullptr;
+    });
     auto* info = fight->AddComponent<INFOGAME>();
     info->rectHUD = results->transform();
     info->rectUI = results->transform();

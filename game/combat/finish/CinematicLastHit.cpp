@@ -1,17 +1,204 @@
+// The finish on the last enemy, the continue's revival, the hero's health ratio and the dormant last-hit countdown.
 #include "game/combat/finish/CinematicLastHit.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "game/combat/finish/AnimSkill.h"
+#include "game/combat/finish/UIFinishHim.h"
+#include "game/combat/finish/UILastHit.h"
+#include "game/fighters/body/RgContainer.h"
+#include "game/fighters/control/PlayerControl.h"
+#include "game/fighters/health/HealthScript.h"
+#include "game/fighters/seams/FightHooks.h"
+#include "game/fighters/seams/HitHooks.h"
+#include "game/fighters/stats/CharacterSex.h"
+#include "game/fighters/view/CameraControl.h"
+#include "game/fighters/view/EffectManager.h"
+#include "game/shell/audio/AudioManager.h"
+#include "game/shell/core/BadLogic.h"
+#include "game/shell/core/EventDispatcher.h"
+#include "game/shell/core/TaskUtil.h"
+#include "game/shell/saved/TutorialData.h"
 
 namespace game {
 
-void CinematicLastHit::ActionLastHit() {}
+void CinematicLastHit::Awake() {
+    if (!instance_) instance_ = this;
+    bTutorial = !TutorialData::bPowCompleted();
+    engine::Ref<CinematicLastHit> self(this);
+    if (auto* health = GetComponent<HealthScript>()) {
+        health->RegisterEnd([self] {
+            if (self) self->OnEnd();
+        });
+        engine::Ref<HealthScript> h(health);
+        _OnRevival = [h] {
+            if (h) h->Revival();
+        };
+    }
+    posOriginal = transform()->Position();
+    quaNormal = transform()->Rotation();
+    if (instance_.get() != this) return;
+    // The fighters reach the finish through their hooks; they always ask the hero of the running fight.
+    HitHooks::ActionLastHit = [](engine::Transform* t) {
+        CinematicLastHit* c = Instance();
+        if (!c) return false;
+        c->target = t;
+        c->ActionLastHit();
+        return true;
+    };
+    HitHooks::bPowing = [] {
+        CinematicLastHit* c = Instance();
+        return c && c->bPowing;
+    };
+    FightHooks::SetRateHealth = [](float r) {
+        if (CinematicLastHit* c = Instance()) c->rateHealth = r;
+    };
+}
+
+void CinematicLastHit::OnDestroy() {
+    if (instance_.get() != this) return;
+    HitHooks::ActionLastHit = nullptr;
+    HitHooks::bPowing = nullptr;
+    FightHooks::SetRateHealth = nullptr;
+}
+
+void CinematicLastHit::Start() {
+    bCooldowned = true;
+    engine::GameObject* hud = engine::GameObject::Find("HUD");
+    if (!hud) hud = engine::GameObject::Find("FightHUD");
+    HUD = hud ? hud->transform() : nullptr;
+    if (!bTutorial) return;
+    engine::GameObject* panel = HUD ? engine::Instantiate(path, HUD.get()) : nullptr;
+    uiLastHit = panel ? panel->GetComponent<UILastHit>() : nullptr;
+    if (panel && engine::Resources::HasTemplate("Tutorial/panelTutorial"))
+        engine::Instantiate("Tutorial/panelTutorial", panel->transform());
+    else
+        spdlog::warn("CinematicLastHit: no skill tutorial in this fight; the last-hit panel waits without its guide");
+}
+
+void CinematicLastHit::OnEnd() {
+    if (auto* cursor = transform()->Find("Cursor")) cursor->gameObject()->SetActive(false);
+}
+
+void CinematicLastHit::ActionLastHit() {
+    PostEvent(EventID::BreakWeapon);
+    if (bTutorial) PostEvent(EventID::TutorialPow, "Hide");
+    if (auto* cam = CameraControl::Instance.get()) cam->LastHitTarget(target.get());
+    bCooldowned = true;
+    bPowing = true;
+    if (callBackFinishHim) callBackFinishHim(true);
+    BreakBody();
+}
+
 void CinematicLastHit::LastHit(engine::Transform* t, const std::string&) {
     target = t;
     ActionLastHit();
 }
-void CinematicLastHit::BreakBody() {}
-void CinematicLastHit::Revival() {}
-void CinematicLastHit::EndLastHit() { bPowing = false; }
-void CinematicLastHit::StartTutorialPow() {}
-void CinematicLastHit::CreateFinishHim(const std::string&) {}
-void CinematicLastHit::EndWaitLastHit() {}
+
+void CinematicLastHit::BreakBody() {
+    // A skill that lands before the last enemy has fallen has nothing to finish.
+    engine::Transform* t = target.get();
+    auto* body = t ? t->gameObject()->GetComponentInParent<RgContainer>() : nullptr;
+    if (!body) {
+        spdlog::info("finish: no fallen last enemy to burst yet; the strike ends nothing");
+        return;
+    }
+    spdlog::info("finish: {} bursts", t->Root()->gameObject()->name);
+    body->BreakBody({0, -1});
+    if (auto* cam = CameraControl::Instance.get()) cam->ZoomIn(true);
+    TaskUtil::Schedule(
+        this, [this] { WinKdotO(); }, kWinDelay);
+    TaskUtil::Schedule(
+        this, [this] { EndSlow(); }, kPoseDelay);
+    TaskUtil::Schedule(
+        this, [this] { Focus(); }, kEffectDelay);
+}
+
+void CinematicLastHit::WinKdotO() {
+    spdlog::info("finish: the win is posted");
+    PostEvent(EventID::OnEndGame, "W");
+}
+
+void CinematicLastHit::EndSlow() {
+    auto* pose = GetComponent<AnimSkill>();
+    if (pose && target)
+        pose->ActiveSkill(target.get());
+    else
+        spdlog::info("finish: no victory pose ({})", pose ? "the finished enemy is gone" : "the hero has none");
+    if (auto* cam = CameraControl::Instance.get()) cam->FocusPlayer(transform());
+}
+
+void CinematicLastHit::Focus() {
+    if (auto* fx = EffectManager::Instance.get())
+        fx->CreateEffectWin();
+    else
+        engine::Log::WarnOnce("finish-no-effects", "finish: no effect manager in this fight; no win effect");
+}
+
+void CinematicLastHit::Revival() {
+    engine::Ref<PlayerControl> control(GetComponent<PlayerControl>());
+    if (control) control->Revival();
+    transform()->SetPositionAndRotation(posOriginal, quaNormal);
+    engine::Ref<RgContainer> body(GetComponent<RgContainer>());
+    TaskUtil::Schedule(
+        this,
+        [this, body, control] {
+            if (body) body->Revival();
+            if (control) control->Revival();
+            if (_OnRevival) _OnRevival();
+        },
+        kRevivalDelay);
+}
+
+void CinematicLastHit::JudgeHealth() {
+    if (auto* health = GetComponent<HealthScript>()) rateHealth = health->Ratio();
+}
+
+void CinematicLastHit::EndLastHit() {
+    bPowing = false;
+    if (auto* control = GetComponent<PlayerControl>()) control->UnFreeze();
+}
+
+void CinematicLastHit::StartTutorialPow() {
+    BadLogic::UNPAUSE();
+    bCooldowned = false;
+    if (callBackFinishHim) callBackFinishHim(false);
+}
+
+void CinematicLastHit::Update() {
+    if (bCooldowned) return;
+    durationCd -= engine::Time::unscaledDeltaTime;
+    if (uiLastHit) uiLastHit->Cooldown(durationCd / kCountdown);
+    if (durationCd > 0) return;
+    if (bTutorial)
+        durationCd = kCountdown;
+    else
+        EndWaitLastHit();
+}
+
+void CinematicLastHit::EndWaitLastHit() {
+    bCooldowned = true;
+    if (uiLastHit) uiLastHit->HideButtonLastHit();
+    engine::Transform* t = target.get();
+    if (auto* body = t ? t->gameObject()->GetComponentInParent<RgContainer>() : nullptr) body->DealthNormal();
+    if (!bPowing) PostEvent(EventID::OnEndGame, "W");
+}
+
+void CinematicLastHit::CreateFinishHim(const std::string& id) {
+    engine::GameObject* go = HUD ? engine::Instantiate(pathFinishHim, HUD.get()) : nullptr;
+    auto* banner = go ? go->GetComponent<UIFinishHim>() : nullptr;
+    bool female = false;
+    auto hero = CharacterIDFromName(id);
+    if (auto sexes = CharacterSex::Load(); sexes && hero) female = sexes->Sex(*hero);
+    const bool finish = engine::Random::Range(1, 11) <= 5;
+    const char* call = finish ? (female ? "Finish_Her" : "Finish_Him") : (female ? "Kill_Her" : "Kill_Him");
+    if (AudioManager::HasInstance()) AudioManager::Instance()->Play(call);
+    if (banner) callBackFinishHim = banner->SetUp(female, bTutorial);
+}
 
 }  // namespace game

@@ -12,6 +12,8 @@
 
 namespace game {
 
+class UILastHit;
+
 enum class TYPE_LAST_HIT { None = 0, Rotate = 1, SkillA = 2 };
 
 class CinematicLastHit : public engine::Behaviour {
@@ -19,12 +21,23 @@ public:
     /// The player's hero of the running fight, or null (never cleared; replaced by the next fight's hero).
     static CinematicLastHit* Instance() { return instance_.get(); }
 
+    /// Real seconds from the burst to the win, the victory pose and the win effect.
+    static constexpr float kWinDelay = 0.5f;
+    static constexpr float kPoseDelay = 1.5f;
+    static constexpr float kEffectDelay = 3.5f;
+    /// Length of the last-hit countdown, real seconds.
+    static constexpr float kCountdown = 3;
+    /// Real seconds from a continue's placing to the revival of body, controls and health.
+    static constexpr float kRevivalDelay = 0.01f;
+
     TYPE_LAST_HIT Type = TYPE_LAST_HIT::Rotate;
     std::string path = "UI/UILastHit";
     std::string pathFinishHim = "UI/UIFinishHim";
     engine::Ref<engine::Transform> HUD;
+    engine::Ref<UILastHit> uiLastHit;
     bool bCooldowned = true;
-    float durationCd = 0;
+    /// Time left of the last-hit countdown, real seconds.
+    float durationCd = kCountdown;
     /// The finish is running (stays set until the fight scene ends).
     bool bPowing = false;
     /// The enemy being finished: its root transform; null until the last enemy falls.
@@ -36,8 +49,9 @@ public:
     /// The hero's health ratio (0..1) for the star rating.
     float rateHealth = 1;
     std::function<void()> _OnRevival;
+    /// The hero's position (world units) and rotation (degrees) when created.
     engine::Vec2 posOriginal{};
-    float quaNormal = 0;  // rotation about the depth axis, degrees
+    float quaNormal = 0;
 
     /// Starts the finish on the stored `target`.
     void ActionLastHit();
@@ -47,13 +61,30 @@ public:
     void BreakBody();
     /// Puts the hero back on its feet after a continue.
     void Revival();
+    /// The rotate-type last hit is over: the hero steers again.
     void EndLastHit();
+    /// The last-hit countdown starts (the game unpaused).
     void StartTutorialPow();
+    /// The finish banner for the enemy hero `id`, with its fight call.
     void CreateFinishHim(const std::string& id);
+    /// The countdown ran out: the target dies the ordinary way.
     void EndWaitLastHit();
+    /// The win is judged: `rateHealth` becomes the hero's health ratio now (heals and revivals counted).
+    void JudgeHealth();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
 
 protected:
     static inline engine::Ref<CinematicLastHit> instance_;
+
+private:
+    void WinKdotO();
+    void EndSlow();
+    void Focus();
+    void OnEnd();
 };
 
 }  // namespace game

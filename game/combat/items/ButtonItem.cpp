@@ -30,37 +30,42 @@ void ButtonItem::Refresh(int count) {
 void ButtonItem::DownClick() {
     if (lockButton || bTiming) return;
     if (bLock) {
-        lockButton = true;
-        if (!ItemServices::VideoReady()) {
-            lockButton = false;
-            return;
-        }
-        BadLogic::PAUSE();
-        uint64_t request = ++videoRequest_;
-        engine::Ref<ButtonItem> self(this);
-        // Real time: the game is paused while the video runs.
-        TaskUtil::Schedule(
-            this,
-            [self, request] {
-                if (auto* b = self.get()) b->VideoTimedOut(request);
-            },
-            videoTimeout);
-        bool underWay = ItemServices::ShowVideoReward(
-            [self, request](bool watched) {
-                auto* b = self.get();
-                if (!b) return;
-                if (request != b->videoRequest_ || !b->lockButton) {
-                    spdlog::warn("ButtonItem: a video answer came after its request was given up; ignored");
-                    return;
-                }
-                b->CallbackVideo(watched);
-            },
-            textVideo, ItemServices::Level());
-        // A refused request that has not answered will not: the fight goes on at once.
-        if (!underWay && request == videoRequest_ && lockButton) CallbackVideo(false);
+        ShowVideoAds();
         return;
     }
     if (call && call(idCall, false)) StartCooldown();
+}
+
+void ButtonItem::ShowVideoAds() {
+    if (lockButton) return;  // a request is under way
+    lockButton = true;
+    if (!ItemServices::VideoReady()) {
+        lockButton = false;
+        return;
+    }
+    BadLogic::PAUSE();
+    uint64_t request = ++videoRequest_;
+    engine::Ref<ButtonItem> self(this);
+    // Real time: the game is paused while the video runs.
+    TaskUtil::Schedule(
+        this,
+        [self, request] {
+            if (auto* b = self.get()) b->VideoTimedOut(request);
+        },
+        videoTimeout);
+    bool underWay = ItemServices::ShowVideoReward(
+        [self, request](bool watched) {
+            auto* b = self.get();
+            if (!b) return;
+            if (request != b->videoRequest_ || !b->lockButton) {
+                spdlog::warn("ButtonItem: a video answer came after its request was given up; ignored");
+                return;
+            }
+            b->CallbackVideo(watched);
+        },
+        textVideo, ItemServices::Level());
+    // A refused request that has not answered will not: the fight goes on at once.
+    if (!underWay && request == videoRequest_ && lockButton) CallbackVideo(false);
 }
 
 void ButtonItem::CallbackVideo(bool watched) {

@@ -48,6 +48,9 @@ public:
     void ReUpdate(int count) { Refresh(count); }
     void SetTextVd(const std::string& placement) { textVideo = placement; }
 
+    /// An empty item offered for a rewarded video: when one is ready, pauses the game and asks for it under
+    /// `textVideo` and the level being played; with none ready it only frees the button.
+    void ShowVideoAds();
     void DownClick() override;
     void UpClick() override {}
     void Click() override {}

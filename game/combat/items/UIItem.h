@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "game/shell/core/GameTypes.h"
 
 namespace game {
 
@@ -12,6 +13,8 @@ public:
 
     /// Shows badge `kind`: 1 attack, 2 defence, 3 health, 4 speed; other values do nothing.
     void Active(int kind) { Show(kind, true); }
+    /// Shows the badge of a stat (ATK, DEF, HP or SPEED); None does nothing.
+    void Active(UPGRADE_TYPE stat) { Show(int(stat), true); }
     /// Hides badge `kind` (same numbers).
     void Disable(int kind) { Show(kind, false); }
     /// Badge `kind` is shown.

@@ -56,25 +56,20 @@ void ItemManager::Start() {
     _HealthLower.Add(EventID::HealthLower, [self](const EventParam&) {
         if (auto* m = self.get()) m->HealthLower();
     });
-    if (auto* badges = uiItem.get()) {
-        if (GameData::GetBeforeUP(UPGRADE_TYPE::ATK)) {
-            badges->Active(1);
-            bUPs[0] = true;
-        }
-        if (GameData::GetBeforeUP(UPGRADE_TYPE::DEF)) badges->Active(2);
-        if (GameData::GetBeforeUP(UPGRADE_TYPE::SPEED)) {
-            badges->Active(4);
-            bUPs[1] = true;
-        }
-        if (GameData::GetBeforeUP(UPGRADE_TYPE::HP)) badges->Active(3);
-    } else {
-        bUPs[0] = GameData::GetBeforeUP(UPGRADE_TYPE::ATK);
-        bUPs[1] = GameData::GetBeforeUP(UPGRADE_TYPE::SPEED);
-    }
+    ActiveAllPropertis();
     if (auto* hub = PropertisContact::Instance.get())
         hub->RigisterDisableUIItem([self](TypeItem kind) {
             if (auto* m = self.get()) m->DisablePropertis(kind);
         });
+}
+
+void ItemManager::ActiveAllPropertis() {
+    bUPs[0] = GameData::GetBeforeUP(UPGRADE_TYPE::ATK);
+    bUPs[1] = GameData::GetBeforeUP(UPGRADE_TYPE::SPEED);
+    auto* badges = uiItem.get();
+    if (!badges) return;
+    for (auto type : {UPGRADE_TYPE::ATK, UPGRADE_TYPE::DEF, UPGRADE_TYPE::SPEED, UPGRADE_TYPE::HP})
+        if (GameData::GetBeforeUP(type)) badges->Active(type);
 }
 
 void ItemManager::OnDestroy() { _HealthLower.Clear(); }

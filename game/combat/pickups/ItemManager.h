@@ -57,6 +57,9 @@ public:
     /// The debug keys (with --debug-keys only): J throws the pickup again, R draws the kind again.
     void Update() override;
 
+    /// The pre-fight boosts of this fight: each boosted stat's badge shown, and the attack and speed boosts noted
+    /// in bUPs so that a pickup's end leaves their badges on.
+    void ActiveAllPropertis();
     /// Draws the kind from the deck (nothing when it is empty).
     void RamdomTypeItem();
     /// The kind a deck number stands for.

@@ -10,6 +10,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "game/combat/SlowmotionManager.h"
+#include "game/combat/finish/CinematicLastHit.h"
 #include "game/fight/FightTutorial.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fight/results/UIContinue.h"
@@ -17,7 +18,6 @@
 #include "game/fighters/body/PlayerLogic.h"
 #include "game/fighters/body/RgContainer.h"
 #include "game/fighters/health/HealthScript.h"
-#include "game/fighters/seams/FightHooks.h"
 #include "game/services/AllInOne.h"
 #include "game/shell/audio/AudioManager.h"
 #include "game/shell/audio/MusicManager.h"
@@ -57,11 +57,6 @@ void LeaveFight(SceneName scene, const std::string& placement) {
 
 void INFOGAME::Awake() {
     if (!instance_) instance_ = this;
-    rateHealth = 1;
-    if (!FightHooks::SetRateHealth) {
-        FightHooks::SetRateHealth = [](float r) { rateHealth = r; };
-        ownsRateHook_ = true;
-    }
 }
 
 void INFOGAME::Start() {
@@ -71,7 +66,6 @@ void INFOGAME::Start() {
 
 void INFOGAME::OnDestroy() {
     _OnEndGame.Clear();
-    if (ownsRateHook_) FightHooks::SetRateHealth = nullptr;
     if (instance_.get() == this) instance_ = nullptr;
 }
 
@@ -86,6 +80,8 @@ void INFOGAME::OnEndGame(const std::string& s) {
             this, [this] { CreateBuyHero(); }, 4.f);
     } else if (s == "W") {
         bWin = true;
+        // The stars judge the health the hero has now, heals and a continue's revival included.
+        if (auto* hero = CinematicLastHit::Instance()) hero->JudgeHealth();
         TaskUtil::Schedule(
             this, [this] { CreateWin(); }, 4.f);
         TaskUtil::Schedule(
@@ -123,6 +119,12 @@ void INFOGAME::CreateKdotO() {
 }
 
 InfoG INFOGAME::GetStarLevel(MODE mode) {
+    auto* hero = CinematicLastHit::Instance();
+    if (!hero) spdlog::warn("INFOGAME: no hero in this fight; its health counts as full for the stars");
+    return GetStarLevel(mode, hero ? hero->rateHealth : 1.f);
+}
+
+InfoG INFOGAME::GetStarLevel(MODE mode, float hpleft) {
     InfoG g;
     switch (mode) {
         case MODE::Normal:
@@ -142,7 +144,7 @@ InfoG INFOGAME::GetStarLevel(MODE mode) {
             break;
     }
     g.timeGame = float(SlowmotionManager::timer);
-    g.hpleft = rateHealth;
+    g.hpleft = hpleft;
     g.bs[0] = true;
     g.bs[1] = g.hpleft >= g.hpLimit;
     if (!g.bs[1]) spdlog::info("Rate Health sai {}?{}", g.hpleft, g.hpLimit);
@@ -223,7 +225,10 @@ void INFOGAME::Continue(bool b) {
     bEnd = false;
     bWin = false;
     ShowUIGame(true);
-    if (auto* hero = engine::GameObject::FindWithTag("Player")) {
+    if (auto* finish = CinematicLastHit::Instance()) {
+        finish->Revival();
+    } else if (auto* hero = engine::GameObject::FindWithTag("Player")) {
+        spdlog::warn("INFOGAME: the hero has no finishing cinematic; revived where it fell");
         if (auto* body = hero->GetComponent<RgContainer>()) body->Revival();
         engine::Ref<HealthScript> health = hero->GetComponent<HealthScript>();
         TaskUtil::Schedule(

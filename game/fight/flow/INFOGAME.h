@@ -44,8 +44,6 @@ public:
     bool bWin = false;
     bool bRevivaled = false;
     float timer = 0, time = 0;
-    /// The hero's health ratio, kept up to date by the hero's health.
-    static inline float rateHealth = 1;
     /// The level advance of this win has run (it runs once, also when the player leaves early).
     bool bTookLevel = false;
 
@@ -63,15 +61,17 @@ public:
     void CreateContinue();
     void Continue(bool b);
     void CreateBuyHero();
-    /// The star rule of a mode, from the fight clock and the hero's health ratio.
+    /// The star rule of a mode, from the fight clock and the hero's health ratio judged at the win (1 when the
+    /// fight has no hero).
     static InfoG GetStarLevel(MODE mode);
+    /// The same with a given health ratio (0..1).
+    static InfoG GetStarLevel(MODE mode, float hpleft);
     /// Coins and experience of a level within its map, from "GoldExp/GoldExp" (0, 0 and a log line when absent).
     static std::pair<int, int> Reward(int levelInMap);
 
 private:
     bool ramping_ = false;
     bool rampDone_ = false;
-    bool ownsRateHook_ = false;
     static inline engine::Ref<INFOGAME> instance_;
 };
 

@@ -5,9 +5,9 @@
 
 #include "engine/core/GameObject.h"
 #include "game/combat/SlowmotionManager.h"
+#include "game/combat/finish/CinematicLastHit.h"
 #include "game/fight/FightTutorial.h"
 #include "game/fight/lineup/EnemySpawner.h"
-#include "game/fighters/seams/HitHooks.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/core/EventDispatcher.h"
 #include "game/shell/core/TaskUtil.h"
@@ -44,10 +44,13 @@ bool EnemyManager::RemoveEnemy() {
         return true;
     }
     DisableLateEnemy();
-    // Without a finishing cinematic in the fight, the last ordinary kill ends it as the cinematic would.
-    if (!HitHooks::ActionLastHit)
+    // The finishing cinematic posts the win. A fight without one (no hero carries it) would never end: its last
+    // death ends it as the cinematic would.
+    if (!CinematicLastHit::Instance()) {
+        spdlog::warn("EnemyManager: no finishing cinematic in this fight; the last death posts the win itself");
         TaskUtil::Schedule(
-            this, [] { PostEvent(EventID::OnEndGame, "W"); }, 0.5f);
+            this, [] { PostEvent(EventID::OnEndGame, "W"); }, CinematicLastHit::kWinDelay);
+    }
     return false;
 }
 

@@ -16,6 +16,7 @@
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fight/lineup/LogLevel.h"
 #include "game/fighters/seams/FightHooks.h"
+#include "game/services/session/LogManager.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/core/TaskUtil.h"
 #include "game/shell/saved/CharacterData.h"
@@ -130,7 +131,8 @@ void EnemySpawner::CreateTrapp() { TrapSets::CreateTrapp(); }
 
 void EnemySpawner::CheckCurLevel() {
     int level = LevelData::LevelPlay();
-    spdlog::info("LogLevel level {} Easy time {} Pass place Level_{}", level, SlowmotionManager::timer, level);
+    QVNet::LogManager::LogLevel(level, QVNet::LevelDifficulty::Easy, int(SlowmotionManager::timer), QVNet::PassLevelStatus::Pass,
+                                "Level_" + std::to_string(level));
     LevelData::SetLevelPlay(level + 1);
     if (LevelData::CurrentLevel) LevelData::CurrentLevel->Level = level + 1;
 }

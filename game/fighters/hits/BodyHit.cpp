@@ -140,6 +140,7 @@ void BodyHit::Start() {
                 ATKbase += ATKbase * 0.15f;
                 cacheAttack->ATK = ATKbase;
             }
+            // The defence boost hardens the limbs that both strike and defend; the head and torso keep theirs.
             if (GameData::GetBeforeUP(UPGRADE_TYPE::DEF)) {
                 DEFBase += DEFBase * 0.15f;
                 if (cacheDefence) cacheDefence->DEF = DEFBase;

@@ -255,6 +255,25 @@ TEST(Pickups, PickedKindsGrantThroughTheHubAndBadgesFollowTheBoosts) {
     }
 }
 
+TEST(Pickups, EachPreFightBoostShowsItsBadgeFromTheStart) {
+    struct Case {
+        UPGRADE_TYPE boost;
+        int badge;
+    };
+    for (const Case& c :
+         {Case{UPGRADE_TYPE::ATK, 1}, Case{UPGRADE_TYPE::DEF, 2}, Case{UPGRADE_TYPE::HP, 3}, Case{UPGRADE_TYPE::SPEED, 4}}) {
+        SCOPED_TRACE(Name(c.boost));
+        Arena f({}, [&] { GameData::SetBeforeUP(c.boost, 1); });
+        for (int badge = 1; badge <= 4; ++badge) EXPECT_EQ(f.badges->IsShown(badge), badge == c.badge) << badge;
+        EXPECT_EQ(f.m->bUPs[0], c.boost == UPGRADE_TYPE::ATK);
+        EXPECT_EQ(f.m->bUPs[1], c.boost == UPGRADE_TYPE::SPEED);
+    }
+    Arena none;
+    for (int badge = 1; badge <= 4; ++badge) EXPECT_FALSE(none.badges->IsShown(badge)) << badge;
+    none.badges->Active(UPGRADE_TYPE::None);  // not a stat: nothing shows
+    for (int badge = 1; badge <= 4; ++badge) EXPECT_FALSE(none.badges->IsShown(badge)) << badge;
+}
+
 TEST(Pickups, DebugKeysOnlyWithTheFlag) {
     for (bool flag : {false, true}) {
         SCOPED_TRACE(flag);

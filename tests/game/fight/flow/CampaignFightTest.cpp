@@ -8,10 +8,15 @@
 #include "app/GameSetup.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collision2D.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Text.h"
 #include "game/combat/SlowmotionManager.h"
+#include "game/combat/finish/CinematicLastHit.h"
+#include "game/combat/items/ButtonItem.h"
+#include "game/combat/items/ItemControl.h"
+#include "game/combat/items/UIItem.h"
 #include "game/combat/traps/TrapSets.h"
 #include "game/economy/CoinManager.h"
 #include "game/fight/MainScene.h"
@@ -22,7 +27,13 @@
 #include "game/fight/results/UILose.h"
 #include "game/fight/results/UIWin.h"
 #include "game/fight/start/MenuCantro.h"
+#include "game/fighters/body/PartBody.h"
+#include "game/fighters/body/PlayerLogic.h"
+#include "game/fighters/control/PlayerControl.h"
 #include "game/fighters/health/HealthScript.h"
+#include "game/fighters/hits/BodyHit.h"
+#include "game/fighters/hits/CacheDefence.h"
+#include "game/fighters/stats/Character.h"
 #include "game/fighters/stats/CharacterConfig.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/core/TaskUtil.h"
@@ -125,7 +136,6 @@ TEST_F(CampaignTest, AWinShowsOneResultPaysAtOnceAndAdvancesBeforeAnEarlyNext) {
     OpenLevel(20);
     AdvanceReal(3.5);
     SlowmotionManager::timer = 45;
-    INFOGAME::rateHealth = 1;
     int coins0 = CoinManager::Instance()->coin(), exp0 = GameData::PlayerExp();
     PostEvent(EventID::OnEndGame, "W");
     PostEvent(EventID::OnEndGame, "L");  // a death during the finish changes nothing
@@ -148,7 +158,11 @@ TEST_F(CampaignTest, AWinShowsOneResultPaysAtOnceAndAdvancesBeforeAnEarlyNext) {
     // Next inside the half second before the advance still plays the next level.
     EXPECT_EQ(LevelData::LevelPlay(), 20);
     auto* oldSpawner = engine::FindObjectOfType<EnemySpawner>();
+    testkit::LogCapture log;
     win->ClickNext();
+    // The won level goes to the game server's level log with the fight clock.
+    EXPECT_TRUE(log.Has("QVNet.CSLevelLog"));
+    EXPECT_TRUE(log.Has(R"("difficulty":"easy","duration":45,"level":20,"status":"pass","where":"Level_20")")) << log.Text();
     EXPECT_EQ(LevelData::LevelPlay(), 21);
     EXPECT_EQ(LevelData::CurrentLevel->Level, 21);
     EXPECT_EQ(CoinManager::Instance()->coin(), coins0 + gold);  // nothing paid twice
@@ -182,12 +196,76 @@ TEST_F(CampaignTest, TheFightClockCountsGameTimeFromTheCountdownAndTheEndReadsIt
     AdvanceReal(2.6);
     EXPECT_TRUE(log.Has("level 1 win stars 3 coins"));
     EXPECT_TRUE(log.Has(" time 3"));
-    EXPECT_TRUE(log.Has("LogLevel level 1 Easy time 3 Pass place Level_1"));
+    EXPECT_TRUE(log.Has(R"("difficulty":"easy","duration":3,"level":1,"status":"pass","where":"Level_1")")) << log.Text();
     auto* old = engine::FindObjectOfType<EnemySpawner>();
     Screen<UIWin>()->ClickNext();
     ASSERT_TRUE(NextMain(old));
     h.Step(2);
     EXPECT_EQ(SlowmotionManager::timer, 0);
+}
+
+// The last enemy falls to a limb hit: the finish posts the only win, a skill's late strike posts a second one
+// that changes nothing, and the stars judge the hero's health at the win (a heal after the last damage counts).
+TEST_F(CampaignTest, TheFinishOnTheLastEnemyWinsTheFightOnce) {
+    OpenLevel(20);
+    AdvanceReal(3.5);
+    auto* manager = EnemyManager::Instance();
+    auto* finish = CinematicLastHit::Instance();
+    ASSERT_TRUE(finish);
+    EXPECT_TRUE(finish->gameObject()->CompareTag("Player"));
+    manager->countEnemy = 1;  // the enemy in the arena is the level's last
+    auto enemies = Enemies();
+    ASSERT_EQ(enemies.size(), 1u);
+    auto* health = finish->GetComponent<HealthScript>();
+    health->ChangeHealth(health->health - health->maxHealth * 0.2f);
+    health->RestoreHealth(50);
+    EXPECT_NEAR(finish->rateHealth, 0.2f, 0.01f);
+    fighttest::HubLog hub{EventID::OnEndGame, EventID::BreakWeapon};
+    SlowmotionManager::timer = 20;
+    const int level = LevelData::LevelPlay();
+
+    // The hero's hand on the enemy's head, with the enemy at its last point of health.
+    auto limb = [](engine::GameObject* root, BodyID id) {
+        for (auto* p : root->GetComponentsInChildren<PartBody>())
+            if (p->bodyId == id) return p->gameObject();
+        return static_cast<engine::GameObject*>(nullptr);
+    };
+    enemies[0]->GetComponent<HealthScript>()->health = 1;
+    engine::Collision2D c;
+    c.gameObject = limb(finish->gameObject(), BodyID::HandL);
+    c.transform = c.gameObject->transform();
+    limb(enemies[0]->gameObject(), BodyID::Head)->GetComponent<BodyHit>()->OnCollisionEnter2D(c);
+    EXPECT_EQ(hub.Count("BreakWeapon:"), 1);
+    ASSERT_TRUE(finish->bPowing);
+    AdvanceReal(0.3);
+    finish->BreakBody();  // a skill lands during the finish
+    AdvanceReal(5);
+    EXPECT_EQ(hub.Count("OnEndGame:W"), 2);  // the finish and the late strike; the line-up posts none
+    EXPECT_EQ(engine::FindObjectsOfType<UIWin>().size(), 1u);
+    auto* win = Screen<UIWin>();
+    ASSERT_TRUE(win);
+    EXPECT_NEAR(finish->rateHealth, 0.7f, 0.01f);
+    EXPECT_EQ(win->numStar, 3);
+    EXPECT_EQ(LevelData::LevelPlay(), level + 1);  // advanced once
+    EXPECT_FALSE(Screen<UILose>());
+}
+
+// A fight whose hero carries no finish still ends: the line-up's last death posts the win, logged.
+TEST(CampaignRules, WithoutAFinishTheLastDeathPostsTheWin) {
+    testkit::GameHarness h;
+    fighttest::HubLog hub{EventID::OnEndGame};
+    auto* go = engine::GameObject::Create("Fight");
+    auto* manager = go->AddComponent<EnemyManager>();
+    manager->countEnemy = 1;
+    testkit::LogCapture log;
+    EXPECT_FALSE(manager->RemoveEnemy());
+    EXPECT_TRUE(log.Has("no finishing cinematic"));
+    engine::Time::timeScale = 0;
+    h.AdvanceSeconds(0.45);
+    EXPECT_EQ(hub.Count("OnEndGame:W"), 0);
+    h.AdvanceSeconds(0.1);
+    EXPECT_EQ(hub.Count("OnEndGame:W"), 1);
+    engine::Time::timeScale = 1;
 }
 
 TEST_F(CampaignTest, DoubleCoinsPayTheDifferenceAndReplayTakesTheLevelBack) {
@@ -251,7 +329,9 @@ TEST_F(CampaignTest, AContinueRampsTheSpeedBackAndASecondLossGoesStraightToLose)
     AdvanceReal(2.1);
     auto* offer = Screen<UIContinue>();
     ASSERT_TRUE(offer);
+    EXPECT_TRUE(PlayerLogic::bEndWeapon);  // weapons stopped counting at the end
     INFOGAME::Instance()->Continue(true);
+    EXPECT_FALSE(PlayerLogic::bEndWeapon);  // and count again in the continued fight
     engine::Destroy(offer->gameObject());
     AdvanceReal(1);
     EXPECT_NEAR(engine::Time::timeScale, 0.5f, 0.05f);
@@ -263,6 +343,48 @@ TEST_F(CampaignTest, AContinueRampsTheSpeedBackAndASecondLossGoesStraightToLose)
     EXPECT_FALSE(Screen<UIContinue>());
     AdvanceReal(2);
     EXPECT_TRUE(Screen<UILose>());
+}
+
+TEST_F(CampaignTest, AnItemPaidByVideoAsksUnderItsNameAndTheLevelBeingPlayed) {
+    GameData::SetItemCount(ItemType::Health, 0);
+    testkit::LogCapture log;
+    OpenLevel(7, true);
+    AdvanceReal(3.5);
+    auto* bar = Screen<ItemControl>();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(bar->btnItems[0]);
+    ASSERT_EQ(bar->btnItems[0]->textVideo, "Health_GP");
+    bar->btnItems[0]->DownClick();
+    EXPECT_TRUE(log.Has("rewarded video for Health_GP (level 7)")) << log.Text();
+}
+
+TEST_F(CampaignTest, BoostsBoughtBeforeTheFightStrengthenTheHeroAndEndWithTheCountdown) {
+    const UPGRADE_TYPE boosts[] = {UPGRADE_TYPE::ATK, UPGRADE_TYPE::DEF, UPGRADE_TYPE::HP, UPGRADE_TYPE::SPEED};
+    for (auto t : boosts) GameData::SetBeforeUP(t, 1);
+    OpenLevel(2);
+    h.Step(2);
+    auto* hero = engine::GameObject::FindWithTag("Player");
+    ASSERT_TRUE(hero);
+    auto record = Character::Load(CharacterID::C1);
+    ASSERT_TRUE(record);
+    const CharacterStat base = record->CurrentFormat();
+    auto* health = hero->GetComponent<HealthScript>();
+    EXPECT_FLOAT_EQ(health->maxHealth, base.HP.Value + std::trunc(base.HP.Value * 0.15f));
+    EXPECT_FLOAT_EQ(health->health, health->maxHealth);
+    EXPECT_NEAR(hero->GetComponent<PlayerControl>()->fValueSpeed, base.SPD.Value * 1.15f, 1e-5);
+    for (auto* limb : hero->GetComponentsInChildren<BodyHit>()) {
+        if (!limb->cacheDefence || limb->bodyType != BodyType::Semi) continue;
+        EXPECT_NEAR(limb->cacheDefence->DEF, base.DEF.Value * 1.15f, 1e-4);
+    }
+    auto* badges = Screen<UIItem>();
+    ASSERT_TRUE(badges);
+    for (auto t : boosts) EXPECT_TRUE(badges->IsShown(int(t))) << Name(t);
+    // The boosts are for this one fight: the countdown's end clears them, and the marks stay for the fight.
+    EXPECT_TRUE(GameData::GetBeforeUP(UPGRADE_TYPE::HP));
+    AdvanceReal(3.5);
+    ASSERT_TRUE(BadLogic::bReady);
+    for (auto t : boosts) EXPECT_FALSE(GameData::GetBeforeUP(t)) << Name(t);
+    for (auto t : boosts) EXPECT_TRUE(badges->IsShown(int(t))) << Name(t);
 }
 
 TEST_F(CampaignTest, PauseShowsOneScreenAndRetryStartsTheSameLevelUnpaused) {
@@ -291,13 +413,11 @@ TEST(CampaignRules, StarRuleBoundaries) {
     } cases[] = {{1, 45, 3}, {0.30f, 60, 3}, {0.29f, 60, 2}, {0.30f, 61, 2}, {0.25f, 75, 1}, {0, 0, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hp << " " << c.clock);
-        INFOGAME::rateHealth = c.hp;
         SlowmotionManager::timer = c.clock;
-        EXPECT_EQ(INFOGAME::GetStarLevel(MODE::Normal).Stars(), c.stars);
+        EXPECT_EQ(INFOGAME::GetStarLevel(MODE::Normal, c.hp).Stars(), c.stars);
     }
     SlowmotionManager::timer = 75;
-    INFOGAME::rateHealth = 0.25f;
-    InfoG g = INFOGAME::GetStarLevel(MODE::Normal);
+    InfoG g = INFOGAME::GetStarLevel(MODE::Normal, 0.25f);
     EXPECT_EQ(UIWin::RowText(2, g), "Time: <color=green>75s</color>>60s");
     EXPECT_FLOAT_EQ(INFOGAME::GetStarLevel(MODE::Nightmare).timeLimit, 210);
     EXPECT_FLOAT_EQ(INFOGAME::GetStarLevel(MODE::None).timeLimit, 120);

@@ -13,8 +13,10 @@
 #include "game/fighters/control/AutoPlay.h"
 #include "game/fighters/control/PlayerSpawn.h"
 #include "game/fighters/motion/Movement.h"
+#include "game/fighters/stats/CharacterConfig.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/saved/CharacterData.h"
+#include "game/shell/saved/GameData.h"
 #include "game/shell/saved/TutorialData.h"
 #include "support/HitControlKit.h"
 
@@ -121,6 +123,18 @@ TEST_F(PlayerControlTest, SpeedBoostAndBuffs) {
     pc->UpSpeed(-30);
     EXPECT_NEAR(pc->fValueSpeed, 1, 1e-6);  // the buff's end restores the speed it changed
     EXPECT_NEAR(pc->movement->moveSpeed, 19, 1e-4);
+}
+
+TEST_F(PlayerControlTest, PreFightSpeedBoostRaisesTheHerosSpeedFromTheStart) {
+    auto speed = [](GameObject* hero) { return hero->GetComponent<PlayerControl>()->movement->moveSpeed; };
+    auto* plain = Fighter(ClassChar::Player, {-30, 0});
+    const float spd = plain->GetComponent<CharacterConfig>()->format.SPD.Value;
+    ASSERT_GT(spd, 0);
+    EXPECT_NEAR(speed(plain), spd * 19, 1e-3);
+    GameData::SetBeforeUP(UPGRADE_TYPE::SPEED, 1);
+    auto* boosted = Fighter(ClassChar::Player, {30, 0});
+    EXPECT_NEAR(speed(boosted), spd * 1.15f * 19, 1e-3);
+    EXPECT_NEAR(boosted->GetComponent<PlayerControl>()->fValueSpeed, spd * 1.15f, 1e-5);
 }
 
 TEST_F(PlayerControlTest, HeroChoice) {

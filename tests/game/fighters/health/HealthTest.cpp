@@ -211,6 +211,40 @@ TEST_F(HealthTest, EnemyHealthGoesToTheRouterAndDeadBodiesGoWhenMoreFollow) {
     EXPECT_TRUE(lastBody);
 }
 
+TEST_F(HealthTest, DeadBodiesGoAfterFourSecondsOfGameTimeAndTheRevivalWaitsRealTime) {
+    FakeBook* book = Router(ModeGame::Survival);
+    BadLogic::bSurvival = true;
+    for (float scale : {0.5f, 0.f}) {
+        SCOPED_TRACE(scale);
+        HealthScript* hs = Fighter(ClassChar::Enemy, 10);
+        engine::Ref<GameObject> body(hs->gameObject());
+        hs->ChangeHealth(10);
+        engine::Time::timeScale = scale;
+        hs->RemoveEnemy();
+        RunSeconds(7.9);
+        EXPECT_TRUE(body);
+        RunSeconds(0.2);
+        EXPECT_EQ(bool(body), scale == 0);  // gone after 8 s of real time at half speed; kept while time stands still
+        engine::Time::timeScale = 1;
+        if (body) engine::Destroy(body.get());
+        StepPhysics();
+    }
+
+    // The survival revival runs while the game is paused: its 0.25 s count real time.
+    HealthScript* hero = Fighter(ClassChar::Player, 100);
+    EXPECT_FALSE(hero->ChangeHealth(150));
+    ASSERT_TRUE(book->revival);
+    engine::Time::timeScale = 0;
+    book->revival(true);
+    h.AdvanceSeconds(0.2);
+    EXPECT_TRUE(Manager::IsWaiting());
+    h.AdvanceSeconds(0.1);
+    EXPECT_FALSE(Manager::IsWaiting());
+    EXPECT_FALSE(hero->bEnd());
+    EXPECT_FLOAT_EQ(hero->health, 0);  // -50 + half of 100
+    engine::Time::timeScale = 1;
+}
+
 TEST_F(HealthTest, HealthBarShowsEachTextAndFlashesForATenthOfASecond) {
     PlayerManager* bar = Bar();
     StepPhysics();

@@ -12,6 +12,7 @@
 #include "game/fighters/view/EffectManager.h"
 #include "game/fighters/view/EffectTemplates.h"
 #include "game/shell/core/BadLogic.h"
+#include "game/shell/saved/GameData.h"
 #include "support/HitControlKit.h"
 
 using namespace fighttest;
@@ -126,6 +127,52 @@ TEST_F(BodyHitTest, ShieldTurnsHitsIntoMisses) {
     // The enemy is not shielded.
     Touch(Hit(enemy, BodyID::Head), Limb(player, BodyID::HandR));
     EXPECT_EQ(Hp(enemy), 920);
+}
+
+TEST_F(BodyHitTest, EveryHitIsAddedToItsSidesDamageCountAsDealt) {
+    auto* router = LogicEnemy::Instance();
+    ASSERT_NE(router, nullptr);
+    Touch(Hit(player, BodyID::Head), Limb(enemy, BodyID::HandR));
+    WaitFlash(player);
+    Touch(Hit(enemy, BodyID::BodyT), Limb(player, BodyID::HandL));
+    EXPECT_EQ(router->_DamageOfPlayer, 80);
+    EXPECT_EQ(router->_DamageOfEnemy, 35);
+    // While the shield is up the hero's hits count 0: what the hero took stays as it was.
+    BadLogic::bShield = true;
+    WaitFlash(enemy);
+    Touch(Hit(player, BodyID::BodyT), Limb(enemy, BodyID::HandR));
+    Touch(Hit(enemy, BodyID::Head), Limb(player, BodyID::HandR));
+    EXPECT_EQ(router->_DamageOfPlayer, 80);
+    EXPECT_EQ(router->_DamageOfEnemy, 35 + 80);
+}
+
+TEST_F(BodyHitTest, PreFightBoostsRaiseTheHerosAttackOnEveryStrikerAndDefenceOnTheLimbsThatDoBoth) {
+    auto* plain = Fighter(ClassChar::Player, {-60, 0});
+    GameData::SetBeforeUP(UPGRADE_TYPE::ATK, 1);
+    GameData::SetBeforeUP(UPGRADE_TYPE::DEF, 1);
+    auto* boosted = Fighter(ClassChar::Player, {60, 0});
+    auto* foe = Fighter(ClassChar::Enemy, {0, 60});
+    int attackers = 0, defenders = 0;
+    for (auto* part : Limbs(boosted)) {
+        auto* b = part->GetComponent<BodyHit>();
+        auto* p = Hit(plain, part->bodyId);
+        SCOPED_TRACE(Name(part->bodyId));
+        if (b->cacheAttack) {
+            ++attackers;
+            EXPECT_NEAR(b->cacheAttack->ATK, p->cacheAttack->ATK * 1.15f, 1e-4f);
+        }
+        if (b->cacheDefence) {
+            EXPECT_GT(p->cacheDefence->DEF, 0);
+            const bool both = b->bodyType == BodyType::Semi;
+            defenders += both;
+            EXPECT_NEAR(b->cacheDefence->DEF, p->cacheDefence->DEF * (both ? 1.15f : 1.f), 1e-4f);
+        }
+    }
+    EXPECT_EQ(attackers, 10);  // four hands and feet, six arm and leg parts
+    EXPECT_EQ(defenders, 6);   // the arm and leg parts; head and torso keep their defence
+    // The enemies keep their line-up stats.
+    for (auto* a : foe->GetComponentsInChildren<CacheAttack>()) EXPECT_FLOAT_EQ(a->ATK, 100);
+    for (auto* d : foe->GetComponentsInChildren<CacheDefence>()) EXPECT_FLOAT_EQ(d->DEF, 20);
 }
 
 TEST_F(BodyHitTest, OnlyOpposingAttackersHit) {

@@ -103,6 +103,30 @@ TEST(BattleEffects, ADamageTextRisesAndFadesOnRealTimeThenGoesBackToItsPool) {
     EXPECT_EQ(e.m->textDame->listGo.size(), 3u);
 }
 
+TEST(BattleEffects, APlainGainTextRisesWhiteWithoutFadingOnRealTime) {
+    testkit::GameHarness h;
+    auto* go = GameObject::Create("TextCoin");
+    go->AddComponent<engine::WorldText>()->color = Color::Green();
+    auto* script = go->AddComponent<TextMeshScript>();
+    h.Step();
+    engine::Time::timeScale = 0.5f;  // slowed: the text keeps its real-time pace
+    script->SexTextNormal({2, 1}, "+50");
+    auto* text = go->GetComponent<engine::WorldText>();
+    EXPECT_EQ(text->text, "+50");
+    ExpectColor(text->color, Color::White(), "gain text");
+    h.Step(18);  // 0.3 s: half the rise range (3 units) at 10 a second
+    EXPECT_NEAR(go->transform()->Position().y, 4, 1e-3);
+    h.Step(30);  // 0.5 s of the second half at 5 a second
+    EXPECT_NEAR(go->transform()->Position().y, 6.5f, 0.02f);
+    EXPECT_FLOAT_EQ(text->color.a, 1);
+    EXPECT_TRUE(go->activeSelf());
+    h.Step(7);
+    EXPECT_NEAR(go->transform()->Position().y, 7, 1e-3);
+    EXPECT_EQ(go->transform()->Position().x, 2);
+    EXPECT_FALSE(go->activeSelf());  // back to its pool
+    engine::Time::timeScale = 1;
+}
+
 TEST(BattleEffects, PoolsGrowWhenEveryTextIsInUse) {
     Effects e;
     for (int i = 0; i < 5; ++i) e.m->TextDame({float(i), 0}, 5, false, false);
