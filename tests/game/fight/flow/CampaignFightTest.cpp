@@ -336,7 +336,10 @@ TEST_F(CampaignTest, AContinueRampsTheSpeedBackAndASecondLossGoesStraightToLose)
     AdvanceReal(1);
     EXPECT_NEAR(engine::Time::timeScale, 0.5f, 0.05f);
     AdvanceReal(1.1);
-    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1);
+    // The ramp is over: full speed, or the slow motion of a hit landed meanwhile in the resumed fight.
+    auto* slow = engine::FindObjectOfType<SlowmotionManager>();
+    ASSERT_TRUE(slow);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, slow->bSlow ? slow->timeScale : 1.f);
     EXPECT_TRUE(PlayerLogic::bAvailaible);
     PostEvent(EventID::OnEndGame, "L");
     AdvanceReal(2.1);
