@@ -3,7 +3,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "game/combat/finish/FinishSetup.h"
 #include "game/combat/items/ItemServices.h"
 #include "game/combat/pickups/PickupTemplates.h"
@@ -14,11 +16,13 @@
 #include "game/economy/UINotEnoughCoin.h"
 #include "game/fight/MainScene.h"
 #include "game/fight/levels/uLevelManager.h"
+#include "game/fight/lineup/EnemyManager.h"
 #include "game/fighters/ai/AISetup.h"
 #include "game/fighters/body/FightLayers.h"
 #include "game/fighters/body/FighterTemplate.h"
 #include "game/fighters/control/FighterControlSetup.h"
 #include "game/fighters/view/EffectTemplates.h"
+#include "game/heroes/CharacterUI.h"
 #include "game/services/AllInOne.h"
 #include "game/services/MrkRemote.h"
 #include "game/services/session/NetMonobehavior.h"
@@ -78,7 +82,15 @@ void FollowScenes() {
 /// The campaign: the menu's level picker lives in the menu scene and hands its level to the fight.
 void WireCampaign() {
     engine::SceneManager::AddLoadedListener([](engine::Scene scene, engine::LoadSceneMode) {
-        if (scene.buildIndex == int(SceneName::Menu)) engine::GameObject::Create("LevelPicker")->AddComponent<uLevelManager>();
+        if (scene.buildIndex != int(SceneName::Menu)) return;
+        // The picker shows its numbers when it wakes, on the menu's level texts.
+        engine::World::Batch batch;
+        auto* picker = engine::GameObject::Create("LevelPicker")->AddComponent<uLevelManager>();
+        if (auto* menu = engine::FindObjectOfType<MenuUI>()) {
+            picker->textOld = menu->textOldLevel;
+            picker->textLevel = menu->textLevel;
+            picker->textNext = menu->textNextLevel;
+        }
     });
     MenuUI::ClickLevel = [] {
         if (auto* picker = uLevelManager::Instance()) picker->ClickLevel();
@@ -86,6 +98,11 @@ void WireCampaign() {
     PreloadManager::LevelPlay = [] { return LevelData::LevelPlay(); };
     // The fight's item bar asks its videos with the level being played.
     ItemServices::LevelPlay = [] { return LevelData::LevelPlay(); };
+    // The fight's enemy queue shows each enemy's avatar from its display asset.
+    EnemyManager::EnemyAvatar = [](const std::string& number) {
+        auto ui = engine::Resources::Load<CharacterUI>("CharacterUI/EUI" + number);
+        return ui ? ui->SprAvatar : std::string();
+    };
 }
 }  // namespace
 

@@ -26,6 +26,9 @@
 #include "game/fight/FightTutorial.h"
 #include "game/fight/LogicEnemy.h"
 #include "game/fight/flow/INFOGAME.h"
+#include "game/fight/hud/EnemyHUD.h"
+#include "game/fight/hud/EnemyTarget.h"
+#include "game/fight/hud/UIEnemyStatus.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fight/lineup/EnemySpawner.h"
 #include "game/fight/lineup/LogLevel.h"
@@ -47,8 +50,8 @@
 #include "game/fighters/view/EffectTemplates.h"
 #include "game/shell/audio/AudioManager.h"
 #include "game/shell/core/BadLogic.h"
-#include "game/shell/saved/TutorialData.h"
 #include "game/shell/saved/CharacterData.h"
+#include "game/shell/saved/TutorialData.h"
 #include "game/shell/uikit/Mover.h"
 #include "game/shell/uikit/UIButton.h"
 
@@ -194,6 +197,18 @@ void MainScene::Build() {
     auto* spawner = fight->AddComponent<EnemySpawner>();
     spawner->posStart = {kEnemyFar, kEnemyStart, {-kEnemyFar.x, kEnemyFar.y}};
     manager->enemySpawner = spawner;
+    EnemyHUD::Build(uiGame->transform(), *manager);
+    // The weapon gift's own pointer toward its drop spot; at rest below the enemy's.
+    engine::Ref<EnemyTarget> giftPointer(EnemyTarget::Build(uiGame->transform(), "GiftTarget", {0, -100}));
+    ItemServices::PointerShow = [giftPointer](const std::string& sprite) {
+        if (auto* p = giftPointer.get()) p->SetUI(engine::Sprite::Load(sprite), false);
+    };
+    ItemServices::PointerSync = [giftPointer](engine::Vec2 hero, engine::Vec2 spot) {
+        if (auto* p = giftPointer.get()) p->SyncPos(spot, hero);
+    };
+    ItemServices::PointerOff = [giftPointer] {
+        if (auto* p = giftPointer.get()) p->Off();
+    };
     engine::Ref<EnemyManager> managerRef(manager);
     ItemServices::GetEnemyPos = [managerRef]() -> std::optional<engine::Vec2> {
         auto* m = managerRef.get();
@@ -237,6 +252,7 @@ void MainScene::Build() {
 
 void MainScene::Register() {
     UIWin::RegisterTemplate();
+    UIEnemyStatus::RegisterTemplate();
     UILose::RegisterTemplate();
     UIContinue::RegisterTemplate();
     UIKO::RegisterTemplate();

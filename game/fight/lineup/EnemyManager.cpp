@@ -3,11 +3,22 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/RectTransform.h"
 #include "game/combat/SlowmotionManager.h"
 #include "game/combat/finish/CinematicLastHit.h"
 #include "game/fight/FightTutorial.h"
+#include "game/fight/hud/EnemiesStatus.h"
+#include "game/fight/hud/EnemyTarget.h"
+#include "game/fight/hud/HPBarScript.h"
+#include "game/fight/hud/UIEnemyStatus.h"
 #include "game/fight/lineup/EnemySpawner.h"
+#include "game/fighters/body/RgContainer.h"
+#include "game/fighters/view/CameraControl.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/core/EventDispatcher.h"
 #include "game/shell/core/TaskUtil.h"
@@ -28,16 +39,60 @@ void EnemyManager::Awake() {
     if (!instance_) instance_ = this;
     lateToltalKill = AchievementData::GetCurrentValue(AchievementType::Warrior, "");
     if (auto* router = LogicEnemy::Instance()) router->RegisterBookkeeping(ModeGame::Single, this, this);
+    if (auto* fill = imgFill.get()) fill->fillAmount = 1;
+}
+
+void EnemyManager::Start() { StartCoroutine(FindPlayer()); }
+
+engine::Routine EnemyManager::FindPlayer() {
+    while (!posP) {
+        if (auto* hero = engine::GameObject::FindWithTag("Player")) posP = engine::Ref<engine::Transform>(hero->transform());
+        if (!posP) co_await engine::NextFrame{};
+    }
+}
+
+void EnemyManager::Update() {
+    if (!bSyncPos) return;
+    auto* target = enemyTarget.get();
+    auto* enemy = GetEnemyPos();
+    if (!target || !enemy) return;
+    engine::Vec2 pos = enemy->Position();
+    auto* camera = CameraControl::Instance.get();
+    if (!camera || camera->bCheckTarget(pos))
+        target->Off();
+    else
+        target->SyncPos(pos, posP ? posP->Position() : engine::Vec2{});
 }
 
 void EnemyManager::OnDestroy() {
     if (instance_.get() == this) instance_ = nullptr;
 }
 
-void EnemyManager::SendHealthEnemy(const std::string&, float) {}
+std::string EnemyManager::RatioText(float ratio) { return std::to_string(int(std::max(ratio, 0.f) * 100)) + "%"; }
+
+void EnemyManager::SendHealthEnemy(const std::string& health, float ratio) {
+    if (auto* t = textHp.get()) t->text = health;
+    if (auto* fill = imgFill.get()) fill->fillAmount = ratio;
+    if (auto* flash = imgFillEffect.get()) {
+        flash->fillAmount = ratio;
+        flash->enabled = true;
+    }
+    if (auto* t = textRatio.get()) t->text = RatioText(ratio);
+    if (auto* bar = hpBar.get()) bar->Change(ratio);
+    reset_.Stop();
+    engine::Ref<EnemyManager> self(this);
+    reset_ = ScheduleGameTime(kFlash, [self] {
+        if (self) self->Reset();
+    });
+}
+
+void EnemyManager::Reset() {
+    if (auto* flash = imgFillEffect.get()) flash->enabled = false;
+}
 
 bool EnemyManager::RemoveEnemy() {
     --countEnemy;
+    bSyncPos = false;
     if (countEnemy > 0) {
         TaskUtil::Schedule(
             this, [this] { CreateEnemy(); }, 2.f);
@@ -76,11 +131,73 @@ std::optional<CharacterStat> EnemyManager::GetStat(const std::string& id) {
     return s;
 }
 
-void EnemyManager::SetCount(int count, const std::vector<std::string>&) { countEnemy = count; }
+void EnemyManager::SetCount(int count, const std::vector<std::string>& ids) {
+    countEnemy = count;
+    auto* status = rectStatus.get();
+    if (!status) return;
+    for (int i = 0; i < count; ++i) {
+        auto* go = engine::Instantiate(UIEnemyStatus::kTemplate, status->getT(i));
+        auto* row = go ? go->GetComponent<UIEnemyStatus>() : nullptr;
+        listUI.emplace_back(row);
+        if (!row) continue;
+        const std::string id = size_t(i) < ids.size() ? ids[size_t(i)] : std::string();
+        std::string number = id.size() > 1 && id[0] == 'C' ? id.substr(1) : id;
+        std::string avatar = EnemyAvatar ? EnemyAvatar(number) : std::string();
+        if (avatar.empty())
+            spdlog::warn("EnemyManager: no avatar for enemy \"{}\" (CharacterUI/EUI{})", id, number);
+        else if (auto* img = row->imgAva.get()) {
+            img->SetSprite(avatar);
+            img->SetNativeSize();
+        }
+        row->Active();
+    }
+}
 
-void EnemyManager::ShowActive(int) {}
+UIEnemyStatus* EnemyManager::Row(int row) const {
+    return row >= 0 && size_t(row) < listUI.size() ? listUI[size_t(row)].get() : nullptr;
+}
 
-void EnemyManager::DisableLateEnemy() {}
+void EnemyManager::MoveInto(int row, int slot) {
+    auto* r = Row(row);
+    auto* status = rectStatus.get();
+    auto* t = r && status ? status->getT(slot) : nullptr;
+    if (!t) return;
+    r->transform()->SetParent(t, false);
+    engine::RectTransform::Of(r->gameObject())->SetPosition({});
+}
+
+void EnemyManager::ShowActive(int newIndex) {
+    if (newIndex == 0) {
+        if (auto* r = Row(0)) r->Current();
+        MoveInto(0, 0);
+        lateIndex = 0;
+    } else {
+        if (newIndex != lateIndex) {
+            MoveInto(lateIndex, lateIndex + 1);
+            lateIndex = newIndex;
+        }
+        if (auto* r = Row(indexRound)) r->Disable();
+        if (auto* r = Row(newIndex)) r->Current();
+        indexRound = newIndex;
+        MoveInto(newIndex, 0);
+    }
+    bSyncPos = true;
+    if (auto* target = enemyTarget.get())
+        if (auto* r = Row(newIndex)) target->SetUI(r->sprMain(), true);
+    // The small bar over the head of the enemy that just came in.
+    auto* spawner = enemySpawner.get();
+    auto* enemy = spawner ? spawner->currentEnemy.get() : nullptr;
+    auto* body = enemy ? enemy->GetComponent<RgContainer>() : nullptr;
+    // It hangs from the fighter's root (evenly scaled, unlike the limbs), above the head.
+    if (auto* head = body ? body->Get(BodyID::Head) : nullptr)
+        hpBar = HPBarScript::Build(enemy->transform(),
+                                   head->transform()->Position() - enemy->transform()->Position() + engine::Vec2{0, 0.75f});
+}
+
+void EnemyManager::DisableLateEnemy() {
+    if (auto* r = Row(indexRound)) r->Disable();
+    if (auto* bar = hpBar.get()) bar->Disable();
+}
 
 void EnemyManager::SpawnEnemy() {
     if (enemySpawner) enemySpawner->CreateEnemy();

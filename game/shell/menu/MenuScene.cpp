@@ -111,6 +111,16 @@ void MenuScene::Build() {
     ui->btnCampaign = WidgetKit::Button("BtnCampaign", root, "CAMPAIGN", "ui/ButtonGreen", {0, 70}, {560, 170}, 68);
     ui->btnSurvial = WidgetKit::Button("BtnSurvival", root, "SURVIVAL", "ui/ButtonOrange", {-470, 70}, {340, 130}, 50);
     ui->btnArena = WidgetKit::Button("BtnArena", root, "ARENA", "ui/ButtonOrange", {470, 70}, {340, 130}, 50);
+    // The campaign's levels under its button: the one just played, the next to play, the one after.
+    auto* levels = UIBuilder::CreateImage("CampaignLevels", root, {0.04f, 0.05f, 0.08f, 0.7f});
+    levels->rectTransform()->Place({0.5f, 0.5f}, {0, -80}, {460, 90});
+    levels->raycastTarget = false;
+    auto* current = UIBuilder::CreateImage("Current", levels->transform(), {1, 0.82f, 0.3f, 1}, "ui/Circle");
+    current->rectTransform()->Place({0.5f, 0.5f}, {0, 0}, {110, 110});
+    current->raycastTarget = false;
+    ui->textOldLevel = WidgetKit::Label("LevelOld", levels->transform(), "", 40, {-150, 0}, {140, 70}, {0.6f, 0.65f, 0.75f, 1});
+    ui->textLevel = WidgetKit::Label("Level", current->transform(), "", 52, {0, 0}, {110, 70}, {0.12f, 0.1f, 0.06f, 1});
+    ui->textNextLevel = WidgetKit::Label("LevelNext", levels->transform(), "", 40, {150, 0}, {140, 70}, kInk);
 
     // The other screens, along the bottom.
     struct Entry {

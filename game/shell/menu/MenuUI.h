@@ -29,6 +29,9 @@ public:
     engine::Ref<engine::GameObject> tLock;
     /// The coin counter; may be absent.
     engine::Ref<engine::Text> textCoin;
+    /// The campaign's previous, next-to-play and following level numbers, under the campaign button; the level
+    /// picker fills them.
+    engine::Ref<engine::Text> textOldLevel, textLevel, textNextLevel;
 
     void ClickCampaign();
     /// The answer of the campaign check (name as the callers know it).

@@ -17,6 +17,7 @@
 #include "game/combat/items/PropertisContact.h"
 #include "game/combat/pickups/ItemManager.h"
 #include "game/fight/MainScene.h"
+#include "game/fight/hud/EnemyTarget.h"
 #include "game/fight/start/FightStart.h"
 #include "game/fighters/health/HealthScript.h"
 #include "game/fighters/hits/BodyHit.h"
@@ -99,4 +100,20 @@ TEST_F(FightTest, MainCarriesTheItemBarTheBuffHubAndThePickups) {
     EXPECT_TRUE(pickups->wallLeft->activeSelf() && pickups->wallRight->activeSelf());
     EXPECT_LT(std::fabs(pickups->tempScript->transform()->Position().x), MainScene::kHalfWidth);
     EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(OutputPath("main-items.png")));
+
+    // The weapon gift points at its drop spot with a pointer of its own, showing the gift's picture, until it drops.
+    EnemyTarget* gift = nullptr;
+    for (auto* t : engine::FindObjectsOfType<EnemyTarget>())
+        if (t->gameObject()->name == "GiftTarget") gift = t;
+    ASSERT_TRUE(gift);
+    EXPECT_FALSE(gift->view->activeSelf());
+    std::string picture = bar->sprs[size_t(bar->indexNextWp - 1)];
+    EXPECT_TRUE(engine::ScriptedUI::Click(bar->btnItems[3].get()));
+    h.Step(2);
+    ASSERT_TRUE(bar->GiftPending());
+    EXPECT_TRUE(gift->view->activeSelf());
+    EXPECT_EQ(gift->imgAva->sprite, engine::Sprite::Load(picture));
+    h.AdvanceSeconds(2.2);
+    EXPECT_FALSE(bar->GiftPending());
+    EXPECT_FALSE(gift->view->activeSelf());
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/GameSetup.h"
+#include "engine/core/Format.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collision2D.h"
@@ -21,6 +22,9 @@
 #include "game/economy/CoinManager.h"
 #include "game/fight/MainScene.h"
 #include "game/fight/flow/INFOGAME.h"
+#include "game/fight/hud/EnemiesStatus.h"
+#include "game/fight/hud/HPBarScript.h"
+#include "game/fight/hud/UIEnemyStatus.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fight/lineup/EnemySpawner.h"
 #include "game/fight/results/UIContinue.h"
@@ -109,6 +113,16 @@ TEST_F(CampaignTest, CountdownThenTheLineUpComesOneEnemyAtATime) {
     ASSERT_TRUE(spawner);
     EXPECT_EQ(Name(enemies[0]->characterID), spawner->levelConfig.listEnemy[0]);
     EXPECT_FLOAT_EQ(enemies[0]->GetComponent<HealthScript>()->maxHealth, spawner->enemisFormat[0].HP);
+    // The enemy HUD: one queue row per enemy with its avatar, the first one fighting in front; its health in
+    // the shortest form, at 100 %.
+    ASSERT_EQ(manager->listUI.size(), 3u);
+    for (auto& row : manager->listUI) EXPECT_TRUE(row && row->sprMain());
+    EXPECT_EQ(manager->listUI[0]->transform()->Parent(), manager->rectStatus->getT(0));
+    EXPECT_TRUE(manager->listUI[0]->rectCurrent->activeSelf());
+    auto* health = enemies[0]->GetComponent<HealthScript>();
+    EXPECT_EQ(manager->textHp->text, engine::Format::General(health->maxHealth));
+    EXPECT_EQ(manager->textRatio->text, "100%");
+    ASSERT_TRUE(manager->hpBar);
 
     AdvanceReal(1.5);
     EXPECT_FALSE(BadLogic::bReady);
@@ -124,12 +138,24 @@ TEST_F(CampaignTest, CountdownThenTheLineUpComesOneEnemyAtATime) {
     ASSERT_NE(manager->GetEnemyPos()->gameObject(), enemies[0]->gameObject());
     // The far side from the hero (spawn points at 10 and -10, the near one at 4; it may already be walking).
     EXPECT_GT(std::fabs(manager->GetEnemyPos()->Position().x), 7.f);
+    EXPECT_EQ(manager->listUI[1]->transform()->Parent(), manager->rectStatus->getT(0));
+    EXPECT_EQ(manager->listUI[0]->transform()->Parent(), manager->rectStatus->getT(1));
+    EXPECT_TRUE(manager->listUI[0]->rectDisable1->activeSelf());
     EXPECT_TRUE(FightRouter::Get()->RemoveEnemy());
     AdvanceReal(2.1);
     EXPECT_FALSE(FightRouter::Get()->RemoveEnemy());
     AdvanceReal(2.1);
     EXPECT_EQ(manager->countEnemy, 0);
     engine::Time::timeScale = 1;
+    // A blow of 12.5 on the last one shows the half point and the whole percent left, here and on its arena bar.
+    auto* last = manager->GetEnemyPos()->gameObject()->GetComponent<HealthScript>();
+    ASSERT_TRUE(last && manager->hpBar);
+    const float before = last->health;  // the fight may already have touched it
+    last->ChangeHealth(12.5f);
+    EXPECT_EQ(manager->textHp->text, engine::Format::General(before - 12.5f));
+    EXPECT_NE(manager->textHp->text.find(".5"), std::string::npos);
+    EXPECT_EQ(manager->textRatio->text, EnemyManager::RatioText(last->Ratio()));
+    EXPECT_FLOAT_EQ(manager->hpBar->tFill->LocalScale().x, last->Ratio());
 }
 
 TEST_F(CampaignTest, AWinShowsOneResultPaysAtOnceAndAdvancesBeforeAnEarlyNext) {
@@ -488,6 +514,10 @@ TEST_F(CampaignTest, FromTheMenuToAWinAndBackWithTheSavedKeys) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("GetModeUnlocked_map1_Normal", 0), 1);
     auto* menu = engine::FindObjectOfType<MenuUI>();
     ASSERT_TRUE(menu);
+    // The picker's numbers on the menu: the level before, the next to play, the one after.
+    EXPECT_EQ(menu->textOldLevel->text, "0");
+    EXPECT_EQ(menu->textLevel->text, "1");
+    EXPECT_EQ(menu->textNextLevel->text, "2");
     menu->ClickCampaign();
     auto* spawner = NextMain(nullptr);
     ASSERT_TRUE(spawner);
@@ -511,4 +541,5 @@ TEST_F(CampaignTest, FromTheMenuToAWinAndBackWithTheSavedKeys) {
     EXPECT_FALSE(BadLogic::bPause);
     EXPECT_EQ(CacheScene::whereInter, "pause_tomenu");
     EXPECT_EQ(LevelData::LevelPlay(), 2);
+    EXPECT_EQ(engine::FindObjectOfType<MenuUI>()->textLevel->text, "2");
 }
