@@ -145,6 +145,12 @@ void MainScene::Build() {
     };
     battle->tLimitTop = marker("LimitTop", kCeiling);
     battle->tLimitBot = marker("LimitBot", kFloorTop - 0.8f);
+    // A fighter reaches about this far around its torso; the view keeps them and a strip of floor in sight.
+    battle->frameSide = 2;
+    battle->frameBelow = 3;
+    battle->frameAbove = 3;
+    battle->bFrameFloor = true;
+    battle->floorInView = 0.4f;
 
     // The arena: floor, walls and ceiling of "Ground", a wall painting behind.
     const float t = 2;  // thickness

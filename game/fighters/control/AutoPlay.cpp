@@ -5,24 +5,38 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/fighters/body/StatusKv.h"
+#include "game/shell/core/BadLogic.h"
 
 namespace game {
 
-engine::Vec2 AutoPlay::StickToward(engine::Vec2 self, engine::Vec2 target, double t) {
+engine::Vec2 AutoPlay::StickToward(engine::Vec2 self, engine::Vec2 target, double t, float phase, float rate) {
     float dx = target.x - self.x;
     float h = dx > 0 ? 1.f : -1.f;
     if (std::fabs(dx) > 3) return {h, 0};
     // Close in: lean on the enemy and bob up and down so that hands and feet strike.
-    return {h, 0.6f * std::sin(float(t) * 6.f)};
+    return {h, 0.6f * std::sin(float(t) * rate + phase)};
+}
+
+void AutoPlay::Start() {
+    phase = engine::Random::Range(0.f, 2 * engine::kPi);
+    rate = engine::Random::Range(5.f, 7.f);
 }
 
 void AutoPlay::Update() {
     auto* me = GetComponent<StatusKv>();
     if (!me || me->bOver) {
         if (driving_) engine::Input::SetScriptedAxes({});
+        return;
+    }
+    // Like a player's hand under the closed doors, the bot waits for the countdown: the enemy and the fight
+    // clock only start then.
+    if (!BadLogic::bReady) {
+        driving_ = true;
+        engine::Input::SetScriptedAxes({});
         return;
     }
     engine::Vec2 pos = transform()->Position();
@@ -39,7 +53,8 @@ void AutoPlay::Update() {
     }
     driving_ = true;
     // With nobody left to fight the hero settles back onto the floor.
-    engine::Input::SetScriptedAxes(best ? StickToward(pos, best->Position(), engine::Time::time) : engine::Vec2{0, -1});
+    engine::Input::SetScriptedAxes(best ? StickToward(pos, best->Position(), engine::Time::time, phase, rate)
+                                        : engine::Vec2{0, -1});
 }
 
 void AutoPlay::OnDestroy() {

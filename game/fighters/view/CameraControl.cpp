@@ -31,7 +31,59 @@ engine::Camera* CameraControl::Cam() const {
 }
 
 void CameraControl::SetSize(float size) {
+    // A zoom shows no less than frames the fighters and the floor, and never more than the base view for it.
+    if (size < sizeOr) size = std::min(std::max(size, FramingSize()), sizeOr);
     if (auto* c = Cam()) c->orthographicSize = size;
+}
+
+bool CameraControl::FramingBox(Box& box, bool withFloor) const {
+    bool any = false;
+    for (auto& r : listTarget) {
+        if (!r) continue;
+        engine::Vec2 p = r->Position();
+        engine::Vec2 lo{p.x - frameSide, p.y - frameBelow}, hi{p.x + frameSide, p.y + frameAbove};
+        if (!any) {
+            box = {lo, hi};
+            any = true;
+        } else {
+            box.min = {std::min(box.min.x, lo.x), std::min(box.min.y, lo.y)};
+            box.max = {std::max(box.max.x, hi.x), std::max(box.max.y, hi.y)};
+        }
+    }
+    if (!any) return false;
+    if (withFloor && bFrameFloor && tLimitBot) box.min.y = std::min(box.min.y, tLimitBot->Position().y + floorInView);
+    // Nothing outside the arena needs showing (a reach through a wall, a body flung past a limit).
+    box.min.x = std::max(box.min.x, -xWidthLimit);
+    box.max.x = std::min(box.max.x, xWidthLimit);
+    if (tLimitBot) box.min.y = std::max(box.min.y, tLimitBot->Position().y);
+    if (tLimitTop) box.max.y = std::min(box.max.y, tLimitTop->Position().y);
+    box.max = {std::max(box.max.x, box.min.x), std::max(box.max.y, box.min.y)};
+    return true;
+}
+
+float CameraControl::FramingSize() const {
+    auto* c = Cam();
+    Box box;
+    if (!c || !FramingBox(box, true)) return 0;
+    float aspect = c->aspect() > 0 ? c->aspect() : 1.f;
+    return std::max((box.max.y - box.min.y) * 0.5f, (box.max.x - box.min.x) * 0.5f / aspect);
+}
+
+engine::Vec2 CameraControl::Frame(engine::Vec2 p) const {
+    Box box, bodies;
+    if (!FramingBox(box, true) || !FramingBox(bodies, false)) return p;
+    // Clamps v so that lo..hi is in a view of half-size `half`; false when the view is too small for it.
+    auto axis = [](float& v, float lo, float hi, float half) {
+        float from = hi - half, to = lo + half;
+        if (from > to) return false;
+        v = engine::mathf::Clamp(v, from, to);
+        return true;
+    };
+    // Where the view cannot hold the whole region on an axis the follow point keeps its say; a fighter high in
+    // the air comes before the floor.
+    axis(p.x, box.min.x, box.max.x, width);
+    if (!axis(p.y, box.min.y, box.max.y, height)) axis(p.y, bodies.min.y, bodies.max.y, height);
+    return p;
 }
 
 void CameraControl::Awake() {
@@ -181,6 +233,8 @@ void CameraControl::LateUpdate() {
     if (!shake_.IsRunning()) shakeOffset_ = {};
     engine::Vec2 base = transform()->Position() - appliedOffset_;
     if (!bLock) {
+        // The fighters move during a zoom: the framing of the view size follows them.
+        if (bZooming) SetSize(sizeTemp);
         UpdateSize();
         std::erase_if(listTarget, [](const engine::Ref<engine::Transform>& r) { return !r; });
         if (!listTarget.empty()) {
@@ -194,6 +248,7 @@ void CameraControl::LateUpdate() {
                 for (auto& r : listTarget) p += r->Position();
                 p = p / float(listTarget.size());
             }
+            p = Frame(p);
             // Where the view is wider (or taller) than the arena, it stays centred on the arena on that axis.
             p.x = rangeX >= 0 ? engine::mathf::Clamp(p.x, -rangeX, rangeX) : 0.f;
             if (tLimitTop && tLimitBot) {
@@ -203,7 +258,8 @@ void CameraControl::LateUpdate() {
                     p.y = (tLimitTop->Position().y + tLimitBot->Position().y) * 0.5f;
             }
             target = p;
-            base = bSmoothness ? MoveTowards(base, target, fSmoothness * engine::Time::deltaTime) : target;
+            // Easing may lag the target, but not so far that a fighter or the floor leaves the view.
+            base = bSmoothness ? Frame(MoveTowards(base, target, fSmoothness * engine::Time::deltaTime)) : target;
         }
     }
     transform()->SetPosition(base + shakeOffset_);

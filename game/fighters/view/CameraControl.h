@@ -65,6 +65,13 @@ public:
     engine::Vec2 posOriginalShake;
     /// The finishing target is set; the list is no longer shrunk by ClearTarget.
     bool bLasthit = false;
+    /// How far a fighter reaches around its followed point (the torso), world units: the view keeps that
+    /// much around every target, so a zoom or a fighter in the air never cuts a body off.
+    float frameSide = 0, frameBelow = 0, frameAbove = 0;
+    /// The view keeps the floor in sight: its bottom edge stays at most `floorInView` world units above the
+    /// bottom limit marker.
+    bool bFrameFloor = false;
+    float floorInView = 0.5f;
 
     /// Adds a followed transform unless already listed.
     void AddTarget(engine::Transform* t);
@@ -85,6 +92,9 @@ public:
     bool bCheckTarget(engine::Vec2 pos) const;
     /// Recomputes `width`, `height` and the clamping ranges from the camera's current size and aspect.
     void UpdateSize();
+    /// The smallest view half-height (world units) that shows every target with its reach, and the floor;
+    /// 0 without targets. A zoom never shows less than this, and never more than `sizeOr` because of it.
+    float FramingSize() const;
     /// Does nothing.
     void ShowTarget() {}
 
@@ -95,6 +105,14 @@ public:
     void OnDisable() override;
 
 private:
+    struct Box {
+        engine::Vec2 min, max;
+    };
+    /// The region the view should hold: the targets with their reach (and down to the floor `withFloor`),
+    /// inside the arena; false without targets.
+    bool FramingBox(Box& box, bool withFloor) const;
+    /// Moves a camera centre so the framing box is in view, where the view is large enough for it.
+    engine::Vec2 Frame(engine::Vec2 p) const;
     engine::Camera* Cam() const;
     void SetSize(float size);
     void StartZoom(bool bOut, float fromSize);

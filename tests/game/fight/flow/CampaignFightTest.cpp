@@ -136,7 +136,8 @@ TEST_F(CampaignTest, CountdownThenTheLineUpComesOneEnemyAtATime) {
     EXPECT_EQ(manager->GetEnemyPos()->gameObject(), enemies[0]->gameObject());
     AdvanceReal(0.2);
     ASSERT_NE(manager->GetEnemyPos()->gameObject(), enemies[0]->gameObject());
-    EXPECT_GT(std::fabs(manager->GetEnemyPos()->Position().x), 9.f);  // the far side from the hero
+    // The far side from the hero (spawn points at 10 and -10, the near one at 4; it may already be walking).
+    EXPECT_GT(std::fabs(manager->GetEnemyPos()->Position().x), 7.f);
     EXPECT_EQ(manager->listUI[1]->transform()->Parent(), manager->rectStatus->getT(0));
     EXPECT_EQ(manager->listUI[0]->transform()->Parent(), manager->rectStatus->getT(1));
     EXPECT_TRUE(manager->listUI[0]->rectDisable1->activeSelf());
@@ -149,8 +150,9 @@ TEST_F(CampaignTest, CountdownThenTheLineUpComesOneEnemyAtATime) {
     // A blow of 12.5 on the last one shows the half point and the whole percent left, here and on its arena bar.
     auto* last = manager->GetEnemyPos()->gameObject()->GetComponent<HealthScript>();
     ASSERT_TRUE(last && manager->hpBar);
+    const float before = last->health;  // the fight may already have touched it
     last->ChangeHealth(12.5f);
-    EXPECT_EQ(manager->textHp->text, engine::Format::General(last->maxHealth - 12.5f));
+    EXPECT_EQ(manager->textHp->text, engine::Format::General(before - 12.5f));
     EXPECT_NE(manager->textHp->text.find(".5"), std::string::npos);
     EXPECT_EQ(manager->textRatio->text, EnemyManager::RatioText(last->Ratio()));
     EXPECT_FLOAT_EQ(manager->hpBar->tFill->LocalScale().x, last->Ratio());
@@ -196,6 +198,36 @@ TEST_F(CampaignTest, AWinShowsOneResultPaysAtOnceAndAdvancesBeforeAnEarlyNext) {
     auto* next = NextMain(oldSpawner);
     ASSERT_TRUE(next);
     EXPECT_EQ(next->getCurrentData().Level, 21);
+}
+
+TEST_F(CampaignTest, TheFightClockCountsGameTimeFromTheCountdownAndTheEndReadsIt) {
+    testkit::LogCapture log;
+    OpenLevel(1);
+    for (int i = 0; i < 600 && !BadLogic::bReady; ++i) h.Step();
+    ASSERT_TRUE(BadLogic::bReady);  // the countdown is over: the clock starts from 0 now
+    EXPECT_EQ(SlowmotionManager::timer, 0);
+    PostEvent(EventID::SlowMotion, "5_0.5");  // 5 s of real time at half speed: 2.5 s on the clock
+    AdvanceReal(5.05);
+    EXPECT_EQ(SlowmotionManager::timer, 2);
+    BadLogic::PAUSE();  // time scale 0: the clock stands still
+    AdvanceReal(3);
+    EXPECT_EQ(SlowmotionManager::timer, 2);
+    BadLogic::UNPAUSE();
+    AdvanceReal(0.6);
+    EXPECT_EQ(SlowmotionManager::timer, 3);
+    PostEvent(EventID::OnEndGame, "W");
+    AdvanceReal(2);
+    EXPECT_EQ(SlowmotionManager::timer, 3);  // frozen at the end
+    // The stars and the level result read the fight's own time, before the next fight starts its clock again.
+    AdvanceReal(2.6);
+    EXPECT_TRUE(log.Has("level 1 win stars 3 coins"));
+    EXPECT_TRUE(log.Has(" time 3"));
+    EXPECT_TRUE(log.Has(R"("difficulty":"easy","duration":3,"level":1,"status":"pass","where":"Level_1")")) << log.Text();
+    auto* old = engine::FindObjectOfType<EnemySpawner>();
+    Screen<UIWin>()->ClickNext();
+    ASSERT_TRUE(NextMain(old));
+    h.Step(2);
+    EXPECT_EQ(SlowmotionManager::timer, 0);
 }
 
 // The last enemy falls to a limb hit: the finish posts the only win, a skill's late strike posts a second one
@@ -330,7 +362,10 @@ TEST_F(CampaignTest, AContinueRampsTheSpeedBackAndASecondLossGoesStraightToLose)
     AdvanceReal(1);
     EXPECT_NEAR(engine::Time::timeScale, 0.5f, 0.05f);
     AdvanceReal(1.1);
-    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1);
+    // The ramp is over: full speed, or the slow motion of a hit landed meanwhile in the resumed fight.
+    auto* slow = engine::FindObjectOfType<SlowmotionManager>();
+    ASSERT_TRUE(slow);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, slow->bSlow ? slow->timeScale : 1.f);
     EXPECT_TRUE(PlayerLogic::bAvailaible);
     PostEvent(EventID::OnEndGame, "L");
     AdvanceReal(2.1);

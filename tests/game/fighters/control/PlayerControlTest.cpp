@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameSetup.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -180,13 +181,32 @@ TEST_F(PlayerControlTest, AutoplayBotWalksAtTheNearestEnemy) {
     EXPECT_EQ(AutoPlay::StickToward({0, 0}, {-10, 0}, 0), (Vec2{-1, 0}));
     EXPECT_EQ(AutoPlay::StickToward({0, 0}, {1, 0}, 0.1).x, 1);
 
+    EXPECT_NE(AutoPlay::StickToward({0, 0}, {1, 0}, 0.1, 1.f, 5.f).y, AutoPlay::StickToward({0, 0}, {1, 0}, 0.1).y);
+
     Floor(-2.75f);
     auto* hero = Fighter(ClassChar::Player, {-6, 0});
-    hero->AddComponent<AutoPlay>();
+    auto* bot = hero->AddComponent<AutoPlay>();
     Fighter(ClassChar::Enemy, {6, 0}, CharacterID::C2);
     Fighter(ClassChar::Enemy, {-20, 0}, CharacterID::C3);
+    BadLogic::bReady = false;  // the countdown: the bot keeps its hands off like the enemy AI
+    RunSeconds(1.5);
+    EXPECT_LT(hero->transform()->Position().x, -5);
+    BadLogic::bReady = true;
     RunSeconds(1.5);
     EXPECT_GT(hero->transform()->Position().x, -4);
+    BadLogic::bReady = false;
+
+    // The swing rhythm comes from the seeded random source: the same seed swings alike, another differently.
+    auto rhythm = [&](uint64_t seed) {
+        engine::Random::InitState(seed);
+        auto* b = engine::GameObject::Create("Bot")->AddComponent<AutoPlay>();
+        RunSeconds(0.05);
+        return std::pair{b->phase, b->rate};
+    };
+    EXPECT_EQ(rhythm(7), rhythm(7));
+    EXPECT_NE(rhythm(7), rhythm(8));
+    EXPECT_GE(bot->rate, 5.f);
+    EXPECT_LE(bot->rate, 7.f);
 }
 
 TEST_F(PlayerControlTest, AutoplayFlagPutsTheBotOnTheHeroOfTheMainFight) {

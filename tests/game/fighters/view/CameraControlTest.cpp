@@ -232,3 +232,76 @@ TEST(BattleCamera, TellsWhetherAPointIsOnScreen) {
     EXPECT_FALSE(a.cc->bCheckTarget({w + 0.01f, 0}));
     EXPECT_FALSE(a.cc->bCheckTarget({0, -13.5f}));
 }
+
+TEST(BattleCamera, AZoomKeepsBothFightersAndTheFloorInView) {
+    // Fighters reach 2 to each side of their torso and 3 above and below it; the floor line is 1 above the
+    // bottom limit (-8). Zooms of 8 would shrink the view from 13 to 5.
+    struct Case {
+        const char* what;
+        Vec2 hero, enemy;
+        float wantSize;
+        bool floorSeen;
+    } cases[] = {
+        {"standing side by side: the whole zoom", {-2, -4}, {3, -4}, 5, true},
+        {"the enemy knocked high: the zoom stops where both and the floor fit", {-2, -4}, {2, 6}, 8, true},
+        {"far apart: the zoom stops at the width that holds both", {-12, -4}, {12, -4}, 28 / 2.f / (16 / 9.f), true},
+        {"one at the ceiling: no zoom, both bodies before the floor", {0, -3}, {0, 19}, 13, false},
+        {"beside a wall: the reach through the wall needs no showing", {-29, -4}, {-25, -4}, 5, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Arena a;
+        a.cc->frameSide = 2, a.cc->frameBelow = 3, a.cc->frameAbove = 3;
+        a.cc->bFrameFloor = true, a.cc->floorInView = 1;
+        a.cc->sizeZoom = 8, a.cc->speedZoomIn = 0.5f;
+        auto* hero = a.Target(c.hero);
+        auto* enemy = a.Target(c.enemy);
+        a.cc->AddTarget(hero);
+        a.cc->AddTarget(enemy);
+        a.h.Step();
+        a.cc->ZoomIn(true);
+        a.h.Step(20);  // the zoom has shrunk as far as it may and holds
+        ASSERT_TRUE(a.cc->bZooming);
+        EXPECT_NEAR(a.cam->orthographicSize, c.wantSize, 0.01f);
+        EXPECT_NEAR(a.cc->height, a.cam->orthographicSize, 1e-5);
+        Vec2 at = a.Pos();
+        auto inView = [&](Vec2 lo, Vec2 hi) {
+            lo = {std::max(lo.x, -30.f), std::max(lo.y, -8.f)}, hi = {std::min(hi.x, 30.f), std::min(hi.y, 20.f)};
+            return lo.x >= at.x - a.cc->width - 1e-3f && hi.x <= at.x + a.cc->width + 1e-3f &&
+                   lo.y >= at.y - a.cc->height - 1e-3f && hi.y <= at.y + a.cc->height + 1e-3f;
+        };
+        for (Vec2 p : {c.hero, c.enemy}) EXPECT_TRUE(inView(p - Vec2{2, 3}, p + Vec2{2, 3})) << p.x << "," << p.y;
+        EXPECT_EQ(at.y - a.cc->height <= -7 + 1e-3f, c.floorSeen);
+        EXPECT_GE(at.y - a.cc->height, -8 - 1e-3f);  // never below the arena
+    }
+}
+
+TEST(BattleCamera, TheZoomsFramingFollowsFightersThatMoveAndAnEasedCamera) {
+    Arena a(30, 20, -8, /*smooth*/ true);
+    a.cc->frameSide = 2, a.cc->frameBelow = 3, a.cc->frameAbove = 3;
+    a.cc->bFrameFloor = true, a.cc->floorInView = 1;
+    auto* hero = a.Target({-2, -4});
+    auto* enemy = a.Target({3, -4});
+    a.cc->AddTarget(hero);
+    a.cc->AddTarget(enemy);
+    a.h.AdvanceSeconds(3);  // eased onto them
+    a.cc->sizeZoom = 8, a.cc->speedZoomIn = 0.5f;
+    a.cc->ZoomIn(true);
+    a.h.Step(20);
+    EXPECT_NEAR(a.cam->orthographicSize, 5, 0.01f);
+    enemy->SetPosition({3, 8});  // thrown up during the hold: the view opens up at once
+    a.h.Step();
+    EXPECT_NEAR(a.cam->orthographicSize, 9, 0.01f);  // -7 .. 11
+    EXPECT_LE(a.Pos().y - a.cc->height, -7 + 1e-3f);
+    EXPECT_GE(a.Pos().y + a.cc->height, 11 - 1e-3f);
+    // Both thrown to the far side: the easing camera lags its target but not so far that they leave the view.
+    hero->SetPosition({20, -4});
+    enemy->SetPosition({24, -4});
+    a.h.Step();
+    EXPECT_LT(a.Pos().x, a.cc->target.x);  // still easing
+    EXPECT_GE(a.Pos().x + a.cc->width, 26 - 1e-3f);
+    EXPECT_LE(a.Pos().x - a.cc->width, 18 + 1e-3f);
+    a.h.Step(30 + 80 + 5);  // the hold, then back out by 0.1 a step
+    EXPECT_FALSE(a.cc->bZooming);
+    EXPECT_FLOAT_EQ(a.cam->orthographicSize, 13);  // back to the base view
+}
