@@ -2,6 +2,7 @@
 #include "engine/ui/Joystick.h"
 
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -15,7 +16,20 @@ Vec2 Joystick::Direction() const {
     if (auto scripted = Input::ScriptedAxes()) return *scripted;
     if (!isActiveAndEnabled()) return {};
     if (dragging_) return drag_.Length() < deadZone ? Vec2{} : drag_;
-    return Input::KeyboardAxes();
+    Vec2 keys = Input::KeyboardAxes();
+    if (keys.x == 0 && keys.y == 0) return {};
+    return ReachableByTouch() ? keys : Vec2{};
+}
+
+bool Joystick::ReachableByTouch() const {
+    auto* events = EventSystem::Find();
+    if (!events) return true;
+    RectTransform* bg = background ? background.get() : RectTransform::Of(this);
+    GameObject* top = events->TopmostHit(bg->ScreenCenter());
+    if (!top) return true;  // nothing of ours takes touches there: the keys still steer
+    for (Transform* t = top->transform(); t; t = t->Parent())
+        if (t == transform()) return true;
+    return false;
 }
 
 void Joystick::Follow(Vec2 screen) {

@@ -24,9 +24,12 @@ public:
     float deadZone = 0;
 
     /// The stick's axes: x -1 (left) .. 1 (right), y -1 (down) .. 1 (up); length at most 1 while dragged.
+    /// The keyboard deflects the stick only where a touch could reach it (nothing drawn over its centre).
     Vec2 Direction() const;
     float Horizontal() const { return Direction().x; }
     float Vertical() const { return Direction().y; }
+    /// A touch at the stick's centre would land on the stick (true when no event system is running).
+    bool ReachableByTouch() const;
     /// True while the pointer holds the stick.
     bool IsDragging() const { return dragging_; }
 

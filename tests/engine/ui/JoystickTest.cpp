@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UITestScene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 
 using namespace engine;
@@ -67,6 +68,19 @@ TEST(UIJoystick, KeyboardDrivesItWhenNotDraggedAndScriptsOverrideBoth) {
     ExpectAxes(st.stick->Direction(), {0.25f, 1}, "scripted, clamped");
     Input::ClearScriptedAxes();
     ExpectAxes(st.stick->Direction(), {-1, 0}, "script cleared");
+
+    // The keys are the touch: while something drawn over the stick (the closed doors) takes the touches, they do
+    // not steer either; once it goes they do again.
+    auto* cover = UIBuilder::CreateImage("Doors", st.s.root(), Color::Black());
+    cover->rectTransform()->Stretch();
+    st.s.Frame();
+    ExpectAxes(st.stick->Direction(), {0, 0}, "covered");
+    cover->raycastTarget = false;  // drawn, but lets touches through
+    ExpectAxes(st.stick->Direction(), {-1, 0}, "see-through cover");
+    cover->raycastTarget = true;
+    cover->gameObject()->SetActive(false);
+    st.s.Frame();
+    ExpectAxes(st.stick->Direction(), {-1, 0}, "uncovered");
 }
 
 TEST(UIJoystick, PhysicsStepsReadTheAxesOfTheirFrame) {
