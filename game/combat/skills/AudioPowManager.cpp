@@ -45,12 +45,7 @@ void AudioPowManager::Play(const std::string& name) {
         spdlog::error("AudioPowManager {} not found", name);
         return;
     }
-    auto* src = ads.get();
-    if (!src || !s->clip) return;
-    s->audioSource = src;
-    src->volume = s->fVolume * fValueVolume;
-    src->pitch = s->fPitch;
-    src->PlayOneShot(s->clip);
+    s->PlayOneShotOn(ads.get(), fValueVolume);
 }
 
 }  // namespace game

@@ -6,6 +6,14 @@
 
 namespace game {
 
+void Sound::PlayOneShotOn(engine::AudioSource* src, float volumeFactor) {
+    if (!src || !clip) return;
+    audioSource = src;
+    src->volume = fVolume * volumeFactor;
+    src->pitch = fPitch;
+    src->PlayOneShot(clip);
+}
+
 Sound* AudioData::Find(const std::string& name) {
     for (auto& s : Sounds)
         if (s.sName == name) return &s;

@@ -25,6 +25,10 @@ struct Sound {
     bool loop = false;
     /// The source the sound was last bound to; set by the players, never by the bank.
     engine::Ref<engine::AudioSource> audioSource;
+
+    /// Binds the sound to `src` and plays it once there, over whatever still plays, at its own volume times
+    /// `volumeFactor` and its pitch; nothing without a source or a clip.
+    void PlayOneShotOn(engine::AudioSource* src, float volumeFactor);
 };
 
 /// A bank: {"Sounds": [{"sName", "clip" (clip resource path), "fVolume", "fPitch", "loop"}]}.

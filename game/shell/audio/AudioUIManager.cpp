@@ -29,12 +29,7 @@ void AudioUIManager::Play(const std::string& soundName) {
         spdlog::info("AudioUIManager {} not found", soundName);
         return;
     }
-    auto* src = ads.get();
-    if (!src || !s->clip) return;
-    s->audioSource = src;
-    src->volume = s->fVolume * fValueVolume;
-    src->pitch = s->fPitch;
-    src->PlayOneShot(s->clip);
+    s->PlayOneShotOn(ads.get(), fValueVolume);
 }
 
 }  // namespace game

@@ -14,12 +14,7 @@ void MusicManager::Awake() {
 void MusicManager::PlayOneShot(const std::string& name) {
     if (!bOn) return;
     Sound* s = Find(name);
-    auto* src = adsOneShot.get();
-    if (!s || !src || !s->clip) return;
-    s->audioSource = src;
-    src->volume = s->fVolume * fValueVolume;
-    src->pitch = s->fPitch;
-    src->PlayOneShot(s->clip);
+    if (s) s->PlayOneShotOn(adsOneShot.get(), fValueVolume);
 }
 
 void MusicManager::PlayStartFight() { PlayOneShot("ThoiKen" + std::to_string(engine::Random::Range(1, 4))); }
