@@ -348,6 +348,51 @@ void CampaignTest::Loss(bool videos) {
 TEST_F(CampaignTest, ALossWithoutAVideoGoesToTheLoseScreenAt4s) { Loss(false); }
 TEST_F(CampaignTest, ALossWithAVideoReadyOffersTheContinueAt2s) { Loss(true); }
 
+// Every button of the lose screen leaves through the loading scene for its own scene with its interstitial due;
+// a skip bought with a video passes the level first.
+TEST_F(CampaignTest, EveryLoseScreenButtonLeavesForItsSceneWithItsInterstitial) {
+    struct Case {
+        const char* name;
+        engine::Ref<UIButton> UILose::*button;
+        SceneName scene;
+        const char* placement;
+        int levelAfter;
+        bool upgrade;
+    } cases[] = {
+        {"skip", &UILose::btnSkip, SceneName::Main, "lose_replay", 3, false},
+        {"replay", &UILose::btnReplay, SceneName::Main, "lose_replay", 2, false},
+        {"menu", &UILose::btnToMenu, SceneName::Menu, "lose_tomenu", 2, false},
+        {"upgrade", &UILose::btnUpgrade, SceneName::Menu, "lose_tomenu", 2, true},
+        {"buy hero", &UILose::btnBuyHero, SceneName::Menu, "lose_tomenu", 2, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BadLogic::bUpgrade = false;
+        CacheScene::whereInter.clear();
+        OpenLevel(2, true);
+        AdvanceReal(3.5);
+        PostEvent(EventID::OnEndGame, "L");
+        AdvanceReal(2.1);
+        if (auto* offer = Screen<UIContinue>()) offer->ClickNo();
+        AdvanceReal(1);  // the lose screen is open and has seen a video ready
+        auto* lose = Screen<UILose>();
+        ASSERT_TRUE(lose);
+        auto* button = (lose->*c.button).get();
+        ASSERT_TRUE(button);
+        button->Click();
+        if (button == lose->btnSkip.get()) {
+            EXPECT_EQ(CacheScene::whereInter, "");  // the video plays first
+            AdvanceReal(3);
+        }
+        EXPECT_EQ(CacheScene::indexScene, int(c.scene));
+        EXPECT_EQ(CacheScene::whereInter, c.placement);
+        EXPECT_EQ(LevelData::LevelPlay(), c.levelAfter);
+        EXPECT_EQ(BadLogic::bUpgrade, c.upgrade);
+        EXPECT_FALSE(BadLogic::bPause);
+        h.Step(30);  // through the loading scene
+    }
+}
+
 TEST_F(CampaignTest, AContinueRampsTheSpeedBackAndASecondLossGoesStraightToLose) {
     OpenLevel(2, true);
     AdvanceReal(3.5);
