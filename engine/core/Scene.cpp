@@ -189,7 +189,10 @@ std::shared_ptr<AsyncOperation> QueueUnload(const Scene& s, const std::string& w
 
 void SceneManager::Register(const std::string& name, int buildIndex, Builder builder) {
     auto& r = Registry();
-    r.erase(std::remove_if(r.begin(), r.end(), [&](const Entry& e) { return e.name == name; }), r.end());
+    // A name and a build position each belong to one scene: the newest registration of either wins.
+    r.erase(std::remove_if(r.begin(), r.end(),
+                           [&](const Entry& e) { return e.name == name || (buildIndex >= 0 && e.buildIndex == buildIndex); }),
+            r.end());
     r.push_back({name, buildIndex, std::move(builder)});
 }
 

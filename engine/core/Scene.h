@@ -33,7 +33,8 @@ public:
 class SceneManager {
 public:
     using Builder = std::function<void()>;
-    /// Registers a scene builder; buildIndex is its position in the build list.
+    /// Registers a scene builder; buildIndex is its position in the build list. It replaces an earlier scene
+    /// of the same name or at the same position.
     static void Register(const std::string& name, int buildIndex, Builder builder);
     static bool IsRegistered(const std::string& name);
     static std::vector<std::string> RegisteredNames();

@@ -1,5 +1,6 @@
 // Harness for game tests: a headless engine whose process-wide game flags start fresh.
 #pragma once
+#include "game/fight/levels/LevelData.h"
 #include "game/fighters/body/PlayerLogic.h"
 #include "game/shell/core/BadLogic.h"
 #include "support/Harness.h"
@@ -12,6 +13,7 @@ public:
         game::BadLogic::Reset();
         game::CacheScene::Reset();
         game::PlayerLogic::Reset();
+        game::LevelData::Reset();  // the level the last picker chose lives for the whole process
     }
 };
 

@@ -91,6 +91,21 @@ TEST_F(Scenes, LoadDuringFrameWaitsForItsEnd) {
     EXPECT_NE(GameObject::Find("ShopRoot"), nullptr);
 }
 
+TEST_F(Scenes, ARegistrationTakesOverItsNameAndItsBuildPosition) {
+    SceneManager::Register("Arena", 2, [] { GameObject::Create("ArenaRoot"); });
+    EXPECT_FALSE(SceneManager::IsRegistered("Fight"));  // position 2 is the arena's now
+    SceneManager::LoadScene(2);
+    h.Step();
+    EXPECT_NE(GameObject::Find("ArenaRoot"), nullptr);
+    SceneManager::Register("Arena", 4, [] { GameObject::Create("ArenaRoot4"); });
+    SceneManager::LoadScene(4);
+    h.Step();
+    EXPECT_NE(GameObject::Find("ArenaRoot4"), nullptr);
+    SceneManager::LoadScene(2);  // nothing is at 2 any more: logged, the arena stays
+    h.Step();
+    EXPECT_NE(GameObject::Find("ArenaRoot4"), nullptr);
+}
+
 TEST_F(Scenes, UnknownSceneIsLoggedNotFatal) {
     SceneManager::LoadScene("NoSuchScene");
     auto op = SceneManager::LoadSceneAsync(999);
