@@ -9,11 +9,16 @@
 
 namespace engine {
 
-RenderDevice::~RenderDevice() {
-    life_.reset();
+RenderDevice::~RenderDevice() { Close(); }
+
+void RenderDevice::Close() {
+    life_.reset();  // textures made by this renderer are gone with it
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    surface_ = nullptr;
+    window_ = nullptr;
 }
 
 bool RenderDevice::OpenWindow(const std::string& title, int width, int height) {
@@ -32,6 +37,7 @@ bool RenderDevice::OpenWindow(const std::string& title, int width, int height) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    Close();
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
@@ -55,6 +61,7 @@ bool RenderDevice::OpenWindow(const std::string& title, int width, int height) {
 }
 
 bool RenderDevice::OpenOffscreen(int width, int height) {
+    Close();  // a second open replaces the first
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface_) {
         spdlog::error("cannot create an offscreen surface: {}", SDL_GetError());

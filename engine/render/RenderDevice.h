@@ -60,6 +60,8 @@ public:
     bool ReadPixel(int x, int y, uint8_t rgba[4]);
 
 private:
+    /// Lets go of the renderer, the offscreen surface and the window.
+    void Close();
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
