@@ -379,8 +379,8 @@ TEST_F(CampaignTest, EveryLoseScreenButtonLeavesForItsSceneWithItsInterstitial) 
         ASSERT_TRUE(lose);
         auto* button = (lose->*c.button).get();
         ASSERT_TRUE(button);
-        button->Click();
-        if (button == lose->btnSkip.get()) {
+        button->Click();  // may leave the scene at once, and the screen with it
+        if (c.button == &UILose::btnSkip) {
             EXPECT_EQ(CacheScene::whereInter, "");  // the video plays first
             AdvanceReal(3);
         }
