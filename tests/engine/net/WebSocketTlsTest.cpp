@@ -72,6 +72,7 @@ TEST(WebSocketTlsTest, TrustedCertificateCarriesMessagesAndAnUntrustedOneIsRefus
     ASSERT_TRUE(server.Start());
     std::string url = "wss://127.0.0.1:" + std::to_string(server.Port()) + "/";
 
+    Outcome good, refused;  // before the io thread, which must stop before they go
     IoThreads io(1);
     auto connect = [&](const WebSocketOptions& options, Outcome& out) {
         WebSocketEvents e;
@@ -89,7 +90,6 @@ TEST(WebSocketTlsTest, TrustedCertificateCarriesMessagesAndAnUntrustedOneIsRefus
 
     WebSocketOptions trusting;
     trusting.extraCertificatesPem = cert.certificate;
-    Outcome good;
     auto socket = connect(trusting, good);
     socket->Send("hello");  // queued until the handshake is done
     ASSERT_TRUE(DrainUntil(
@@ -104,7 +104,6 @@ TEST(WebSocketTlsTest, TrustedCertificateCarriesMessagesAndAnUntrustedOneIsRefus
         EXPECT_EQ(good.received[0], "echo:hello");
     }
 
-    Outcome refused;
     auto untrusted = connect(WebSocketOptions{}, refused);  // the system's trust store only
     ASSERT_TRUE(DrainUntil(
         [&] {
@@ -112,8 +111,10 @@ TEST(WebSocketTlsTest, TrustedCertificateCarriesMessagesAndAnUntrustedOneIsRefus
             return refused.closed;
         },
         10));
-    std::lock_guard lock(refused.mutex);
-    EXPECT_NE(refused.closeReason.find("TLS"), std::string::npos) << refused.closeReason;
-    EXPECT_TRUE(refused.received.empty());
+    {
+        std::lock_guard lock(refused.mutex);
+        EXPECT_NE(refused.closeReason.find("TLS"), std::string::npos) << refused.closeReason;
+        EXPECT_TRUE(refused.received.empty());
+    }
     socket->Close();
 }
