@@ -20,13 +20,6 @@ namespace game {
 
 namespace {
 
-engine::Vec2 MoveTowards(engine::Vec2 from, engine::Vec2 to, float maxStep) {
-    engine::Vec2 d = to - from;
-    float length = d.Length();
-    if (length <= maxStep || length == 0) return to;
-    return from + d * (maxStep / length);
-}
-
 /// The limbs a pose moves: the upper body, whose other limbs follow their parents.
 constexpr const char* kPosedLimbs[] = {"BodyT", "Head", "ArmL", "HandL", "ArmR", "HandR"};
 
@@ -117,7 +110,7 @@ void AnimSkill::ActiveSkill(engine::Transform* t) {
 
 engine::Routine AnimSkill::MoveFirst() {
     while (true) {
-        engine::Vec2 p = MoveTowards(transform()->Position(), targetBefore, kMoveSpeed * engine::Time::deltaTime);
+        engine::Vec2 p = engine::Vec2::MoveTowards(transform()->Position(), targetBefore, kMoveSpeed * engine::Time::deltaTime);
         transform()->SetPosition(p);
         if (p == targetBefore) {
             bMove = true;
@@ -133,7 +126,7 @@ void AnimSkill::Update() {
     float now = transform()->LocalRotation();
     float turn = engine::mathf::DeltaAngle(now, quaNormal);
     transform()->SetLocalRotation(now + engine::mathf::Clamp(turn, -kTurnSpeed * dt, kTurnSpeed * dt));
-    if (bMove) transform()->SetPosition(MoveTowards(transform()->Position(), target, kMoveSpeed * dt));
+    if (bMove) transform()->SetPosition(engine::Vec2::MoveTowards(transform()->Position(), target, kMoveSpeed * dt));
 }
 
 void AnimSkill::LateUpdate() {

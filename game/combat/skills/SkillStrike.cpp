@@ -44,15 +44,8 @@ void Register(const char* kind, std::function<void()> launch) {
                               std::string(kind) + ": no skill host in the scene; it cannot be launched");
 }
 
-engine::Vec2 MoveTowards(engine::Vec2 from, engine::Vec2 to, float step) {
-    engine::Vec2 d = to - from;
-    float distance = d.Length();
-    if (distance <= step || distance == 0) return to;
-    return from + d * (step / distance);
-}
-
 bool StepToward(engine::Transform& mover, engine::Vec2 aim, float speed, float reach) {
-    engine::Vec2 next = MoveTowards(mover.Position(), aim, speed * engine::Time::deltaTime);
+    engine::Vec2 next = engine::Vec2::MoveTowards(mover.Position(), aim, speed * engine::Time::deltaTime);
     mover.SetPosition(next);
     return engine::Vec2::Distance(next, aim) <= reach;
 }

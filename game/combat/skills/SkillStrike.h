@@ -35,9 +35,6 @@ void RegisterLaunch(Kind* kind, const char* name) {
     });
 }
 
-/// Moves `from` toward `to` by at most `step` world units; lands exactly on `to` when it is that close.
-engine::Vec2 MoveTowards(engine::Vec2 from, engine::Vec2 to, float step);
-
 /// One frame's move of `mover` toward `aim` by at most `speed` world units per second of game time; true when it
 /// is then within `reach` of it (0: exactly on it). Judged on the step's own result, so that a parent's rounding
 /// cannot keep it from ever arriving.

@@ -13,7 +13,7 @@ void WavePow::Start() { SkillStrike::RegisterLaunch(this, "WavePow"); }
 
 float WavePow::AimAngle(engine::Vec2 from, engine::Vec2 to) {
     engine::Vec2 d = (to - from).Normalized();  // (0, 0) when the two coincide: atan2 then gives 0
-    return std::atan2(d.y, d.x) * 57.29578f;
+    return std::atan2(d.y, d.x) * engine::kRad2Deg;
 }
 
 void WavePow::Attack() {

@@ -82,7 +82,8 @@ std::vector<TrapDef> TrapSets::Parse(const nlohmann::json& tableJson, int index)
         TrapDef d;
         d.kind = *kind;
         d.hitType = Num(t, "hitType", 0) == 1 ? ObjectHitType::Time : ObjectHitType::None;
-        d.circle = t.value("shape", std::string("box")) == "circle";
+        auto shape = t.find("shape");
+        d.circle = shape != t.end() && shape->is_string() && shape->get<std::string>() == "circle";
         d.radius = std::max(0.05f, Num(t, "radius", d.radius));
         d.size = Vec(t, "size", d.size);
         d.size = {std::max(0.05f, d.size.x), std::max(0.05f, d.size.y)};

@@ -95,7 +95,11 @@ void AIMovement::Listen(bool on) {
 // Trap avoidance switches the AI off and on: the ping listener goes and comes back with it.
 void AIMovement::OnEnable() { Listen(true); }
 void AIMovement::OnDisable() { Listen(false); }
-void AIMovement::OnDestroy() { Listen(false); }
+void AIMovement::OnDestroy() {
+    Listen(false);
+    // The sweep object stands at the scene root; it goes with the AI it steers.
+    if (auto* sweep = ainguvkl.get()) engine::Destroy(sweep->gameObject());
+}
 
 engine::Routine AIMovement::GetPlayer() {
     // Only the hero is kept as the one to come back to: a weapon fetch that starts before the hero is found

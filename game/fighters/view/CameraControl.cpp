@@ -15,13 +15,6 @@ namespace game {
 namespace {
 constexpr float kMinViewSize = 1.f;  // world units: a zoom never shrinks the view below this
 constexpr double kZoomStepsPerSecond = 60;
-
-engine::Vec2 MoveTowards(engine::Vec2 from, engine::Vec2 to, float maxDelta) {
-    engine::Vec2 d = to - from;
-    float len = d.Length();
-    if (len <= maxDelta || len < 1e-6f) return to;
-    return from + d * (maxDelta / len);
-}
 }  // namespace
 
 engine::Camera* CameraControl::Cam() const {
@@ -259,7 +252,7 @@ void CameraControl::LateUpdate() {
             }
             target = p;
             // Easing may lag the target, but not so far that a fighter or the floor leaves the view.
-            base = bSmoothness ? Frame(MoveTowards(base, target, fSmoothness * engine::Time::deltaTime)) : target;
+            base = bSmoothness ? Frame(engine::Vec2::MoveTowards(base, target, fSmoothness * engine::Time::deltaTime)) : target;
         }
     }
     transform()->SetPosition(base + shakeOffset_);

@@ -81,10 +81,12 @@ TEST(TrapSetsData, FifteenSetsOfKnownKindsAndBadKindsAreRefused) {
     }
     testkit::LogCapture log;
     auto table = json::parse(R"({"sets": [{"traps": [
-        {"kind": 0}, {"kind": 13}, {"kind": 2.5}, {"kind": "1"}, {"shape": "circle"}, {"kind": 12, "shape": "circle", "radius": 0.4}
+        {"kind": 0}, {"kind": 13}, {"kind": 2.5}, {"kind": "1"}, {"shape": "circle"}, {"kind": 12, "shape": "circle", "radius": 0.4},
+        {"kind": 3, "shape": 1}
     ]}]})");
     auto traps = TrapSets::Parse(table, 1);
-    ASSERT_EQ(traps.size(), 1u);
+    ASSERT_EQ(traps.size(), 2u);  // a shape that is not a name leaves the default box
+    EXPECT_FALSE(traps[1].circle);
     EXPECT_EQ(traps[0].kind, ObjectID::Tinhcaulua);
     EXPECT_TRUE(traps[0].circle);
     EXPECT_EQ(log.Count("must be a whole number from 1 to 12"), 5);

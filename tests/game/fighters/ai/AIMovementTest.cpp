@@ -85,8 +85,11 @@ TEST_F(AITest, TiersEscalateOnceEachByTheBandOfHealthLost) {
             EXPECT_EQ(ai->rangX, AIContainer::rows[size_t(tier)][3]);
         }
         EXPECT_EQ(ai->bRateds, c.used) << int(mode);
+        engine::Ref<AInguvkl> sweep = ai->ainguvkl;
+        ASSERT_TRUE(sweep);
         engine::Destroy(enemy);
         StepPhysics();
+        EXPECT_FALSE(sweep) << "the sweep object goes with its enemy";
     }
 }
 
