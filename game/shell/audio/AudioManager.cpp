@@ -46,9 +46,7 @@ void AudioManager::OnDestroy() {
 }
 
 void AudioManager::OnChangeSetting() {
-    bOn = SettingData::OnSound();
-    fValueVolume = std::clamp(SettingData::VolumeSound() / 100.f, 0.f, 1.f);
-    if (SettingData::VolumeSound() <= 0) bOn = false;
+    SettingData::ReadSound(bOn, fValueVolume);
 }
 
 void AudioManager::PlaySound(Sound& s) {

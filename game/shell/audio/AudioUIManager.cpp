@@ -17,9 +17,7 @@ void AudioUIManager::Awake() {
 }
 
 void AudioUIManager::OnChangeSetting() {
-    bOn = SettingData::OnSound();
-    fValueVolume = std::clamp(SettingData::VolumeSound() / 100.f, 0.f, 1.f);
-    if (SettingData::VolumeSound() <= 0) bOn = false;
+    SettingData::ReadSound(bOn, fValueVolume);
 }
 
 void AudioUIManager::Play(const std::string& soundName) {

@@ -1,6 +1,8 @@
 // Settings keys and defaults.
 #include "game/shell/saved/SettingData.h"
 
+#include <algorithm>
+
 #include "engine/store/PlayerPrefs.h"
 
 namespace game {
@@ -32,5 +34,11 @@ void SettingData::SetPlayerName(const std::string& name) {
 }
 bool SettingData::StartGame() { return true; }
 void SettingData::SetStartGame(bool b) { WriteInt("StartGame", b ? 1 : 0); }
+
+void SettingData::ReadSound(bool& on, float& volume) {
+    const int v = VolumeSound();
+    volume = std::clamp(v / 100.f, 0.f, 1.f);
+    on = OnSound() && v > 0;
+}
 
 }  // namespace game

@@ -15,6 +15,8 @@ struct SettingData {
     static bool OnMusic();
     static void SetOnMusic(bool b);
     static bool OnSound();
+    /// What the sound players play by: sounds are on unless switched off or at volume 0; the volume as 0..1.
+    static void ReadSound(bool& on, float& volume);
     static void SetOnSound(bool b);
     static bool OnVibrate();
     static void SetOnVibrate(bool b);
