@@ -168,4 +168,15 @@ std::string Excerpt(std::string_view text, size_t max) {
     return out;
 }
 
+nlohmann::json ParseBoundedJson(std::string_view text, int maxDepth, bool* tooDeep) {
+    bool deep = false;
+    auto depthCheck = [&deep, maxDepth](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > maxDepth) deep = true;
+        return !deep;
+    };
+    auto j = nlohmann::json::parse(text, depthCheck, false);
+    if (tooDeep) *tooDeep = deep;
+    return deep ? nlohmann::json(nlohmann::json::value_t::discarded) : j;
+}
+
 }  // namespace engine

@@ -82,4 +82,11 @@ private:
 /// cut after `max` bytes with "..." appended.
 std::string Excerpt(std::string_view text, size_t max = 40);
 
+/// Nesting deeper than this is refused in outside JSON: printing or walking such a value would overflow the stack.
+inline constexpr int kMaxJsonDepth = 128;
+
+/// Parses outside JSON text without throwing: a discarded value when it is not JSON or is nested deeper than
+/// `maxDepth` (then `tooDeep`, when given, is set).
+nlohmann::json ParseBoundedJson(std::string_view text, int maxDepth = kMaxJsonDepth, bool* tooDeep = nullptr);
+
 }  // namespace engine

@@ -19,7 +19,7 @@ class Transform;
 class Resources {
 public:
     /// Sets the root folder; empty picks the default (next to the executable, or the source tree's assets/).
-    static constexpr int kMaxJsonDepth = 128;
+    static constexpr int kMaxJsonDepth = engine::kMaxJsonDepth;
     static constexpr size_t kMaxJsonBytes = 16u << 20;
 
     static void SetRoot(const std::string& dir);

@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReader.h"
+
 namespace engine::net {
 namespace {
 
@@ -43,7 +45,7 @@ std::string EngineIoHandshake::Encode() const {
 }
 
 std::optional<EngineIoHandshake> EngineIoHandshake::Decode(std::string_view data, std::string* error) {
-    auto j = nlohmann::json::parse(data, nullptr, false);
+    auto j = ParseBoundedJson(data);
     if (j.is_discarded() || !j.is_object()) {
         SetError(error, "open packet is not a JSON object");
         return std::nullopt;

@@ -1,6 +1,8 @@
 // Socket.IO packet text form: <type>[<nsp>,][<id>][<json>].
 #include "engine/net/SocketIoPacket.h"
 
+#include "engine/core/JsonReader.h"
+
 namespace engine::net {
 namespace {
 
@@ -55,9 +57,10 @@ std::optional<SocketIoPacket> SocketIoPacket::Decode(std::string_view text, std:
     }
     std::string_view payload = text.substr(at);
     if (!payload.empty()) {
-        p.data = nlohmann::json::parse(payload, nullptr, false);
+        bool tooDeep = false;
+        p.data = ParseBoundedJson(payload, kMaxJsonDepth, &tooDeep);
         if (p.data.is_discarded()) {
-            SetError(error, "bad JSON");
+            SetError(error, tooDeep ? "JSON nested too deep" : "bad JSON");
             return std::nullopt;
         }
     }

@@ -89,8 +89,13 @@ TEST(PacketFuzzTest, MutatedPacketsNeverCrashAndRoundTripWhenAccepted) {
 }
 
 TEST(PacketFuzzTest, DeepNestingAndHugeNumbersAreHandled) {
+    // A deeply nested value is refused outright: printing or walking it later would overflow the stack.
     std::string deep = "42[\"e\"," + std::string(100000, '[') + std::string(100000, ']') + "]";
-    EXPECT_NO_THROW(SocketIoPacket::Decode(std::string_view(deep).substr(1)));
+    std::string error;
+    EXPECT_FALSE(SocketIoPacket::Decode(std::string_view(deep).substr(1), &error));
+    EXPECT_EQ(error, "JSON nested too deep");
+    std::string shallow = "2[\"e\"," + std::string(100, '[') + std::string(100, ']') + "]";
+    EXPECT_TRUE(SocketIoPacket::Decode(shallow));
     EXPECT_NO_THROW(SocketIoPacket::Decode("2[\"e\",1e999999]"));
     EXPECT_NO_THROW(SocketIoPacket::Decode("299999999999999[\"e\"]"));
 }
