@@ -3,6 +3,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -91,11 +92,26 @@ private:
             if (j.is_null()) return true;
             return false;
         } else if constexpr (std::is_integral_v<T>) {
-            if (j.is_number_integer()) return v = T(j.get<int64_t>()), true;
+            // Numbers outside the field's range are held at its ends instead of wrapping.
+            using Limits = std::numeric_limits<T>;
+            if (j.is_number_unsigned()) {
+                const uint64_t u = j.get<uint64_t>();
+                return v = u > uint64_t(Limits::max()) ? Limits::max() : T(u), true;
+            }
+            if (j.is_number_integer()) {
+                const int64_t i = j.get<int64_t>();
+                if (Limits::is_signed && i < int64_t(Limits::min())) return v = Limits::min(), true;
+                if (!Limits::is_signed && i < 0) return v = 0, true;
+                if (i > 0 && uint64_t(i) > uint64_t(Limits::max())) return v = Limits::max(), true;
+                return v = T(i), true;
+            }
             if (j.is_number_float()) {
                 double d = j.get<double>();
                 if (!std::isfinite(d)) return false;
-                return v = T(std::trunc(d)), true;
+                d = std::trunc(d);
+                if (d <= double(Limits::min())) return v = Limits::min(), true;
+                if (d >= double(Limits::max())) return v = Limits::max(), true;
+                return v = T(d), true;
             }
             return j.is_null();
         } else if constexpr (std::is_floating_point_v<T>) {

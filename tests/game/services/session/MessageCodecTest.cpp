@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <thread>
 
 #include "game/services/session/Messages.h"
@@ -104,6 +105,10 @@ TEST(MessageCodec, DecodeTable) {
         {"no status keeps SUCCESS", R"({"sequence":5})", true, 5, 0},
         {"3.0 stores 3", R"({"sequence":3.0})", true, 3, 0},
         {"3.9 drops the fraction", R"({"sequence":3.9})", true, 3, 0},
+        {"too large a number is held at the top", R"({"sequence":1e300})", true, INT_MAX, 0},
+        {"too small a number is held at the bottom", R"({"sequence":-1e300})", true, INT_MIN, 0},
+        {"too large a whole number does not wrap", R"({"sequence":4294967301})", true, INT_MAX, 0},
+        {"an unsigned 64-bit number does not wrap", R"({"sequence":18446744073709551615})", true, INT_MAX, 0},
         {"absent keeps the value", R"({"other":1})", true, 9, 0},
         {"null keeps the value", R"({"sequence":null})", true, 9, 0},
         {"text for a number", R"({"sequence":"5"})", false, 9, 0},
