@@ -15,7 +15,7 @@
 #include "game/economy/CoinManager.h"
 #include "game/economy/UINotEnoughCoin.h"
 #include "game/fight/MainScene.h"
-#include "game/fight/levels/uLevelManager.h"
+#include "game/screens/menu/uLevelManager.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fighters/ai/AISetup.h"
 #include "game/fighters/body/FightLayers.h"
@@ -27,14 +27,14 @@
 #include "game/services/MrkRemote.h"
 #include "game/services/session/NetMonobehavior.h"
 #include "game/shell/core/BadLogic.h"
-#include "game/shell/menu/MenuScene.h"
-#include "game/shell/menu/MenuUI.h"
-#include "game/shell/profile/StartCantro.h"
-#include "game/shell/profile/UiRegisterName.h"
+#include "game/screens/menu/MenuScene.h"
+#include "game/screens/menu/MenuUI.h"
+#include "game/screens/profile/StartCantro.h"
+#include "game/screens/profile/UiRegisterName.h"
 #include "game/shell/scenes/PreloadManager.h"
 #include "game/shell/scenes/PreloadScene.h"
 #include "game/shell/scenes/SplashControl.h"
-#include "game/shell/settings/SettingCantro.h"
+#include "game/screens/settings/SettingCantro.h"
 
 namespace game {
 

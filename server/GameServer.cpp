@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "engine/core/Format.h"
-#include "game/services/session/Messages.h"
+#include "protocol/Messages.h"
 
 namespace server {
 

@@ -1,9 +1,8 @@
 // The ad-mediation manager: the mediation service's reports turned into the ads facade's calls.
 #include "game/services/AdMediationManager.h"
 
-#include <random>
-
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/AdMediation.h"
 #include "engine/store/Settings.h"
 #include "game/services/AllInOne.h"
@@ -13,14 +12,14 @@
 namespace game {
 
 namespace {
-/// A new random id: 32 lower-case hexadecimal digits in groups of 8, 4, 4, 4 and 12.
+/// A new random id: 32 lower-case hexadecimal digits in groups of 8, 4, 4, 4 and 12, drawn from the game's
+/// seeded generator (a seeded run repeats its ids).
 std::string NewSessionId() {
-    static std::mt19937_64 random{std::random_device{}()};
     const char* digits = "0123456789abcdef";
     std::string out;
     for (int i = 0; i < 32; ++i) {
         if (i == 8 || i == 12 || i == 16 || i == 20) out += '-';
-        out += digits[random() & 15];
+        out += digits[engine::Random::Next() & 15];
     }
     return out;
 }

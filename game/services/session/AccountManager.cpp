@@ -156,7 +156,7 @@ void AccountManager::SendUpdateToServer(const std::string& what) {
     CSUpdateAccount m;
     m.whatChanged = std::to_string(sequence_) + ":" + what;
     m.accountData = GetAccountData();
-    m.Send(false);
+    NetManager::Instance().Send(m, false);
     prevUpdateMs_ = NowMs();
     hasSomethingToUpdate_ = false;
 }
@@ -207,7 +207,13 @@ void AccountManager::OnUpdateAccountRsp(int sequence) {
     if (whatChanged_.erase(sequence)) SaveLog();
 }
 
-void SCInitSession::OnData() { AccountManager::Instance().OnInitSession(*this); }
-void SCUpdateAccountRsp::OnData() { AccountManager::Instance().OnUpdateAccountRsp(sequence); }
+void Receive(const SCMessage& message) {
+    if (auto* init = dynamic_cast<const SCInitSession*>(&message))
+        AccountManager::Instance().OnInitSession(*init);
+    else if (auto* ack = dynamic_cast<const SCUpdateAccountRsp*>(&message))
+        AccountManager::Instance().OnUpdateAccountRsp(ack->sequence);
+    else if (auto* config = dynamic_cast<const SCClientConfig*>(&message))
+        LogConfig::Apply(*config);
+}
 
 }  // namespace QVNet

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "game/services/session/Messages.h"
+#include "protocol/Messages.h"
 
 namespace QVNet {
 
