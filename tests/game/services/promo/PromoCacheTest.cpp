@@ -102,7 +102,9 @@ TEST(PromoCache, MergeRulesDecideWhatIsDownloaded) {
         EXPECT_EQ(Names(batch), c.batch);
         for (auto& item : batch) {
             // A game whose fixed file is in the cache keeps its path and downloads only what is missing.
-            if (!item.VideoFixedCache.empty()) EXPECT_TRUE(CacheController::IsFileExisted(item.VideoFixedCache));
+            if (!item.VideoFixedCache.empty()) {
+                EXPECT_TRUE(CacheController::IsFileExisted(item.VideoFixedCache));
+            }
             EXPECT_TRUE(item.VideoFloatCache.empty());
         }
     }
@@ -160,7 +162,7 @@ TEST(PromoCache, InstalledGamesLeaveTheCacheWithTheirVideosAndShowsCountDown) {
 TEST(PromoCache, OutsideTextIsKeptInsideItsBounds) {
     PromoWorld w("http://127.0.0.1:9/");
     // Names that would leave the folder or hide in it, and package ids that are not ids.
-    for (const std::string name : {"", "..", "../x", "a/b", "a\\b", ".hidden", std::string("a\x01") + "b", "x..y"})
+    for (const std::string& name : std::vector<std::string>{"", "..", "../x", "a/b", "a\\b", ".hidden", std::string("a\x01") + "b", "x..y"})
         EXPECT_FALSE(IsSafeFileName(name)) << name;
     for (const std::string name : {"Stick Hero", "Ninja-2"}) EXPECT_TRUE(IsSafeFileName(name)) << name;
     for (const std::string id : {"", "com", "com.", ".com.a", "com..a", "com.a;rm -rf", "com.1a", "com.a/b", "com.a b"})

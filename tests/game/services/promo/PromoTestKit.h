@@ -89,9 +89,9 @@ public:
             << nlohmann::json{{"promo", {{"baseUrl", base}}}, {"device", {{"installedPackages", installed}}}}.dump();
         engine::Settings::Reload();
     }
-    std::string DataDir() const { return h_.world().Config().dataDir; }
+    std::string DataDir() { return h_.world().Config().dataDir; }
     testkit::Harness& h() { return h_; }
-    std::string CacheFolder() const { return DataDir() + "/cache/QuorvelAds/"; }
+    std::string CacheFolder() { return DataDir() + "/cache/QuorvelAds/"; }
 
     /// Runs frames (1/60 s each, with a short real pause so the workers answer) until `done` or `seconds` of wall time.
     bool RunUntil(const std::function<bool()>& done, double seconds = 10) {
