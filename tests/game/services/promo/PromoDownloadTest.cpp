@@ -69,7 +69,7 @@ TEST_F(PromoDownloadTest, FirstRunDownloadsThreeVideosAndASecondRunFindsNothingN
 
 TEST_F(PromoDownloadTest, AnErrorStatusFallsBackToTheDefaultList) {
     server.Set(kListPath, 404, "");
-    server.Set("/promo-config/default.cnf", 200, List({TwoGames()[1]}));
+    server.Set("/promo-config/default.cnf", 200, List(nlohmann::json::array({TwoGames()[1]})));
     testkit::LogCapture log;
     PromoWorld w(server.Base());
     PSDK::CrossPromotion::InitCrossPromotion();
@@ -147,7 +147,7 @@ TEST_F(PromoDownloadTest, AFailedVideoIsLeftOutWhileTheOthersArriveAndASlowOneIs
 
 TEST_F(PromoDownloadTest, StartingAgainEndsTheRunningPassAndItsDownloads) {
     server.Set("/a-fixed.mp4", 200, red, 2.0);
-    server.Set(kListPath, 200, List({TwoGames()[0]}));
+    server.Set(kListPath, 200, List(nlohmann::json::array({TwoGames()[0]})));
     PromoWorld w(server.Base());
     PSDK::CrossPromotion::InitCrossPromotion();
     ASSERT_TRUE(w.RunUntil([] { return CrossPromoFlag::IsDownloading(); }));
