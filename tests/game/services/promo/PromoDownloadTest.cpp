@@ -10,6 +10,14 @@ using namespace promotest;
 
 namespace {
 
+/// The cached entry of the named game (the cache lists games in the order their videos arrived).
+CrossGameItem Entry(const std::string& name) {
+    for (auto& e : CacheController::GetCachePromoInfos())
+        if (e.Name == name) return e;
+    ADD_FAILURE() << name << " is not cached";
+    return {};
+}
+
 bool PassOver() { return !engine::GameObject::Find(PSDK::CrossPromotion::PromoDownloader); }
 
 class PromoDownloadTest : public ::testing::Test {
@@ -50,10 +58,10 @@ TEST_F(PromoDownloadTest, FirstRunDownloadsThreeVideosAndASecondRunFindsNothingN
         for (const char* t : {"/a-fixed.mp4", "/a-float.mp4", "/b-fixed.mp4"}) EXPECT_EQ(server.Count(t), 1) << t;
         auto cached = CacheController::GetCachePromoInfos();
         ASSERT_EQ(cached.size(), 2u);
-        EXPECT_TRUE(CacheController::IsFileExisted(cached[0].VideoFixedCache));
-        EXPECT_TRUE(CacheController::IsFileExisted(cached[0].VideoFloatCache));
-        EXPECT_TRUE(CacheController::IsFileExisted(cached[1].VideoFixedCache));
-        EXPECT_TRUE(cached[1].VideoFloatCache.empty());
+        EXPECT_TRUE(CacheController::IsFileExisted(Entry("Alpha").VideoFixedCache));
+        EXPECT_TRUE(CacheController::IsFileExisted(Entry("Alpha").VideoFloatCache));
+        EXPECT_TRUE(CacheController::IsFileExisted(Entry("Beta").VideoFixedCache));
+        EXPECT_TRUE(Entry("Beta").VideoFloatCache.empty());
         EXPECT_EQ(PSDK::CrossPromotion::CrossGameItems().size(), 2u);
     }
     testkit::LogCapture log;
@@ -138,9 +146,9 @@ TEST_F(PromoDownloadTest, AFailedVideoIsLeftOutWhileTheOthersArriveAndASlowOneIs
     EXPECT_EQ(log.Count("Downloaded Video Error"), 1);
     auto cached = CacheController::GetCachePromoInfos();
     ASSERT_EQ(cached.size(), 2u);
-    EXPECT_TRUE(CacheController::IsFileExisted(cached[0].VideoFixedCache));
-    EXPECT_TRUE(cached[0].VideoFloatCache.empty());
-    EXPECT_TRUE(CacheController::IsFileExisted(cached[1].VideoFixedCache));  // the slow one arrived
+    EXPECT_TRUE(CacheController::IsFileExisted(Entry("Alpha").VideoFixedCache));
+    EXPECT_TRUE(Entry("Alpha").VideoFloatCache.empty());
+    EXPECT_TRUE(CacheController::IsFileExisted(Entry("Beta").VideoFixedCache));  // the slow one arrived
     EXPECT_TRUE(CrossPromoFlag::ReadyToShowPromo());  // what arrived may be shown
     EXPECT_FALSE(CrossPromoFlag::IsDownloading());
 }
