@@ -19,14 +19,14 @@ bool AttributionClick::RecordCrossPromotion(const std::string& appId, const std:
     }
     auto* world = World::Current();
     if (world && !world->Config().dataDir.empty()) {
-        nlohmann::json line = {{"source", "attribution"},
-                               {"event", "cross_promotion_click"},
-                               {"appId", appId},
-                               {"campaign", campaign},
-                               {"parameters", parameters},
-                               {"time", std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            std::chrono::system_clock::now().time_since_epoch())
-                                            .count()}};
+        nlohmann::json line = {
+            {"source", "attribution"},
+            {"event", "cross_promotion_click"},
+            {"appId", appId},
+            {"campaign", campaign},
+            {"parameters", parameters},
+            {"time",
+             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count()}};
         const std::string path = world->Config().dataDir + "/events.jsonl";
         std::ofstream out(path, std::ios::app);
         if (out) out << line.dump() << '\n';

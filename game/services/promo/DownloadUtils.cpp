@@ -39,8 +39,8 @@ std::vector<CrossGameItem> DownloadUtils::SafeList(std::vector<CrossGameItem> it
             if (address.empty()) continue;
             auto url = engine::net::ParseUrl(address);
             if (!url || (url->scheme != "https" && url->scheme != ownScheme)) {
-                spdlog::warn("promotion list: {} video address of \"{}\" refused: only https addresses are fetched",
-                             Name(t), item.Name);
+                spdlog::warn("promotion list: {} video address of \"{}\" refused: only https addresses are fetched", Name(t),
+                             item.Name);
                 address.clear();
             }
         }
@@ -60,8 +60,7 @@ std::vector<CrossGameItem> DownloadUtils::SafeList(std::vector<CrossGameItem> it
 }
 
 void DownloadUtils::DownloadConfig(const std::string& baseUrl, const std::string& appId,
-                                   std::function<void(std::vector<CrossGameItem>)> onSuccess,
-                                   std::function<void()> onError) {
+                                   std::function<void(std::vector<CrossGameItem>)> onSuccess, std::function<void()> onError) {
     configClient_ = std::make_unique<engine::net::HttpClient>();
     auto request = [](const std::string& url) {
         engine::net::HttpRequest r{url};

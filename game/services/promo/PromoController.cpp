@@ -52,8 +52,7 @@ engine::Routine PromoController::FixedRequest(CrossGameItem promoInfo) {
 
 engine::Routine PromoController::FloatRequest() {
     while (CrossPromoFlag::IsDownloading()) co_await engine::NextFrame{};
-    if (CrossPromoFlag::NoInternet() || !CrossPromoFlag::ReadyToShowPromo() || !IsPromoTypeExisted(PromoType::Float))
-        co_return;
+    if (CrossPromoFlag::NoInternet() || !CrossPromoFlag::ReadyToShowPromo() || !IsPromoTypeExisted(PromoType::Float)) co_return;
     ShowChildByType(PromoType::Float, true);
 }
 

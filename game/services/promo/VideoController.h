@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/core/Math.h"
-
 #include "engine/core/Object.h"
 #include "game/services/promo/CrossGameItem.h"
 #include "game/shell/core/Singleton.h"

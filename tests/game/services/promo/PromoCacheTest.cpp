@@ -47,7 +47,9 @@ TEST(PromoCache, MergeRulesDecideWhatIsDownloaded) {
         nlohmann::json installed = nlohmann::json::array();
     };
     const Case cases[] = {
-        {"empty cache: every game", [](auto&) {}, {Item("A", "com.a.game", "1"), Item("B", "com.b.game", "1")},
+        {"empty cache: every game",
+         [](auto&) {},
+         {Item("A", "com.a.game", "1"), Item("B", "com.b.game", "1")},
          {"A/com.a.game", "B/com.b.game"}},
         {"same version, both files present: nothing",
          [](auto& c) {
@@ -87,7 +89,8 @@ TEST(PromoCache, MergeRulesDecideWhatIsDownloaded) {
          },
          {Item("A", "com.other.game", "1")},
          {"A/com.other.game"}},
-        {"installed game never enters the batch", [](auto&) {},
+        {"installed game never enters the batch",
+         [](auto&) {},
          {Item("A", "com.a.game", "1"), Item("B", "com.b.game", "1")},
          {"B/com.b.game"},
          {"com.a.game"}},
@@ -162,7 +165,8 @@ TEST(PromoCache, InstalledGamesLeaveTheCacheWithTheirVideosAndShowsCountDown) {
 TEST(PromoCache, OutsideTextIsKeptInsideItsBounds) {
     PromoWorld w("http://127.0.0.1:9/");
     // Names that would leave the folder or hide in it, and package ids that are not ids.
-    for (const std::string& name : std::vector<std::string>{"", "..", "../x", "a/b", "a\\b", ".hidden", std::string("a\x01") + "b", "x..y"})
+    for (const std::string& name :
+         std::vector<std::string>{"", "..", "../x", "a/b", "a\\b", ".hidden", std::string("a\x01") + "b", "x..y"})
         EXPECT_FALSE(IsSafeFileName(name)) << name;
     for (const std::string name : {"Stick Hero", "Ninja-2"}) EXPECT_TRUE(IsSafeFileName(name)) << name;
     for (const std::string id : {"", "com", "com.", ".com.a", "com..a", "com.a;rm -rf", "com.1a", "com.a/b", "com.a b"})

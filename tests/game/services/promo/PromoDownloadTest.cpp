@@ -149,7 +149,7 @@ TEST_F(PromoDownloadTest, AFailedVideoIsLeftOutWhileTheOthersArriveAndASlowOneIs
     EXPECT_TRUE(CacheController::IsFileExisted(Entry("Alpha").VideoFixedCache));
     EXPECT_TRUE(Entry("Alpha").VideoFloatCache.empty());
     EXPECT_TRUE(CacheController::IsFileExisted(Entry("Beta").VideoFixedCache));  // the slow one arrived
-    EXPECT_TRUE(CrossPromoFlag::ReadyToShowPromo());  // what arrived may be shown
+    EXPECT_TRUE(CrossPromoFlag::ReadyToShowPromo());                             // what arrived may be shown
     EXPECT_FALSE(CrossPromoFlag::IsDownloading());
 }
 

@@ -72,8 +72,11 @@ TEST(PromoLayout, CardAndCanvasSizes) {
 
     struct Case {
         engine::Vec2 screen, reference;
-    } cases[] = {{{1080, 2340}, {1080, 1920}}, {{2340, 1080}, {1920, 1080}}, {{1000, 1000}, {1920, 1080}},
-                 {{1280, 720}, {1920, 1080}}, {{1999, 1000}, {1920, 1080}}};
+    } cases[] = {{{1080, 2340}, {1080, 1920}},
+                 {{2340, 1080}, {1920, 1080}},
+                 {{1000, 1000}, {1920, 1080}},
+                 {{1280, 720}, {1920, 1080}},
+                 {{1999, 1000}, {1920, 1080}}};
     for (auto& c : cases) {
         auto layout = PromoCanvasLayout::For(c.screen);
         EXPECT_EQ(layout.referenceResolution.x, c.reference.x) << c.screen.x << "x" << c.screen.y;

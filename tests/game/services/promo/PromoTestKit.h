@@ -74,8 +74,8 @@ inline const std::string kListPath = "/promo-config/" + kAppId + ".cnf";
 /// One list entry in the server's format.
 inline nlohmann::json Game(const std::string& name, const std::string& package, const std::string& fixedUrl,
                            const std::string& floatUrl, const std::string& version = "1", int shows = 3, int capping = 60) {
-    return {{"Name", name},           {"PackageName", package}, {"VideoFixedUrl", fixedUrl}, {"VideoFloatUrl", floatUrl},
-            {"Version", version},     {"MaxNumberToShow", shows}, {"Capping", capping}};
+    return {{"Name", name},       {"PackageName", package},   {"VideoFixedUrl", fixedUrl}, {"VideoFloatUrl", floatUrl},
+            {"Version", version}, {"MaxNumberToShow", shows}, {"Capping", capping}};
 }
 inline std::string List(const nlohmann::json& games) { return nlohmann::json{{"Videos", games}}.dump(); }
 
