@@ -25,6 +25,8 @@
 #include "game/heroes/CharacterUI.h"
 #include "game/services/AllInOne.h"
 #include "game/services/MrkRemote.h"
+#include "game/services/promo/DownloadUtils.h"
+#include "game/services/promo/PromoTest.h"
 #include "game/services/session/NetMonobehavior.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/screens/menu/MenuScene.h"
@@ -104,6 +106,16 @@ void WireCampaign() {
         return ui ? ui->SprAvatar : std::string();
     };
 }
+/// Cross-promotion: the menu holds the module's starter when a promotion server is set; it shows one full-screen promo
+/// once its download pass has something ready. Without a server nothing starts and nothing shows.
+void WirePromotion() {
+    engine::SceneManager::AddLoadedListener([](engine::Scene scene, engine::LoadSceneMode) {
+        if (scene.buildIndex != int(SceneName::Menu)) return;
+        if (PelmarSDK::CrossPromotion::DownloadUtils::BaseUrl().empty()) return;
+        auto* starter = engine::GameObject::Create("PromoTest");
+        starter->AddComponent<PelmarSDK::CrossPromotion::PromoTest>()->showFixedWhenReady = true;
+    });
+}
 }  // namespace
 
 void SetupGame(engine::World&) {
@@ -140,6 +152,7 @@ void SetupGame(engine::World&) {
     StartCantro::Register();
     WireShell();
     WireCampaign();
+    WirePromotion();
     FollowScenes();
     // The persistent services (manager, popup opener, toasts, ads facade) exist before the first scene, whichever
     // scene that is; the splash's later call finds the same facade.
