@@ -26,6 +26,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/RemoteSettings.h"
 #include "game/services/AllInOne.h"
+#include "game/services/AllinOneManager.h"
 #include "game/services/AttributionManager.h"
 #include "game/services/FBManagerEvent.h"
 #include "game/services/MrkRemote.h"
@@ -86,6 +87,11 @@ void FollowScenes() {
     auto first = std::make_shared<bool>(true);
     engine::SceneManager::AddLoadedListener([first](engine::Scene scene, engine::LoadSceneMode) {
         spdlog::info("scene {} (build position {})", scene.name, scene.buildIndex);
+        // The loading scene holds the ads facade's starter.
+        if (scene.buildIndex == int(SceneName::Preload)) {
+            auto* starter = engine::GameObject::Create("AllinOneManager");
+            starter->AddComponent<AllinOneManager>();
+        }
         if (!*first) return;
         *first = false;
         // The game has started: from now on the analytics service keeps its events.
