@@ -63,17 +63,17 @@ engine::GameObject* BuildTemplate() {
     ui->animPop = parts.popup;
     auto* c = parts.content->transform();
     const engine::Color ink{0.22f, 0.17f, 0.12f, 1};
-    WidgetKit::Label("Heading", c, "A new version of the game is out", 44, {0, 170}, {980, 64}, ink);
-    ui->textUpdate = WidgetKit::Label("TextUpdate", c, "", 40, {0, 40}, {940, 180}, ink);
+    WidgetKit::Label("Heading", c, "A new version of the game is out", 44, {0, 180}, {980, 64}, ink);
+    ui->textUpdate = WidgetKit::Label("TextUpdate", c, "", 40, {0, 65}, {940, 150}, ink);
     engine::Ref<UpdateCantro> self(ui);
     auto bind = [self](void (UpdateCantro::*fn)()) {
         return [self, fn] {
             if (auto* p = self.get()) (p->*fn)();
         };
     };
-    WidgetKit::Button("BtnUpdate", c, "UPDATE", "ui/ButtonGreen", {-200, -150}, {340, 110})->Register(bind(&UpdateCantro::ClickUpdate));
-    WidgetKit::Button("BtnLater", c, "LATER", "ui/ButtonOrange", {200, -150}, {340, 110})->Register(bind(&UpdateCantro::ClickLater));
-    WidgetKit::Button("BtnCommunity", c, "COMMUNITY", "ui/ButtonOrange", {0, -270}, {400, 80}, 36)
+    WidgetKit::Button("BtnUpdate", c, "UPDATE", "ui/ButtonGreen", {-200, -95}, {340, 110})->Register(bind(&UpdateCantro::ClickUpdate));
+    WidgetKit::Button("BtnLater", c, "LATER", "ui/ButtonOrange", {200, -95}, {340, 110})->Register(bind(&UpdateCantro::ClickLater));
+    WidgetKit::Button("BtnCommunity", c, "COMMUNITY", "ui/ButtonOrange", {0, -215}, {400, 76}, 36)
         ->Register(bind(&UpdateCantro::ClickFB));
     // Made active, so that it opens itself when it starts.
     root->SetActive(true);
