@@ -169,6 +169,7 @@ bool AdMediationManager::ShowRewardedAds(std::function<void()> callback, const s
     if (!s || !isVideoAvail) return false;
     RewardedCompleteCallback = std::move(callback);
     _isFinishVideo = false;
+    spdlog::info("ads: rewarded video for {} (level {})", placement, level);
     s->ShowRewardedVideo(placement);
     auto info = PelmarSDK::MediationInfo::GetAvailableAdsInformation();
     if (_isShowingAds) return true;
@@ -192,6 +193,7 @@ bool AdMediationManager::ShowInterstitialAd(const std::string& placement, int le
         s->LoadInterstitial();
         return false;
     }
+    spdlog::info("ads: interstitial for {} (level {})", placement, level);
     s->ShowInterstitial(placement);
     // The interstitial's own network list, id and record.
     auto info = PelmarSDK::MediationInfo::GetAvailableInterstitialInformation();
