@@ -234,3 +234,25 @@ TEST(RemoteConfig, RateUsOfferRule) {
     GameData::SetRateUSNow(true);
     EXPECT_FALSE(UIRateUS::ShouldOffer(50)) << "once closed it is not offered again";
 }
+
+TEST(RemoteConfig, SettingsRatingButtonOpensTheRateUsPopup) {
+    shelltest::ShellGame g;
+    g.LaunchToMenu();
+    engine::Analytics::Instance()->Init();
+    engine::SceneManager::LoadScene(int(SceneName::Setting), engine::LoadSceneMode::Additive);
+    g.s.h.Step(2);
+    g.Click(shelltest::ShellGame::Find("BtnRate"));
+    g.s.h.AdvanceSeconds(1);
+    auto* popup = engine::FindObjectOfType<UIRateUS>();
+    ASSERT_TRUE(popup);
+    const size_t before = StorePagesOpened();
+    g.Click(shelltest::ShellGame::Find("Star5"));
+    EXPECT_EQ(popup->starRate, 5);
+    g.Click(shelltest::ShellGame::Find("BtnConfirm"));
+    g.s.h.AdvanceSeconds(1);
+    EXPECT_EQ(AnalyticsNames(), std::vector<std::string>{"user_rate_5"});
+    EXPECT_EQ(StorePagesOpened(), before + 1);
+    EXPECT_FALSE(engine::FindObjectOfType<UIRateUS>());
+    EXPECT_TRUE(GameData::RateUSNow());
+    EXPECT_TRUE(shelltest::ShellGame::Loaded("Setting")) << "the settings stay open";
+}
