@@ -19,9 +19,9 @@ std::string CacheController::CachePath() {
 }
 
 std::string CacheController::ApplicationIdentifier() {
-    std::string id = engine::Settings::GetString("app.identifier", "");
+    std::string id = engine::Settings::GetString("links.packageId", "");
     if (!IsPackageId(id)) {
-        spdlog::warn("settings: app.identifier \"{}\" is not a package id", id);
+        spdlog::warn("settings: links.packageId \"{}\" is not a package id", id);
         return "";
     }
     return id;

@@ -16,7 +16,7 @@ struct CacheController {
 
     /// The cache folder with a trailing '/'; empty without a profile folder.
     static std::string CachePath();
-    /// The application identifier (setting "app.identifier"); empty (logged) when it is not a package id.
+    /// The application identifier (setting "links.packageId"); empty (logged) when it is not a package id.
     static std::string ApplicationIdentifier();
     /// The cached list's file name: the application identifier + ".cnf"; empty without a valid identifier.
     static std::string CacheFileName();

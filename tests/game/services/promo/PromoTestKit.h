@@ -68,7 +68,7 @@ private:
     LoopbackHttpServer server_;
 };
 
-inline const std::string kAppId = "com.ragdollarena.fighter";
+inline const std::string kAppId = "com.ragdollarena.game";
 inline const std::string kListPath = "/promo-config/" + kAppId + ".cnf";
 
 /// One list entry in the server's format.
