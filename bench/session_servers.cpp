@@ -92,6 +92,9 @@ struct SessionServer {
             server::ServerConfig config;
             config.port = 0;
             config.dataDir = dir;
+            // The npm server has no limits: neither has ours here, where one address sends as fast as it can.
+            config.maxConnectionsPerAddress = 0;
+            config.maxMessagesPerSecond = 0;
             ours = std::make_unique<server::GameServer>(config);
             if (!ours->Start()) error = "our server did not start";
             port = ours->Port();
