@@ -2,6 +2,7 @@
 #include "engine/net/MainThreadQueue.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -15,6 +16,11 @@ namespace {
 std::mutex& QueueMutex() {
     static std::mutex m;
     return m;
+}
+// Wakes a DrainUntil as soon as something is posted.
+std::condition_variable& Posted() {
+    static std::condition_variable c;
+    return c;
 }
 std::deque<std::function<void()>>& Tasks() {
     static std::deque<std::function<void()>> tasks;
@@ -32,8 +38,11 @@ public:
 
 void MainThreadQueue::Post(std::function<void()> task) {
     if (!task) return;
-    std::lock_guard lock(QueueMutex());
-    Tasks().push_back(std::move(task));
+    {
+        std::lock_guard lock(QueueMutex());
+        Tasks().push_back(std::move(task));
+    }
+    Posted().notify_all();
 }
 
 size_t MainThreadQueue::Drain() {
@@ -61,7 +70,10 @@ bool DrainUntil(const std::function<bool()>& done, double timeoutSeconds) {
         MainThreadQueue::Drain();
         if (done()) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // Woken by the next post at once (a network answer waits for no timer); `done` may also turn true
+        // without a post, so look again after a short while regardless.
+        std::unique_lock lock(QueueMutex());
+        Posted().wait_for(lock, std::chrono::milliseconds(2), [] { return !Tasks().empty(); });
     }
 }
 
