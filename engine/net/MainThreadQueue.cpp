@@ -1,6 +1,7 @@
 // The main-thread queue and the engine system that drains it once per frame.
 #include "engine/net/MainThreadQueue.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -16,6 +17,11 @@ namespace {
 std::mutex& QueueMutex() {
     static std::mutex m;
     return m;
+}
+// Counts every post, so that a waiting drain sees one without taking the lock.
+std::atomic<uint64_t>& PostCount() {
+    static std::atomic<uint64_t> n{0};
+    return n;
 }
 // Wakes a DrainUntil as soon as something is posted.
 std::condition_variable& Posted() {
@@ -41,6 +47,7 @@ void MainThreadQueue::Post(std::function<void()> task) {
     {
         std::lock_guard lock(QueueMutex());
         Tasks().push_back(std::move(task));
+        PostCount().fetch_add(1, std::memory_order_release);
     }
     Posted().notify_all();
 }
@@ -67,13 +74,20 @@ void MainThreadQueue::AttachToWorld() {
 bool DrainUntil(const std::function<bool()>& done, double timeoutSeconds) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     while (true) {
+        const uint64_t seen = PostCount().load(std::memory_order_acquire);
         MainThreadQueue::Drain();
         if (done()) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
-        // Woken by the next post at once (a network answer waits for no timer); `done` may also turn true
-        // without a post, so look again after a short while regardless.
+        // An answer usually follows within microseconds: look for it a little while before sleeping, as
+        // a thread put to sleep takes longer to wake than the answer takes to come.
+        const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+        while (PostCount().load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < spinUntil)
+            std::this_thread::yield();
+        if (PostCount().load(std::memory_order_acquire) != seen) continue;
+        // Then woken by the next post at once; `done` may also turn true without a post, so look again
+        // after a short while regardless.
         std::unique_lock lock(QueueMutex());
-        Posted().wait_for(lock, std::chrono::milliseconds(2), [] { return !Tasks().empty(); });
+        Posted().wait_for(lock, std::chrono::milliseconds(2), [&] { return PostCount().load() != seen; });
     }
 }
 
