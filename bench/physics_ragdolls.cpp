@@ -6,14 +6,10 @@
 // each the median over the runs of the cost ratio ours / raw (goal: at most 1.1) and the awake bodies per
 // fighter per step on each side.
 //
-// The raw side is built to be the same simulation, float for float: the floor and walls have our default
-// material, each limb stands where our transform hierarchy puts it (hips + (limb - hips) in float, one ulp
-// off the table's figure for some), the shapes are made in the order our components make them (a collider
-// is added at its default size, then sized, then turned), and the filter is set before the shape goes into
-// the broad phase. Box2D is chaotic from a resting start: a foot one ulp lower falls differently and the
-// ragdoll stays awake longer, which once read as 15 % more awake bodies in our layer. Apart, the two sides
-// step bit for bit alike; touching, the contacts between fighters still pair up in a slightly different
-// order, so the awake counts there differ by a few per cent either way.
+// The raw side is the same simulation, float for float (tests/support/RawRagdoll.h says how): Box2D is
+// chaotic from a resting start, and a raw side built from the table's figures on a floor of Box2D's default
+// friction once read as 15 % fewer awake bodies than in our layer. Both sides now step alike, with the same
+// awake counts.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -30,10 +26,10 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/HingeJoint2D.h"
-#include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "tests/support/RagdollSkeleton.h"
+#include "tests/support/RawRagdoll.h"
 
 namespace {
 
@@ -110,103 +106,12 @@ struct Raw {
 
     b2World& B2() { return *world; }
 
-    static b2FixtureDef Def(const b2Shape& shape, int16 group = 0) {
-        b2FixtureDef def;
-        def.density = 1;
-        def.friction = PhysicsMaterial2D{}.friction;
-        def.shape = &shape;
-        def.filter.groupIndex = group;
-        return def;
-    }
-    /// A shape made and dropped again, as a component does while it is set up: the broad phase reuses its
-    /// proxy and its tree keeps the mark, which decides the order contacts pair up in.
-    static void Passing(b2Body* body, const b2Shape& shape) {
-        b2FixtureDef def = Def(shape);
-        body->DestroyFixture(body->CreateFixture(&def));
-    }
-    static b2Body* StaticBox(b2World& w, b2Vec2 at, float hx, float hy) {
-        b2BodyDef bd;
-        bd.position = at;
-        b2Body* body = w.CreateBody(&bd);
-        b2PolygonShape unit, box;
-        unit.SetAsBox(0.5f, 0.5f);  // a box collider's size before it is set
-        Passing(body, unit);
-        box.SetAsBox(hx, hy);
-        b2FixtureDef def = Def(box);
-        body->CreateFixture(&def);
-        return body;
-    }
-
-    // The capsule as our layer builds it: one convex outline of 8 corners, four on each rounded end.
-    static b2PolygonShape Outline(engine::Vec2 size, bool horizontal) {
-        float diameter = horizontal ? size.y : size.x, length = horizontal ? size.x : size.y;
-        float r = diameter / 2, half = length / 2 - r, slant = r / std::cos(b2_pi / 6);
-        b2Vec2 axis = horizontal ? b2Vec2(1, 0) : b2Vec2(0, 1), side(-axis.y, axis.x);
-        b2Vec2 corners[8];
-        int n = 0;
-        for (float e : {1.f, -1.f}) {
-            b2Vec2 end = e * half * axis, out = e * axis, left = e * side;
-            corners[n++] = end - r * left;
-            corners[n++] = end + (slant * 0.8660254f) * out - (slant * 0.5f) * left;
-            corners[n++] = end + (slant * 0.8660254f) * out + (slant * 0.5f) * left;
-            corners[n++] = end + r * left;
-        }
-        b2PolygonShape outline;
-        outline.Set(corners, n);
-        return outline;
-    }
-    static void AddCapsule(b2Body* body, const LimbDef& s, int16 group) {
-        // Added at the collider's default size (0.5 x 1, upright), then sized while still upright (a circle
-        // for the lying limbs, whose width is more than their height), then laid down.
-        Passing(body, Outline({0.5f, 1}, false));
-        if (s.horizontal) {
-            b2CircleShape round;
-            round.m_radius = 0.5f * s.size.x;
-            Passing(body, round);
-        }
-        b2PolygonShape outline = Outline(s.size, s.horizontal);
-        b2FixtureDef def = Def(outline, group);
-        body->CreateFixture(&def);
-    }
-
     void Build() {
         world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
-        StaticBox(*world, b2Vec2(0, -0.5f), 30, 0.5f);
+        testkit::RawStaticBox(*world, b2Vec2(0, -0.5f), 30, 0.5f);
         if (gSpacing == kTouching)
-            for (float side : {-1.f, 1.f}) StaticBox(*world, b2Vec2(side * WallX(), 5), 0.5f, 5);
-        for (int f = 0; f < kFighters; ++f) {
-            b2Vec2 at(FighterX(f), 0);
-            b2Vec2 hips = at + b2Vec2(kLimbs[0].centre.x, kLimbs[0].centre.y);
-            std::vector<b2Body*> bodies;
-            for (const LimbDef& s : kLimbs) {
-                b2BodyDef bd;
-                bd.type = b2_dynamicBody;
-                // Where our hierarchy puts a limb: its place under the hips, added back to the hips.
-                bd.position = hips + ((at + b2Vec2(s.centre.x, s.centre.y)) - hips);
-                bd.linearDamping = 1;
-                bd.angularDamping = 2;
-                bd.gravityScale = s.gravityScale;
-                b2Body* body = world->CreateBody(&bd);
-                AddCapsule(body, s, int16(-(f + 1)));
-                b2MassData md;
-                body->GetMassData(&md);
-                float central = md.I - md.mass * b2Dot(md.center, md.center);
-                float inertia = central * (s.mass / md.mass);
-                md.I = inertia + s.mass * b2Dot(md.center, md.center);
-                md.mass = s.mass;
-                body->SetMassData(&md);
-                if (s.parent >= 0) {
-                    b2RevoluteJointDef jd;
-                    b2Vec2 anchor = at + b2Vec2(s.joint.x, s.joint.y);
-                    jd.Initialize(bodies[size_t(s.parent)], body, anchor);
-                    jd.enableLimit = true;
-                    jd.lowerAngle = s.lo * b2_pi / 180;
-                    jd.upperAngle = s.hi * b2_pi / 180;
-                    world->CreateJoint(&jd);
-                }
-                bodies.push_back(body);
-            }
-        }
+            for (float side : {-1.f, 1.f}) testkit::RawStaticBox(*world, b2Vec2(side * WallX(), 5), 0.5f, 5);
+        for (int f = 0; f < kFighters; ++f) testkit::RawRagdoll(*world, b2Vec2(FighterX(f), 0), f + 1);
     }
     void Step() { world->Step(kDt, 8, 3); }
     void Clear() {
