@@ -4,7 +4,7 @@
 #include "engine/platform/Attribution.h"
 #include "engine/store/Settings.h"
 
-namespace PelmarSDK {
+namespace game::PelmarSDK {
 
 void AttributionManager::Awake() {
     if (!AwakeSingleton()) return;
@@ -20,4 +20,4 @@ void AttributionManager::Start() {
     service->Init(devKey, gameObject()->name);
 }
 
-}  // namespace PelmarSDK
+}  // namespace game::PelmarSDK

@@ -5,7 +5,7 @@
 
 #include "game/shell/core/Singleton.h"
 
-namespace PelmarSDK {
+namespace game::PelmarSDK {
 
 class AttributionManager : public game::PSDK_PersistentSingleton<AttributionManager> {
 public:
@@ -18,4 +18,4 @@ public:
     void Start() override;
 };
 
-}  // namespace PelmarSDK
+}  // namespace game::PelmarSDK

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformPlugin.h"
 
-namespace PelmarSDK {
+namespace game::PelmarSDK {
 
 namespace {
 
@@ -126,4 +126,4 @@ std::optional<std::vector<AdsInformation>> MediationInfo::Parse(const std::strin
     return out;
 }
 
-}  // namespace PelmarSDK
+}  // namespace game::PelmarSDK

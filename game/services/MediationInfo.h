@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace PelmarSDK {
+namespace game::PelmarSDK {
 
 /// One ad network of the mediation layer.
 struct AdsInformation {
@@ -40,4 +40,4 @@ public:
     static std::optional<std::vector<AdsInformation>> Parse(const std::string& text, Kind kind);
 };
 
-}  // namespace PelmarSDK
+}  // namespace game::PelmarSDK

@@ -20,8 +20,8 @@
 #include "support/LogCapture.h"
 
 using namespace game;
-using PelmarSDK::AdsInformation;
-using PelmarSDK::MediationInfo;
+using game::PelmarSDK::AdsInformation;
+using game::PelmarSDK::MediationInfo;
 using servicestest::Results;
 
 namespace {
