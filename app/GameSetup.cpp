@@ -1,4 +1,5 @@
-// The game's registration with the engine.
+// The game's registration with the engine, and the one place that fills in the seams through which a lower
+// layer reaches a higher one (the whole list, with those a fight fills in itself: app/README.md "Seams").
 #include "app/GameSetup.h"
 
 #include "engine/core/GameObject.h"
