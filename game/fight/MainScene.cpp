@@ -168,7 +168,8 @@ void MainScene::Build() {
 
     // The router, after the arena it measures and before the fighters that report to it.
     auto* router = engine::GameObject::Create("LogicEnemy");
-    router->AddComponent<LogicEnemy>(ModeGame::Single);
+    auto* logic = router->AddComponent<LogicEnemy>(ModeGame::Single);
+    FightRouter::Publish(logic, logic);  // before the fighters that ask for it wake
     engine::GameObject::Create("ObjectManager")->AddComponent<ObjectManager>();
     if (engine::Resources::HasTemplate(EffectPaths::kEffectManager)) engine::Instantiate(EffectPaths::kEffectManager);
     // The fight's sound effects load with the scene, not on the first hit (which would stall that frame).
