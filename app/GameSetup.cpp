@@ -52,9 +52,6 @@ void WireShell() {
     SplashControl::InitAds = [] {
         if (auto* ads = AllInOne::Instance()) ads->Init();
     };
-    MenuUI::ShowLeaderboard = [] {
-        if (auto* ads = AllInOne::Instance()) ads->_OnShowLB();
-    };
     UiRegisterName::CheckCoin = [](int price) {
         auto* wallet = CoinManager::Instance();
         return wallet && wallet->CheckCoin(price);
@@ -62,10 +59,6 @@ void WireShell() {
     UiRegisterName::PurchaseCoin = [](int amount) {
         auto* wallet = CoinManager::Instance();
         return wallet && wallet->PurchaseCoin(amount);
-    };
-    MenuUI::CoinTotal = [] {
-        auto* wallet = CoinManager::Instance();
-        return wallet ? wallet->coin() : 0;
     };
 }
 
@@ -93,17 +86,9 @@ void WireCampaign() {
             picker->textNext = menu->textNextLevel;
         }
     });
-    MenuUI::ClickLevel = [] {
-        if (auto* picker = uLevelManager::Instance()) picker->ClickLevel();
-    };
     PreloadManager::LevelPlay = [] { return LevelData::LevelPlay(); };
     // The fight's item bar asks its videos with the level being played.
     ItemServices::LevelPlay = [] { return LevelData::LevelPlay(); };
-    // The fight's enemy queue shows each enemy's avatar from its display asset.
-    EnemyManager::EnemyAvatar = [](const std::string& number) {
-        auto ui = engine::Resources::Load<CharacterUI>("CharacterUI/EUI" + number);
-        return ui ? ui->SprAvatar : std::string();
-    };
 }
 }  // namespace
 

@@ -27,7 +27,6 @@ public:
         PreloadManager::UpdateVersion = nullptr;
         PreloadManager::ShowUpdatePopup = nullptr;
         MenuUI::CheckFight = nullptr;
-        MenuUI::ClickLevel = nullptr;
         MenuManager::SetupTutorialFight = nullptr;
         TimeManager::DeviceToday = nullptr;
         UiRegisterName::CheckCoin = nullptr;
