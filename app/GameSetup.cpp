@@ -52,14 +52,6 @@ void WireShell() {
     SplashControl::InitAds = [] {
         if (auto* ads = AllInOne::Instance()) ads->Init();
     };
-    UiRegisterName::CheckCoin = [](int price) {
-        auto* wallet = CoinManager::Instance();
-        return wallet && wallet->CheckCoin(price);
-    };
-    UiRegisterName::PurchaseCoin = [](int amount) {
-        auto* wallet = CoinManager::Instance();
-        return wallet && wallet->PurchaseCoin(amount);
-    };
 }
 
 /// Every scene is named in the log as it loads; the first one is entered as the loading scene would have

@@ -29,8 +29,6 @@ public:
         MenuUI::CheckFight = nullptr;
         MenuManager::SetupTutorialFight = nullptr;
         TimeManager::DeviceToday = nullptr;
-        UiRegisterName::CheckCoin = nullptr;
-        UiRegisterName::PurchaseCoin = nullptr;
     }
 
     static std::string Active() { return engine::SceneManager::GetActiveScene().name; }
