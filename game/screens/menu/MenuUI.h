@@ -11,7 +11,8 @@ namespace game {
 
 class MenuUI : public engine::Behaviour {
 public:
-    // What the menu asks of the subsystems above the shell (set by the composition root; unset ones log).
+    // What the menu asks of screens still to come (the heroes screen, the lucky wheel); nothing in the game fills
+    // them in yet (app/README.md "Seams"), and unset ones log.
     /// Asks whether the selected hero may fight; the callback hears the answer.
     static inline std::function<void(std::function<void(bool)>)> CheckFight;
     /// Opens the lucky wheel (false: its ordinary spin buttons).
