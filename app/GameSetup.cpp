@@ -24,10 +24,21 @@
 #include "game/fighters/control/FighterControlSetup.h"
 #include "game/fighters/view/EffectTemplates.h"
 #include "game/heroes/CharacterUI.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/RemoteSettings.h"
 #include "game/services/AllInOne.h"
+#include "game/services/AllinOneManager.h"
+#include "game/services/AttributionManager.h"
+#include "game/services/FBManagerEvent.h"
 #include "game/services/MrkRemote.h"
+#include "game/services/UIRateUS.h"
+#include "game/services/UpdateCantro.h"
+#include "game/services/promo/DownloadUtils.h"
+#include "game/services/promo/PromoTest.h"
 #include "game/services/session/NetMonobehavior.h"
 #include "game/shell/core/BadLogic.h"
+#include "game/shell/saved/CharacterData.h"
+#include "game/shell/saved/TutorialData.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/menu/MenuUI.h"
 #include "game/screens/profile/StartCantro.h"
@@ -42,7 +53,11 @@ namespace game {
 namespace {
 /// The shell's calls into the subsystems above it.
 void WireShell() {
-    PreloadManager::UpdateVersion = [] { return MrkRemote::UpdateVersion(); };
+    PreloadManager::UpdateVersion = [] { return MrkRemote::UpdateVersion; };
+    PreloadManager::ShowUpdatePopup = [](std::function<void(bool)> answered) { return UpdateCantro::Open(std::move(answered)); };
+    // The analytics events of the saved hero and tutorial state.
+    CharacterData::postAnalyticsEvent = [](const std::string& name) { FBManagerEvent::Post(name); };
+    TutorialData::postAnalyticsEvent = [](const std::string& name) { FBManagerEvent::Post(name); };
     PreloadManager::ShowAdmobFULL = [](std::function<void(bool)> callback, const std::string& placement, int level) {
         if (auto* ads = AllInOne::Instance())
             ads->ShowAdmobFULL(std::move(callback), placement, level);
@@ -60,8 +75,15 @@ void FollowScenes() {
     auto first = std::make_shared<bool>(true);
     engine::SceneManager::AddLoadedListener([first](engine::Scene scene, engine::LoadSceneMode) {
         spdlog::info("scene {} (build position {})", scene.name, scene.buildIndex);
+        // The loading scene holds the ads facade's starter.
+        if (scene.buildIndex == int(SceneName::Preload)) {
+            auto* starter = engine::GameObject::Create("AllinOneManager");
+            starter->AddComponent<AllinOneManager>();
+        }
         if (!*first) return;
         *first = false;
+        // The game has started: from now on the analytics service keeps its events.
+        if (auto* analytics = engine::Analytics::Instance()) analytics->Init();
         if (scene.buildIndex > int(SceneName::Preload)) CacheScene::indexScene = scene.buildIndex;
     });
 }
@@ -82,9 +104,22 @@ void WireCampaign() {
     // The fight's item bar asks its videos with the level being played.
     ItemServices::LevelPlay = [] { return LevelData::LevelPlay(); };
 }
+/// Cross-promotion: the menu holds the module's starter when a promotion server is set; it shows one full-screen promo
+/// once its download pass has something ready. Without a server nothing starts and nothing shows.
+void WirePromotion() {
+    engine::SceneManager::AddLoadedListener([](engine::Scene scene, engine::LoadSceneMode) {
+        if (scene.buildIndex != int(SceneName::Menu)) return;
+        if (PelmarSDK::CrossPromotion::DownloadUtils::BaseUrl().empty()) return;
+        auto* starter = engine::GameObject::Create("PromoTest");
+        starter->AddComponent<PelmarSDK::CrossPromotion::PromoTest>()->showFixedWhenReady = true;
+    });
+}
 }  // namespace
 
 void SetupGame(engine::World&) {
+    // A new engine run starts as a fresh launch: nothing of an earlier run in this process is handed over.
+    BadLogic::Reset();
+    CacheScene::Reset();
     FighterTemplate::RegisterTemplates();
     FighterControlSetup::Register();
     WeaponsSetup::Register();
@@ -98,6 +133,8 @@ void SetupGame(engine::World&) {
     UINotEnoughCoin::RegisterTemplate();
     PickupTemplates::Register();
     AllInOne::RegisterTemplate();
+    UpdateCantro::RegisterTemplate();
+    UIRateUS::RegisterTemplate();
     // The rewarded videos of the not-enough-coin popup and the fight's item bar.
     auto checkVideo = [] {
         auto* ads = AllInOne::Instance();
@@ -118,6 +155,7 @@ void SetupGame(engine::World&) {
     StartCantro::Register();
     WireShell();
     WireCampaign();
+    WirePromotion();
     FollowScenes();
     // The persistent services (manager, popup opener, toasts, ads facade) exist before the first scene, whichever
     // scene that is; the splash's later call finds the same facade.
@@ -125,6 +163,13 @@ void SetupGame(engine::World&) {
     PreloadManager::StartServices();
     // The game-server session: connects in the background; without a server the game plays on offline.
     QVNet::NetMonobehavior::Instance();
+    ::PelmarSDK::AttributionManager::Instance();
+    // The remote configuration follows every fetch of the remote settings; the first is asked for now, so
+    // that the loading scene knows of a newer version before it chooses the menu.
+    auto* remote = engine::GameObject::Create("MrkRemote");
+    engine::DontDestroyOnLoad(remote);
+    remote->AddComponent<MrkRemote>();
+    if (auto* settings = engine::RemoteSettings::Instance()) settings->Fetch();
 }
 
 std::string FirstSceneName() { return Name(SceneName::Preload); }

@@ -9,6 +9,7 @@
 #include "engine/ui/ScriptedUI.h"
 #include "game/screens/menu/MenuUI.h"
 #include "game/screens/profile/UiRegisterName.h"
+#include "game/shell/saved/CharacterData.h"
 #include "game/shell/saved/TutorialData.h"
 #include "game/screens/menu/MenuManager.h"
 #include "game/shell/scenes/PreloadManager.h"
@@ -29,6 +30,8 @@ public:
         MenuUI::CheckFight = nullptr;
         MenuManager::SetupTutorialFight = nullptr;
         TimeManager::DeviceToday = nullptr;
+        CharacterData::postAnalyticsEvent = nullptr;
+        TutorialData::postAnalyticsEvent = nullptr;
     }
 
     static std::string Active() { return engine::SceneManager::GetActiveScene().name; }

@@ -50,7 +50,6 @@ public:
 
 private:
     AccountManager();
-    void SaveLog();
     void PendingCheck();
 
     std::optional<std::string> deviceId_;
