@@ -1,4 +1,5 @@
-// The game's registration with the engine.
+// The game's registration with the engine, and the one place that fills in the seams through which a lower
+// layer reaches a higher one (the whole list, with those a fight fills in itself: app/README.md "Seams").
 #include "app/GameSetup.h"
 
 #include "engine/core/GameObject.h"
@@ -66,21 +67,6 @@ void WireShell() {
     SplashControl::InitAds = [] {
         if (auto* ads = AllInOne::Instance()) ads->Init();
     };
-    MenuUI::ShowLeaderboard = [] {
-        if (auto* ads = AllInOne::Instance()) ads->_OnShowLB();
-    };
-    UiRegisterName::CheckCoin = [](int price) {
-        auto* wallet = CoinManager::Instance();
-        return wallet && wallet->CheckCoin(price);
-    };
-    UiRegisterName::PurchaseCoin = [](int amount) {
-        auto* wallet = CoinManager::Instance();
-        return wallet && wallet->PurchaseCoin(amount);
-    };
-    MenuUI::CoinTotal = [] {
-        auto* wallet = CoinManager::Instance();
-        return wallet ? wallet->coin() : 0;
-    };
 }
 
 /// Every scene is named in the log as it loads; the first one is entered as the loading scene would have
@@ -114,17 +100,9 @@ void WireCampaign() {
             picker->textNext = menu->textNextLevel;
         }
     });
-    MenuUI::ClickLevel = [] {
-        if (auto* picker = uLevelManager::Instance()) picker->ClickLevel();
-    };
     PreloadManager::LevelPlay = [] { return LevelData::LevelPlay(); };
     // The fight's item bar asks its videos with the level being played.
     ItemServices::LevelPlay = [] { return LevelData::LevelPlay(); };
-    // The fight's enemy queue shows each enemy's avatar from its display asset.
-    EnemyManager::EnemyAvatar = [](const std::string& number) {
-        auto ui = engine::Resources::Load<CharacterUI>("CharacterUI/EUI" + number);
-        return ui ? ui->SprAvatar : std::string();
-    };
 }
 /// Cross-promotion: the menu holds the module's starter when a promotion server is set; it shows one full-screen promo
 /// once its download pass has something ready. Without a server nothing starts and nothing shows.
@@ -139,6 +117,9 @@ void WirePromotion() {
 }  // namespace
 
 void SetupGame(engine::World&) {
+    // A new engine run starts as a fresh launch: nothing of an earlier run in this process is handed over.
+    BadLogic::Reset();
+    CacheScene::Reset();
     FighterTemplate::RegisterTemplates();
     FighterControlSetup::Register();
     WeaponsSetup::Register();
@@ -182,7 +163,7 @@ void SetupGame(engine::World&) {
     PreloadManager::StartServices();
     // The game-server session: connects in the background; without a server the game plays on offline.
     QVNet::NetMonobehavior::Instance();
-    PelmarSDK::AttributionManager::Instance();
+    ::PelmarSDK::AttributionManager::Instance();
     // The remote configuration follows every fetch of the remote settings; the first is asked for now, so
     // that the loading scene knows of a newer version before it chooses the menu.
     auto* remote = engine::GameObject::Create("MrkRemote");

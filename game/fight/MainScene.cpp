@@ -23,6 +23,7 @@
 #include "game/combat/traps/ObjectManager.h"
 #include "game/combat/traps/TrapSets.h"
 #include "game/combat/weapons/WeaponsSetup.h"
+#include "game/fight/FightContext.h"
 #include "game/fight/FightTutorial.h"
 #include "game/fight/LogicEnemy.h"
 #include "game/fight/flow/INFOGAME.h"
@@ -116,6 +117,8 @@ CharacterID MainScene::SelectedHero() {
 }
 
 void MainScene::Build() {
+    // What belongs to this fight, awake before anything of the scene that reads it; it goes with the scene.
+    engine::GameObject::Create("FightContext")->AddComponent<FightContext>();
     FightTutorial::on = BadLogic::bTutorial && ReadyManager::RegisterReady;
     // Nothing in this build may run the first-fight tutorial's script: the fight is then an ordinary level.
     // The tutorial's last step saves it as done when its fight starts; with no script to run, this fight starts
@@ -165,7 +168,8 @@ void MainScene::Build() {
 
     // The router, after the arena it measures and before the fighters that report to it.
     auto* router = engine::GameObject::Create("LogicEnemy");
-    router->AddComponent<LogicEnemy>(ModeGame::Single);
+    auto* logic = router->AddComponent<LogicEnemy>(ModeGame::Single);
+    FightRouter::Publish(logic, logic);  // before the fighters that ask for it wake
     engine::GameObject::Create("ObjectManager")->AddComponent<ObjectManager>();
     if (engine::Resources::HasTemplate(EffectPaths::kEffectManager)) engine::Instantiate(EffectPaths::kEffectManager);
     // The fight's sound effects load with the scene, not on the first hit (which would stall that frame).

@@ -28,11 +28,8 @@ public:
         PreloadManager::UpdateVersion = nullptr;
         PreloadManager::ShowUpdatePopup = nullptr;
         MenuUI::CheckFight = nullptr;
-        MenuUI::ClickLevel = nullptr;
         MenuManager::SetupTutorialFight = nullptr;
         TimeManager::DeviceToday = nullptr;
-        UiRegisterName::CheckCoin = nullptr;
-        UiRegisterName::PurchaseCoin = nullptr;
         CharacterData::postAnalyticsEvent = nullptr;
         TutorialData::postAnalyticsEvent = nullptr;
     }

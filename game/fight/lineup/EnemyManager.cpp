@@ -1,6 +1,9 @@
 // Enemies left, the next enemy, the last blow, kills, stats and the level's end.
 #include "game/fight/lineup/EnemyManager.h"
 
+#include "engine/core/Resources.h"
+#include "game/heroes/CharacterUI.h"
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -25,6 +28,11 @@
 #include "game/shell/saved/AchievementData.h"
 
 namespace game {
+
+std::string EnemyManager::EnemyAvatar(const std::string& number) {
+    auto ui = engine::Resources::Load<CharacterUI>("CharacterUI/EUI" + number);
+    return ui ? ui->SprAvatar : std::string();
+}
 
 namespace {
 CharacterStat Flat(float hp) {
@@ -142,7 +150,7 @@ void EnemyManager::SetCount(int count, const std::vector<std::string>& ids) {
         if (!row) continue;
         const std::string id = size_t(i) < ids.size() ? ids[size_t(i)] : std::string();
         std::string number = id.size() > 1 && id[0] == 'C' ? id.substr(1) : id;
-        std::string avatar = EnemyAvatar ? EnemyAvatar(number) : std::string();
+        std::string avatar = EnemyAvatar(number);
         if (avatar.empty())
             spdlog::warn("EnemyManager: no avatar for enemy \"{}\" (CharacterUI/EUI{})", id, number);
         else if (auto* img = row->imgAva.get()) {

@@ -27,8 +27,8 @@ public:
     /// Game seconds the health bar's flash stays after a change.
     static constexpr float kFlash = 0.1f;
     /// The avatar sprite path of an enemy from its hero number text ("12" for C12: the display asset
-    /// "CharacterUI/EUI12"), filled by the game's set-up; unset or empty, the queue row shows a blank avatar.
-    static inline std::function<std::string(const std::string& number)> EnemyAvatar;
+    /// "CharacterUI/EUI12"); empty when the asset is missing (the queue row shows a blank avatar).
+    static std::string EnemyAvatar(const std::string& number);
 
     engine::Ref<EnemySpawner> enemySpawner;
     /// Enemies not yet killed.

@@ -12,6 +12,7 @@
 #include "game/combat/SlowmotionManager.h"
 #include "game/combat/traps/TrapSets.h"
 #include "game/combat/weapons/WeaponManager.h"
+#include "game/fight/FightContext.h"
 #include "game/fight/FightTutorial.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fight/lineup/LogLevel.h"
@@ -51,8 +52,9 @@ void EnemySpawner::Awake() {
     // The AI's difficulty rows and the weapons' wear table read this fight's mode and map.
     const MODE mode = levelTemp.Mode == MODE::None ? MODE::Normal : levelTemp.Mode;
     const int map = BadLogic::bTryLevel ? std::max(1, levelTemp.iIDMap) : MapOfLevel::Of(levelTemp.Level).iMap;
-    FightHooks::LevelMode = [mode] { return mode; };
-    WeaponManager::LevelMap = [map] { return map; };
+    auto* context = FightContext::Current();
+    if (!context) context = gameObject()->AddComponent<FightContext>();  // a line-up outside the fight scene
+    context->SetLevel(mode, levelTemp.Level, map);
     if (logLevel) logLevel->SetLevel(levelTemp.Level - 1, levelTemp.Level, levelTemp.Level + 1);
     std::string path = Spawner::PathOf(idMap, MODE::Normal, _curLevel);
     spdlog::info("EnemySpawner: {}", path);

@@ -3,6 +3,9 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "game/economy/CoinManager.h"
+#include "game/screens/menu/uLevelManager.h"
+#include "game/services/AllInOne.h"
 #include "game/shell/audio/MusicMenuManager.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/core/GameTypes.h"
@@ -34,7 +37,8 @@ void MenuUI::Start() {
 }
 
 void MenuUI::Update() {
-    if (auto* t = textCoin.get(); t && CoinTotal) t->text = engine::Format::Group(CoinTotal());
+    if (auto* t = textCoin.get())
+        if (auto* wallet = CoinManager::Instance()) t->text = engine::Format::Group(wallet->coin());
 }
 
 void MenuUI::ClickCampaign() {
@@ -50,8 +54,8 @@ void MenuUI::ClickCampaign() {
 
 void MenuUI::CallbackCampaipn(bool ok) {
     if (!ok) return;
-    if (ClickLevel)
-        ClickLevel();
+    if (auto* picker = uLevelManager::Instance())
+        picker->ClickLevel();
     else
         spdlog::info("campaign: no level picker in this build; the fight opens on the current level");
     Manager::LoadScene(SceneName::Main, true);
@@ -78,8 +82,8 @@ void MenuUI::ClickAchievement() { Manager::OpenOnTop(SceneName::Achievement, tru
 void MenuUI::ClickReward() { Manager::LoadVideoReward(); }
 
 void MenuUI::ClickRank() {
-    if (ShowLeaderboard)
-        ShowLeaderboard();
+    if (auto* ads = AllInOne::Instance())
+        ads->_OnShowLB();
     else
         spdlog::info("leaderboard is not part of this build yet");
 }

@@ -11,17 +11,12 @@ namespace game {
 
 class MenuUI : public engine::Behaviour {
 public:
-    // What the menu asks of the subsystems above the shell (set by the composition root; unset ones log).
+    // What the menu asks of screens still to come (the heroes screen, the lucky wheel); nothing in the game fills
+    // them in yet (app/README.md "Seams"), and unset ones log.
     /// Asks whether the selected hero may fight; the callback hears the answer.
     static inline std::function<void(std::function<void(bool)>)> CheckFight;
-    /// The level picker's level becomes the current level.
-    static inline std::function<void()> ClickLevel;
     /// Opens the lucky wheel (false: its ordinary spin buttons).
     static inline std::function<void(bool)> CreateSpin;
-    /// Shows the platform leaderboard.
-    static inline std::function<void()> ShowLeaderboard;
-    /// The wallet's coin total, shown on the coin counter.
-    static inline std::function<int()> CoinTotal;
 
     engine::Ref<UIButton> btnArena, btnSurvial, btnCampaign, btnShop, btnMission;
     engine::Ref<UIButton> ubtnPlusCoin, ubtnSeting, ubtnAchievement, ubtnReward, ubtnRank, ubtnSpin;

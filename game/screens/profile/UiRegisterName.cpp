@@ -3,6 +3,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "game/economy/CoinManager.h"
 #include "game/shell/saved/SettingData.h"
 #include "game/shell/scenes/Manager.h"
 #include "game/screens/profile/StartGame.h"
@@ -63,13 +64,15 @@ void UiRegisterName::OnClickConfirm() {
 
 void UiRegisterName::ClickChangeName() {
     if (bConfirmed_) return;
-    if (!CheckCoin || !PurchaseCoin) {
-        spdlog::warn("change of name: no wallet in this build; the name stays");
+    // The wallet's check posts NotEnoughCoin when the player is short.
+    auto* wallet = CoinManager::Instance();
+    if (!wallet) {
+        spdlog::warn("change of name: no wallet; the name stays");
         return;
     }
-    if (!CheckCoin(gold_change_name)) return;
+    if (!wallet->CheckCoin(gold_change_name)) return;
     SaveName();
-    PurchaseCoin(-gold_change_name);
+    wallet->PurchaseCoin(-gold_change_name);
 }
 
 void UiRegisterName::Hide() { HideThenRun(this, animPop.get(), &UiRegisterName::callback); }

@@ -14,10 +14,6 @@ namespace game {
 
 class UiRegisterName : public engine::Behaviour {
 public:
-    // The wallet (set by the composition root): the check posts NotEnoughCoin when short; the purchase adds a
-    // signed amount.
-    static inline std::function<bool(int price)> CheckCoin;
-    static inline std::function<bool(int amount)> PurchaseCoin;
     /// Price in coins of a change of name.
     static constexpr int gold_change_name = 5000;
 

@@ -44,7 +44,6 @@ protected:
     }
     void TearDown() override {
         engine::Time::timeScale = 1;
-        EnemyManager::EnemyAvatar = nullptr;
     }
 
     static std::string Look(const UIEnemyStatus* row) {
@@ -74,13 +73,10 @@ protected:
 }  // namespace
 
 TEST_F(EnemyHudTest, QueueShowsTheFightingEnemyFirstAndTheDefeatedInTheOrderTheyFell) {
-    std::vector<std::string> asked;
-    EnemyManager::EnemyAvatar = [&](const std::string& number) {
-        asked.push_back(number);
-        return "CharacterUI/EnemyAvatar_C" + number;
-    };
+    // Each row shows its enemy's avatar from the display asset "CharacterUI/EUI<number>".
+    EXPECT_EQ(EnemyManager::EnemyAvatar("3"), "CharacterUI/EnemyAvatar_C3");
+    EXPECT_EQ(EnemyManager::EnemyAvatar("999"), "") << "no display asset: a blank avatar";
     manager->SetCount(4, {"C3", "C12", "C7", "C1"});
-    EXPECT_EQ(asked, (std::vector<std::string>{"3", "12", "7", "1"}));
     ASSERT_EQ(manager->listUI.size(), 4u);
     for (auto& row : manager->listUI) {
         ASSERT_TRUE(row->sprMain());

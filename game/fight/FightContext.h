@@ -1,0 +1,36 @@
+// What belongs to one fight: its mode, level and map, whether it is the first launch's fight, and the fight's own
+// flags. The fight scene makes it before anything else; it goes with the scene, so the next fight starts from
+// fresh values whatever the last one left.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/shell/core/GameTypes.h"
+
+namespace game {
+
+class FightContext : public engine::Behaviour {
+public:
+    /// The context of the fight now running; null outside a fight.
+    static FightContext* Current() { return current_.get(); }
+
+    /// The campaign level's mode and map (MODE::None and 0 until the line-up is known, and in fights without one).
+    MODE mode = MODE::None;
+    int level = 0;
+    int map = 0;
+    /// The first launch's fight: the loading scene's hand-over, which holds for this one fight only.
+    bool firstFight = false;
+
+    /// Sets the campaign level of this fight (the enemy spawner, once it knows the line-up); the enemy AI and the
+    /// weapons' wear read it.
+    void SetLevel(MODE levelMode, int levelNumber, int levelMap);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static inline engine::Ref<FightContext> current_;
+    /// SetLevel ran (possibly before Awake, on a context made during a scene's build).
+    bool levelKnown_ = false;
+};
+
+}  // namespace game

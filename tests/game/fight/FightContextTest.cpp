@@ -1,0 +1,65 @@
+// Two fights in one process: the first launch's fight, then a campaign fight of another mode and level. The
+// second starts with nothing of the first (mode, map, the tutorial's weapon wear, the end-of-fight weapon flag).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+#include "app/GameSetup.h"
+#include "engine/core/Scene.h"
+#include "game/combat/weapons/WeaponManager.h"
+#include "game/fight/FightContext.h"
+#include "game/fight/levels/LevelData.h"
+#include "game/fighters/body/PlayerLogic.h"
+#include "game/fighters/seams/FightHooks.h"
+#include "game/shell/core/BadLogic.h"
+#include "game/shell/core/EventDispatcher.h"
+#include "game/shell/saved/TutorialData.h"
+#include "support/FighterTestKit.h"
+
+using namespace fighttest;
+using namespace game;
+
+TEST_F(FightTest, ASecondFightStartsWithNothingOfTheFirstLaunchFight) {
+    SetupGame(h.world());
+    ASSERT_TRUE(TutorialData::bStartTutorial());
+    BadLogic::bTutorial = true;  // as the loading scene sets it on the first launch
+    engine::SceneManager::LoadScene("Main");
+    h.Step(2);
+    auto* first = FightContext::Current();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->firstFight);
+    EXPECT_EQ(first->mode, MODE::Normal);
+    EXPECT_EQ(first->map, 1);
+    ASSERT_TRUE(WeaponManager::Instance);
+    EXPECT_EQ(WeaponManager::Instance->EnemyRatioDrop, (std::array<int, 3>{1, 1, 1})) << "the tutorial's wear";
+    PostEvent(EventID::OnEndGame, "W");  // the first fight ends: weapon hits stop
+    EXPECT_TRUE(PlayerLogic::bEndWeapon);
+
+    // The player picks a Nightmare level of map 2 and plays it.
+    LevelData::CurrentLevel = std::make_shared<LEVEL>(LEVEL{"map2", 2, MODE::Nightmare, 20});
+    engine::SceneManager::LoadScene("Main");
+    h.Step(2);
+    auto* second = FightContext::Current();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(second->firstFight);
+    EXPECT_FALSE(BadLogic::bTutorial);
+    EXPECT_EQ(second->mode, MODE::Nightmare);
+    EXPECT_EQ(second->level, 20);
+    EXPECT_EQ(second->map, 2);
+    EXPECT_EQ(FightHooks::CallLevelMode(), MODE::Nightmare);
+    ASSERT_TRUE(WeaponManager::LevelMap);
+    EXPECT_EQ(WeaponManager::LevelMap(), 2);
+    ASSERT_TRUE(WeaponManager::Instance);
+    EXPECT_EQ(WeaponManager::Instance->EnemyRatioDrop, WeaponManager::Instance->table.GetRatio(int(MODE::Nightmare), 2));
+    EXPECT_NE(WeaponManager::Instance->EnemyRatioDrop, (std::array<int, 3>{1, 1, 1}));
+    EXPECT_FALSE(PlayerLogic::bEndWeapon);
+
+    // Leaving the fight leaves no level behind for the next scene.
+    engine::SceneManager::LoadScene("Menu");
+    h.Step(2);
+    EXPECT_EQ(FightContext::Current(), nullptr);
+    EXPECT_EQ(FightHooks::CallLevelMode(), MODE::None);
+    EXPECT_FALSE(WeaponManager::LevelMap);
+}
