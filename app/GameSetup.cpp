@@ -23,6 +23,9 @@
 #include "game/fighters/control/FighterControlSetup.h"
 #include "game/fighters/view/EffectTemplates.h"
 #include "game/heroes/CharacterUI.h"
+#include "game/screens/achievements/Achievement.h"
+#include "game/screens/shop/Shop.h"
+#include "game/screens/stamina/Stamina.h"
 #include "game/services/AllInOne.h"
 #include "game/services/MrkRemote.h"
 #include "game/services/session/NetMonobehavior.h"
@@ -137,6 +140,9 @@ void SetupGame(engine::World&) {
     PreloadScene::Register();
     MenuScene::Register();
     SettingCantro::Register();
+    InAppCantro::Register();
+    AchievementCantro::Register();
+    StaminaCantro::Register();
     StartCantro::Register();
     WireShell();
     WireCampaign();
