@@ -26,6 +26,9 @@
 #include "game/heroes/CharacterUI.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/RemoteSettings.h"
+#include "game/screens/achievements/Achievement.h"
+#include "game/screens/shop/Shop.h"
+#include "game/screens/stamina/Stamina.h"
 #include "game/services/AllInOne.h"
 #include "game/services/AllinOneManager.h"
 #include "game/services/AttributionManager.h"
@@ -152,6 +155,9 @@ void SetupGame(engine::World&) {
     PreloadScene::Register();
     MenuScene::Register();
     SettingCantro::Register();
+    InAppCantro::Register();
+    AchievementCantro::Register();
+    StaminaCantro::Register();
     StartCantro::Register();
     WireShell();
     WireCampaign();

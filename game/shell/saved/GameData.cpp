@@ -153,8 +153,9 @@ void GameData::ResetAllRewardVideo() {
         SetI(VideoKey(type, video, "_RewardVideo"), 0);
         SetI(VideoKey(type, video, "_Count"), 0);
     }
-    // Older saves marked the gem reward under the "None" pair; clear that one too.
+    // The shop's gem button counts under the "None" pair: clear its count and limit flag.
     SetI(VideoKey(TypeReward::Gem, VideoType::None, "_RewardVideo"), 0);
+    SetI(VideoKey(TypeReward::Gem, VideoType::None, "_Count"), 0);
     PlayerPrefs::Save();
 }
 

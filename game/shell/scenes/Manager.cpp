@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/shell/core/BadLogic.h"
+#include "game/shell/uikit/NotEnoughStaminaPopup.h"
 #include "game/shell/uikit/PopupManager.h"
 #include "game/shell/uikit/RoAnim.h"
 #include "game/shell/uikit/UIToast.h"
@@ -176,7 +177,17 @@ void Manager::NotEnoughStamina(const std::string& text) {
         spdlog::info("not enough stamina ({}): the stamina popup is not part of this build", text);
         return;
     }
-    engine::Instantiate("UI/UINotEnoughStamina");
+    // Next to the waiting overlay, on the manager's canvas.
+    auto* manager = instance_.get();
+    engine::GameObject* go = engine::Instantiate("UI/UINotEnoughStamina", manager ? manager->transform() : nullptr);
+    if (!go) return;
+    for (auto& c : go->Components())
+        if (auto* popup = dynamic_cast<NotEnoughStaminaPopup*>(c.get()); popup && c->IsAlive()) {
+            popup->Show(text);
+            return;
+        }
+    spdlog::warn("template \"UI/UINotEnoughStamina\" has no not-enough-stamina popup on its root");
+    engine::Destroy(go);
 }
 
 }  // namespace game
