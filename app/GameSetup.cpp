@@ -26,7 +26,9 @@
 #include "game/heroes/CharacterUI.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/RemoteSettings.h"
+#include "game/fighters/control/AutoPlay.h"
 #include "game/screens/achievements/Achievement.h"
+#include "game/screens/bot/ScreensBot.h"
 #include "game/screens/shop/Shop.h"
 #include "game/screens/stamina/Stamina.h"
 #include "game/services/AllInOne.h"
@@ -97,6 +99,8 @@ void WireCampaign() {
         // The picker shows its numbers when it wakes, on the menu's level texts.
         engine::World::Batch batch;
         auto* picker = engine::GameObject::Create("LevelPicker")->AddComponent<uLevelManager>();
+        // With --autoplay the bot visits the menu's other screens before the next fight.
+        if (AutoPlay::bEnabled) engine::GameObject::Create("ScreensBot")->AddComponent<ScreensBot>();
         if (auto* menu = engine::FindObjectOfType<MenuUI>()) {
             picker->textOld = menu->textOldLevel;
             picker->textLevel = menu->textLevel;

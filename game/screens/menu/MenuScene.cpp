@@ -104,6 +104,12 @@ void MenuScene::Build() {
     ui->textCoin =
         WidgetKit::Label("Coins", coins->transform(), "0", 46, {10, 0}, {200, 70}, kInk, engine::TextAnchor::MiddleRight);
     ui->ubtnPlusCoin = WidgetKit::Button("BtnPlusCoin", coins->transform(), "+", "ui/ButtonGreen", {150, 0}, {70, 70}, 48);
+    // Stamina under the coins: the way to the stamina screen.
+    auto* stamina = UIBuilder::CreateImage("StaminaCounter", root, {0.04f, 0.05f, 0.08f, 0.8f});
+    stamina->rectTransform()->Place({1, 1}, {-340, -160}, {380, 90});
+    WidgetKit::Label("Label", stamina->transform(), "STAMINA", 34, {-40, 0}, {240, 60}, kInk, engine::TextAnchor::MiddleLeft);
+    ui->ubtnPlusStamina =
+        WidgetKit::Button("BtnPlusStamina", stamina->transform(), "+", "ui/ButtonGreen", {150, 0}, {70, 70}, 48);
     ui->ubtnSeting = WidgetKit::Button("BtnSetting", root, "SETTINGS", "ui/ButtonOrange", {0, 0}, {260, 100}, 36);
     engine::RectTransform::Of(ui->ubtnSeting.get())->Place({1, 1}, {-40, -45}, {260, 100});
 

@@ -25,6 +25,7 @@ void MenuUI::Start() {
     bind(btnCampaign, &MenuUI::ClickCampaign);
     bind(btnShop, &MenuUI::ClickShop);
     bind(ubtnPlusCoin, &MenuUI::ClickPlusCoin);
+    bind(ubtnPlusStamina, &MenuUI::ClickPlusStamina);
     bind(ubtnSeting, &MenuUI::ClickSetting);
     bind(ubtnAchievement, &MenuUI::ClickAchievement);
     bind(ubtnReward, &MenuUI::ClickReward);

@@ -20,6 +20,8 @@ public:
 
     engine::Ref<UIButton> btnArena, btnSurvial, btnCampaign, btnShop, btnMission;
     engine::Ref<UIButton> ubtnPlusCoin, ubtnSeting, ubtnAchievement, ubtnReward, ubtnRank, ubtnSpin;
+    /// The stamina counter's plus button (opens the stamina screen); may be absent.
+    engine::Ref<UIButton> ubtnPlusStamina;
     /// The full-screen input blocker, hidden when not in use.
     engine::Ref<engine::GameObject> tLock;
     /// The coin counter; may be absent.

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "game/fighters/control/AutoPlay.h"
+#include "game/screens/bot/ScreensBot.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/screens/menu/MenuUI.h"
 
@@ -35,7 +36,8 @@ void uLevelManager::Update() {
     // The bot starts the campaign from the menu once the menu has settled.
     if (!AutoPlay::bEnabled || botPressed_) return;
     botWait_ += engine::Time::unscaledDeltaTime;
-    if (botWait_ < 1.5f) return;
+    // The bot's round of the other screens comes first.
+    if (botWait_ < 1.5f || ScreensBot::Busy()) return;
     botPressed_ = true;
     if (auto* menu = engine::FindObjectOfType<MenuUI>()) menu->ClickCampaign();
 }

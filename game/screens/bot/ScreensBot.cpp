@@ -1,0 +1,111 @@
+// The bot's round of the menu's screens.
+#include "game/screens/bot/ScreensBot.h"
+
+#include <spdlog/spdlog.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/ScriptedUI.h"
+#include "game/economy/AchievementConfig.h"
+#include "game/economy/CoinManager.h"
+#include "game/screens/achievements/Achievement.h"
+#include "game/screens/shop/Shop.h"
+#include "game/shell/core/GameTypes.h"
+#include "game/shell/saved/AchievementData.h"
+#include "game/shell/saved/GameData.h"
+#include "game/shell/scenes/Manager.h"
+
+namespace game {
+
+namespace {
+/// Real seconds the bot lets a screen settle before it reads or presses anything.
+constexpr float kSettle = 1.2f;
+
+bool AnyAchievementClaimable() {
+    for (int i = 1; i <= 10; ++i) {
+        auto config = AchievementConfig::Load(AchievementID(i));
+        if (!config) continue;
+        auto type = config->achievementType;
+        int level = AchievementData::GetCurrentLevel(type);
+        if (level < 0 || level >= int(config->listTarget_Reward.size())) continue;
+        const auto& step = config->listTarget_Reward[size_t(level)];
+        std::string sub = type == AchievementType::Perfection ? std::to_string(step.target) : "";
+        int target = type == AchievementType::Perfection ? 45 : step.target;
+        if (AchievementData::GetCurrentValue(type, sub) >= target &&
+            !AchievementData::GetClaimAchievement(std::string(Name(type)) + "_" + std::to_string(level)))
+            return true;
+    }
+    return false;
+}
+
+engine::Routine VisitAchievements(ScreensBot&) {
+    if (!Manager::OpenOnTop(SceneName::Achievement, true)) co_return;
+    co_await engine::WaitForSecondsRealtime{kSettle};
+    for (auto* row : engine::FindObjectsOfType<Achievement>()) {
+        if (!row->bClaimed || !row->btnClaim) continue;
+        spdlog::info("bot: claims the achievement {}", row->textName ? row->textName->text : "");
+        engine::ScriptedUI::Click(row->btnClaim.get());
+        co_await engine::NextFrame();
+        co_await engine::NextFrame();
+    }
+    ScreensBot::Press("BtnClose");
+    co_await engine::WaitForSecondsRealtime{kSettle};
+}
+
+bool ShopDue() {
+    auto* wallet = CoinManager::Instance();
+    return wallet && wallet->coin() >= ScreensBot::kCoinReserve + wallet->priceBoot &&
+           GameData::GetItemCount(ItemType::Health) < 3;
+}
+
+engine::Routine VisitShop(ScreensBot&) {
+    if (!Manager::OpenOnTop(SceneName::InApp, true)) co_return;
+    co_await engine::WaitForSecondsRealtime{kSettle};
+    for (auto* cell : engine::FindObjectsOfType<BuyBoot>()) {
+        if (cell->bootType != ItemType::Health || !cell->btnCoin) continue;
+        spdlog::info("bot: buys a {} item in the shop", Name(cell->bootType));
+        engine::ScriptedUI::Click(cell->btnCoin.get());
+        co_await engine::WaitForSecondsRealtime{0.8f};
+    }
+    ScreensBot::Press("BtnExit");
+    co_await engine::WaitForSecondsRealtime{kSettle};
+}
+}  // namespace
+
+bool ScreensBot::Busy() {
+    auto* bot = instance_.get();
+    return bot && !bot->done_;
+}
+
+bool ScreensBot::Press(const std::string& name) {
+    auto* go = engine::GameObject::Find(name);
+    if (!go) {
+        spdlog::info("bot: no {} to press", name);
+        return false;
+    }
+    return engine::ScriptedUI::Click(go);
+}
+
+void ScreensBot::Awake() {
+    instance_ = this;
+    errands.push_back({"achievements", AnyAchievementClaimable, VisitAchievements});
+    errands.push_back({"shop", ShopDue, VisitShop});
+}
+
+void ScreensBot::Start() { StartCoroutine(Round()); }
+
+engine::Routine ScreensBot::Round() {
+    co_await engine::WaitForSecondsRealtime{0.5f};
+    for (size_t i = 0; i < errands.size(); ++i) {
+        if (!errands[i].due || !errands[i].due()) continue;
+        spdlog::info("bot: visits the {} screen", errands[i].name);
+        co_await errands[i].play(*this);
+    }
+    done_ = true;
+}
+
+void ScreensBot::OnDestroy() {
+    if (instance_.get() == this) instance_.reset();
+}
+
+}  // namespace game
