@@ -64,11 +64,23 @@ TEST(Menu, CampaignOpensTheFightThroughTheLoadingSceneWhenTheHeroMayFight) {
 TEST(Menu, ScreensNotInThisBuildLeaveNoWaitingOverlayAndSettingsOpenOnTop) {
     ShellGame g;
     g.LaunchToMenu();
-    for (const char* button : {"BtnShop", "BtnPlusCoin", "BtnAchievement", "BtnReward", "BtnSpin", "BtnMission"}) {
+    for (const char* button : {"BtnReward", "BtnSpin", "BtnMission"}) {
         SCOPED_TRACE(button);
         g.Click(ShellGame::Find(button));
         EXPECT_FALSE(Manager::IsWaiting());
         EXPECT_EQ(engine::SceneManager::sceneCount(), 1);
+    }
+    // The screens of this build open on top of the menu and take the waiting overlay away once shown.
+    for (auto [button, scene] : {std::pair{"BtnShop", "InApp"}, std::pair{"BtnPlusCoin", "InApp"},
+                                 std::pair{"BtnAchievement", "Achievement"}, std::pair{"BtnPlusStamina", "Stamina"}}) {
+        SCOPED_TRACE(button);
+        g.Click(ShellGame::Find(button));
+        ASSERT_TRUE(g.RunUntilLoaded(scene, 1));
+        g.s.h.AdvanceSeconds(1);
+        EXPECT_FALSE(Manager::IsWaiting());
+        EXPECT_TRUE(ShellGame::Loaded("Menu"));
+        engine::SceneManager::UnloadSceneAsync(scene);
+        g.s.h.Step(2);
     }
     g.Click(ShellGame::Find("BtnSetting"));
     ASSERT_TRUE(g.RunUntilLoaded("Setting", 1));
