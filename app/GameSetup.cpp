@@ -1,6 +1,8 @@
 // The game's registration with the engine.
 #include "app/GameSetup.h"
 
+#include "app/HeroScreenBot.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -22,13 +24,22 @@
 #include "game/fighters/body/FighterTemplate.h"
 #include "game/fighters/control/FighterControlSetup.h"
 #include "game/fighters/view/EffectTemplates.h"
+#include "game/fighters/control/AutoPlay.h"
 #include "game/heroes/CharacterUI.h"
+#include "game/heroes/PlayerLevelManager.h"
+#include "game/screens/heroes/HeroFigures.h"
+#include "game/screens/heroes/HeroScreen.h"
+#include "game/screens/heroes/SelectCharacterManager.h"
+#include "game/screens/heroes/SelectPopups.h"
+#include "game/screens/heroes/UITryHero.h"
+#include "game/screens/upgrade/UpgradeHeroManager.h"
 #include "game/services/AllInOne.h"
 #include "game/services/MrkRemote.h"
 #include "game/services/session/NetMonobehavior.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/menu/MenuScene.h"
 #include "game/shell/menu/MenuUI.h"
+#include "game/shell/menu/PlayerBadge.h"
 #include "game/shell/profile/StartCantro.h"
 #include "game/shell/profile/UiRegisterName.h"
 #include "game/shell/scenes/PreloadManager.h"
@@ -104,6 +115,38 @@ void WireCampaign() {
         return ui ? ui->SprAvatar : std::string();
     };
 }
+/// The hero screens: the select screen on every menu (the campaign button asks it first), the upgrade screen,
+/// and the end-of-trial popup of a trial fight.
+void WireHeroes() {
+    engine::SceneManager::AddLoadedListener([](engine::Scene scene, engine::LoadSceneMode) {
+        if (scene.buildIndex != int(SceneName::Menu)) return;
+        auto* menu = engine::FindObjectOfType<MenuUI>();
+        if (!menu) return;
+        auto* screen = HeroScreen::Build(menu->transform());
+        // The menu badge follows the player's level while it lives.
+        if (auto* badge = engine::FindObjectOfType<PlayerBadge>(); badge && PlayerLevelManager::Instance()) {
+            engine::Ref<PlayerBadge> ref(badge);
+            PlayerLevelManager::Instance()->Register(
+                [ref](std::any level) {
+                    auto* b = ref.get();
+                    const int* l = std::any_cast<int>(&level);
+                    if (b && b->textLevel && l) b->textLevel->text = "Lv " + std::to_string(*l);
+                },
+                nullptr);
+        }
+        if (AutoPlay::bEnabled) {
+            auto* bot = screen->gameObject()->AddComponent<HeroScreenBot>();
+            bot->screen = screen;
+            bot->menu = menu;
+        }
+    });
+    MenuUI::CheckFight = [](std::function<void(bool)> answer) {
+        if (auto* select = SelectCharacterManager::Instance())
+            select->CheckFight(std::move(answer));
+        else if (answer)
+            answer(true);
+    };
+}
 }  // namespace
 
 void SetupGame(engine::World&) {
@@ -120,6 +163,10 @@ void SetupGame(engine::World&) {
     UINotEnoughCoin::RegisterTemplate();
     PickupTemplates::Register();
     AllInOne::RegisterTemplate();
+    UIEffectManager::RegisterTemplates();
+    RegisterSelectPopups();
+    UITryHero::RegisterTemplate();
+    UpgradeScene::Register();
     // The rewarded videos of the not-enough-coin popup and the fight's item bar.
     auto checkVideo = [] {
         auto* ads = AllInOne::Instance();
@@ -140,11 +187,14 @@ void SetupGame(engine::World&) {
     StartCantro::Register();
     WireShell();
     WireCampaign();
+    WireHeroes();
     FollowScenes();
     // The persistent services (manager, popup opener, toasts, ads facade) exist before the first scene, whichever
     // scene that is; the splash's later call finds the same facade.
     SplashControl::InitAds();
     PreloadManager::StartServices();
+    // The player's level: one manager for the whole run, so every fight result raises the level at once.
+    PlayerLevelManager::Create();
     // The game-server session: connects in the background; without a server the game plays on offline.
     QVNet::NetMonobehavior::Instance();
 }

@@ -36,8 +36,10 @@ void uLevelManager::Update() {
     if (!AutoPlay::bEnabled || botPressed_) return;
     botWait_ += engine::Time::unscaledDeltaTime;
     if (botWait_ < 1.5f) return;
+    auto* menu = engine::FindObjectOfType<MenuUI>();
+    if (menu && menu->botHolds > 0) return;
     botPressed_ = true;
-    if (auto* menu = engine::FindObjectOfType<MenuUI>()) menu->ClickCampaign();
+    if (menu) menu->ClickCampaign();
 }
 
 void uLevelManager::OnDestroy() {

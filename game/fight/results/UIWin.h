@@ -47,6 +47,10 @@ private:
     bool waitVideo_ = false;
     bool left_ = false;
     float botLook_ = 0;
+    /// The bot's choice after a win: the coins cover a coin hero and its first stat level.
+    bool BotCanBuyHero();
+    /// The bot goes shopping: the level advances and the fight is left for the menu.
+    void BotToMenu();
 };
 
 }  // namespace game

@@ -29,6 +29,7 @@ UIInforPlayer* BuildInfor(engine::Transform* root, StartCantro* cantro) {
     infor->animPop = parts.popup;
     auto* content = parts.content->transform();
     infor->textName = WidgetKit::Label("Name", content, "", 60, {0, 150}, {900, 80}, kInk);
+    infor->textName->supportRichText = false;  // the name is the player's own typing, shown as typed
     infor->textLevel = WidgetKit::Label("Level", content, "", 44, {0, 60}, {900, 60}, kInk);
     engine::Ref<StartCantro> self(cantro);
     WidgetKit::Button("BtnChangeName", content, "CHANGE NAME", "ui/ButtonGreen", {-220, -130}, {400, 110}, 40)->Register([self] {
