@@ -62,11 +62,12 @@ HeroScreen* HeroScreen::Build(engine::Transform* root) {
     host->Stretch();
     auto* screen = host->gameObject()->AddComponent<HeroScreen>();
     screen->btnOpen = WidgetKit::Button("BtnHeroes", root, "HEROES", "ui/ButtonGreen", {0, 0}, {300, 110}, 44);
-    engine::RectTransform::Of(screen->btnOpen.get())->Place({0.5f, 0.5f}, {-520, -220}, {300, 110});
+    engine::RectTransform::Of(screen->btnOpen.get())->Place({0.5f, 0.5f}, {-470, -95}, {340, 110});
     engine::Ref<HeroScreen> self(screen);
     screen->btnOpen->Register([self] {
         if (auto* s = self.get()) s->Open();
     });
+    host->transform()->SetAsLastSibling();  // the open screen covers the menu and its buttons
 
     auto* panel = UIBuilder::CreateBlocker("Panel", host->transform(), {0.04f, 0.05f, 0.09f, 0.97f});
     panel->rectTransform()->Stretch();
@@ -85,7 +86,7 @@ HeroScreen* HeroScreen::Build(engine::Transform* root) {
 
     // The picture window: two slots sliding through a masked frame, the standing figures beside them.
     auto* frame = UIBuilder::CreateImage("PreviewFrame", p, {0.09f, 0.11f, 0.18f, 1});
-    frame->rectTransform()->SetSize({760, 640}).SetPosition({-480, 20});
+    frame->rectTransform()->SetSize({680, 640}).SetPosition({-470, 20});
     frame->gameObject()->AddComponent<engine::Mask>();
     manager->tPos[0] = {-120, 0};
     manager->tPos[1] = {-900, 0};
@@ -101,21 +102,21 @@ HeroScreen* HeroScreen::Build(engine::Transform* root) {
         manager->selectsCharacter[k] = sc;
     }
     auto* figures = UIBuilder::CreateRect("Figures", frame->transform());
-    figures->SetSize({760, 640}).SetPosition({300, -60});
+    figures->SetSize({680, 640}).SetPosition({260, -60});
     auto* container = figures->gameObject()->AddComponent<CharacterContainer>();
     container->parent = figures->transform();
     container->posSpawn = manager->tPos[2];
     manager->characterContainer = container;
-    manager->btnPreview = WidgetKit::Button("BtnPrev", p, "<", "ui/ButtonGreen", {-920, 20}, {100, 140}, 60);
-    manager->btnNext = WidgetKit::Button("BtnNext", p, ">", "ui/ButtonGreen", {-40, 20}, {100, 140}, 60);
+    manager->btnPreview = WidgetKit::Button("BtnPrev", p, "<", "ui/ButtonGreen", {-875, 20}, {100, 140}, 60);
+    manager->btnNext = WidgetKit::Button("BtnNext", p, ">", "ui/ButtonGreen", {-65, 20}, {100, 140}, 60);
 
     // The markers, one per hero, under the frame.
     auto* row = UIBuilder::CreateRect("Markers", p);
-    row->SetSize({760, 60}).SetPosition({-480, -340});
+    row->SetSize({680, 60}).SetPosition({-470, -340});
     auto* markers = row->gameObject()->AddComponent<tStatusManager>();
     for (int k = 0; k < manager->numberChar; ++k) {
         auto* m = UIBuilder::CreateRect("Marker" + std::to_string(k), row->transform());
-        m->SetSize({50, 50}).SetPosition({-315.f + 70.f * float(k), 0});
+        m->SetSize({46, 46}).SetPosition({-297.f + 66.f * float(k), 0});
         auto* st = m->gameObject()->AddComponent<tStatus>();
         auto* normal = UIBuilder::CreateImage("Normal", m->transform(), {0.4f, 0.44f, 0.55f, 1}, "ui/Dot");
         auto* focus = UIBuilder::CreateImage("Focus", m->transform(), Color::White(), "ui/DotActive");

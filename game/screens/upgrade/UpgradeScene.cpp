@@ -24,9 +24,9 @@ const Color kInk{0.93f, 0.95f, 1, 1};
 /// A price button: the currency icon and the price.
 UIButton* PriceButton(const std::string& name, engine::Transform* parent, Vec2 pos, const char* sprite, const char* icon,
                       engine::Ref<engine::Text>& price) {
-    auto* b = WidgetKit::Button(name, parent, "", sprite, pos, {200, 84}, 36);
+    auto* b = WidgetKit::Button(name, parent, "", sprite, pos, {190, 84}, 36);
     auto* i = UIBuilder::CreateImage("Icon", b->transform(), Color::White(), icon);
-    i->rectTransform()->SetSize({56, 56}).SetPosition({-62, 0});
+    i->rectTransform()->SetSize({54, 54}).SetPosition({-58, 0});
     i->raycastTarget = false;
     price = WidgetKit::Label("Price", b->transform(), "", 36, {28, 0}, {130, 60}, Color::White());
     return b;
@@ -38,10 +38,10 @@ StatHero* Row(engine::Transform* parent, UPGRADE_TYPE ut, float y) {
     auto* stat = row->gameObject()->AddComponent<StatHero>();
     stat->UT = ut;
     const char* label = ut == UPGRADE_TYPE::SPEED ? "SPD" : Name(ut);
-    WidgetKit::Label("Label", row->transform(), label, 40, {-330, 0}, {120, 60}, {1, 0.82f, 0.3f, 1});
+    WidgetKit::Label("Label", row->transform(), label, 40, {-370, 0}, {110, 60}, {1, 0.82f, 0.3f, 1});
     for (int k = 0; k < 16; ++k) {
         auto* pip = UIBuilder::CreateRect("Pip" + std::to_string(k), row->transform());
-        pip->SetSize({26, 52}).SetPosition({-240.f + 32.f * float(k), 0});
+        pip->SetSize({24, 52}).SetPosition({-285.f + 30.f * float(k), 0});
         auto* box = pip->gameObject()->AddComponent<BoxUpgrade>();
         box->background = UIBuilder::CreateImage("Empty", pip->transform(), {0.22f, 0.25f, 0.33f, 1});
         box->active = UIBuilder::CreateImage("Active", pip->transform(), {0.3f, 0.8f, 0.4f, 1});
@@ -53,9 +53,9 @@ StatHero* Row(engine::Transform* parent, UPGRADE_TYPE ut, float y) {
         box->Clear();
         stat->listBoxUpgarde.emplace_back(box);
     }
-    stat->textValue = WidgetKit::Label("Value", row->transform(), "", 40, {330, 0}, {150, 60}, kInk);
-    stat->btnCoin = PriceButton("BtnCoin", row->transform(), {520, 0}, "ui/ButtonGreen", "ui/IconCoin", stat->textCoin);
-    stat->btnGem = PriceButton("BtnGem", row->transform(), {740, 0}, "ui/ButtonOrange", "ui/IconGem", stat->textGem);
+    stat->textValue = WidgetKit::Label("Value", row->transform(), "", 40, {260, 0}, {130, 60}, kInk);
+    stat->btnCoin = PriceButton("BtnCoin", row->transform(), {430, 0}, "ui/ButtonGreen", "ui/IconCoin", stat->textCoin);
+    stat->btnGem = PriceButton("BtnGem", row->transform(), {630, 0}, "ui/ButtonOrange", "ui/IconGem", stat->textGem);
     return stat;
 }
 
@@ -74,7 +74,7 @@ TabUpgrade* Panel(const std::string& name, engine::Transform* parent) {
     tab->imgPreview->rectTransform()->SetSize({260, 460}).SetPosition({-600, -40});
     tab->imgPreview->raycastTarget = false;
     auto* rows = UIBuilder::CreateRect("Rows", rect->transform());
-    rows->SetSize({1200, 600}).SetPosition({170, 0});
+    rows->SetSize({1200, 600}).SetPosition({110, 0});
     const UPGRADE_TYPE order[] = {UPGRADE_TYPE::ATK, UPGRADE_TYPE::DEF, UPGRADE_TYPE::HP, UPGRADE_TYPE::SPEED};
     for (int k = 0; k < 4; ++k) tab->rows[k] = Row(rows->transform(), order[k], 210.f - 140.f * float(k));
     auto* holder = UIBuilder::CreateRect("LockHolder", rect->transform());
@@ -125,7 +125,7 @@ void UpgradeScene::Build() {
 
     // Floating gain texts, above the rows.
     auto* fx = UIBuilder::CreateRect("EffectUpgrade", root);
-    fx->SetSize({600, 300}).SetPosition({170, 330});
+    fx->SetSize({600, 300}).SetPosition({110, 330});
     auto* effect = fx->gameObject()->AddComponent<EffectUpgrade>();
     for (int k = 0; k < 2; ++k) {
         auto* t = WidgetKit::Label("Gain" + std::to_string(k), fx->transform(), "", 52, {0, 0}, {600, 80}, {0.5f, 1, 0.5f, 1});

@@ -50,6 +50,9 @@ TEST(HeroScreens, AFreshProfileOwnsC1OnceAndMayFight) {
     EXPECT_TRUE(CharacterData::GetCharacterUnlock("C1"));
     EXPECT_EQ(GameData::CountHeroUnlock(), 1);
     EXPECT_TRUE(Answer(Select()));
+    g.Click(ShellGame::Find("BtnHeroes"));
+    g.s.h.Step(60);
+    g.s.Snapshot("heroes_select");
     // A second menu visit writes nothing more.
     engine::SceneManager::LoadScene("Menu");
     g.s.h.Step(3);
@@ -189,6 +192,7 @@ TEST(HeroScreens, UpgradeScreenGatesByPlayerLevelAndLocksHeroesNotOwned) {
     auto* manager = UpgradeHeroManager::Instance();
     ASSERT_TRUE(manager);
     EXPECT_EQ(manager->idCharacter, 0);
+    g.s.Snapshot("heroes_upgrade");
     auto* container = engine::FindObjectOfType<UpgradeContainer>();
     auto* atk = container->tabs[container->currentTab]->rows[0].get();
     const int coins = CoinManager::Instance()->coin();
