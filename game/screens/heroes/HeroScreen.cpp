@@ -10,6 +10,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "game/screens/heroes/HeroList.h"
 #include "game/screens/heroes/SelectCharacterManager.h"
 #include "game/shell/saved/CharacterData.h"
 #include "game/shell/scenes/MenuManager.h"
@@ -56,6 +57,67 @@ void HeroScreen::OpenStats() {
     if (auto* menu = MenuManager::Instance()) menu->ClickUpgrade();
 }
 
+void HeroScreen::CloseList() {
+    if (auto* l = list.get()) engine::Destroy(l);
+    list.reset();
+}
+
+void HeroScreen::OpenList() {
+    if (list || !panel) return;
+    engine::World::Batch batch;
+    auto* cover = UIBuilder::CreateBlocker("HeroList", panel->transform(), {0.02f, 0.03f, 0.06f, 0.96f});
+    cover->rectTransform()->Stretch();
+    list = cover->gameObject();
+    auto* c = cover->transform();
+    WidgetKit::Label("Title", c, "ALL HEROES", 72, {0, 300}, {900, 100}, kGold);
+    engine::Ref<HeroScreen> self(this);
+    auto* close = WidgetKit::Button("BtnCloseList", c, "X", "ui/ButtonClose", {0, 0}, {100, 100}, 48);
+    engine::RectTransform::Of(close)->Place({1, 1}, {-70, -70}, {100, 100});
+    close->Register([self] {
+        if (auto* s = self.get()) s->CloseList();
+    });
+    auto* strip = UIBuilder::CreateImage("Strip", c, {0.08f, 0.1f, 0.16f, 1});
+    strip->rectTransform()->SetSize({1240, 300}).SetPosition({0, 20});
+    strip->gameObject()->AddComponent<engine::Mask>();
+    auto* manager = strip->gameObject()->AddComponent<SelectHeroManager>();
+    // Slots 0..3 are shown; 4 waits on the right, 8 and 9 on the left.
+    for (int k = 0; k < manager->numberCharacter; ++k) {
+        float x = k <= 4 ? -465.f + 310.f * float(k) : k >= 8 ? -1085.f + 310.f * float(k - 8) : 775.f;
+        auto* b = WidgetKit::Button("HeroButton" + std::to_string(k), strip->transform(), "", "ui/ButtonOrange", {x, 0}, {280, 260});
+        auto* hero = b->gameObject()->AddComponent<ButtonSelectHero>();
+        hero->btn = b;
+        hero->imgPreview = UIBuilder::CreateImage("Avatar", b->transform());
+        hero->imgPreview->rectTransform()->SetSize({170, 170}).SetPosition({0, 20});
+        hero->imgPreview->raycastTarget = false;
+        auto look = [&](const char* name, Color color, Vec2 pos, Vec2 size, const char* sprite) {
+            auto* img = UIBuilder::CreateImage(name, b->transform(), color, sprite);
+            img->rectTransform()->SetSize(size).SetPosition(pos);
+            img->raycastTarget = false;
+            return img->gameObject();
+        };
+        hero->tActive = look("Focused", kGold, {0, -105}, {200, 14}, "");
+        hero->tDisable = look("Unfocused", {0, 0, 0, 0.001f}, {0, -105}, {200, 14}, "");
+        hero->tClick = WidgetKit::Label("Owned", b->transform(), "OWNED", 30, {0, -85}, {240, 40}, Color::White())->gameObject();
+        hero->tLock = WidgetKit::Label("Lock", b->transform(), "LOCKED", 30, {0, -85}, {240, 40}, {1, 0.6f, 0.5f, 1})->gameObject();
+        manager->listBtn.emplace_back(hero);
+    }
+    auto* prev = WidgetKit::Button("BtnListPrev", c, "<", "ui/ButtonGreen", {-700, 20}, {100, 140}, 60);
+    auto* next = WidgetKit::Button("BtnListNext", c, ">", "ui/ButtonGreen", {700, 20}, {100, 140}, 60);
+    engine::Ref<SelectHeroManager> m(manager);
+    prev->Register([m] {
+        if (auto* x = m.get()) x->ClickPreview();
+    });
+    next->Register([m] {
+        if (auto* x = m.get()) x->ClickNext();
+    });
+    manager->onChosen = [self](int heroNumber, bool) {
+        auto* s = self.get();
+        if (!s) return;
+        if (auto* select = s->select.get()) select->ShowHero(heroNumber - 1);
+        s->CloseList();
+    };
+}
+
 HeroScreen* HeroScreen::Build(engine::Transform* root) {
     engine::World::Batch batch;
     auto* host = UIBuilder::CreateRect("HeroScreen", root);
@@ -74,6 +136,11 @@ HeroScreen* HeroScreen::Build(engine::Transform* root) {
     screen->panel = panel->gameObject();
     auto* p = panel->transform();
     WidgetKit::Label("Title", p, "HEROES", 80, {0, 450}, {800, 110}, kGold);
+    screen->btnList = WidgetKit::Button("BtnList", p, "ALL HEROES", "ui/ButtonOrange", {0, 0}, {320, 100}, 38);
+    engine::RectTransform::Of(screen->btnList.get())->Place({0, 1}, {200, -70}, {320, 100});
+    screen->btnList->Register([self] {
+        if (auto* s = self.get()) s->OpenList();
+    });
     screen->btnClose = WidgetKit::Button("BtnClose", p, "X", "ui/ButtonClose", {0, 0}, {100, 100}, 48);
     engine::RectTransform::Of(screen->btnClose.get())->Place({1, 1}, {-70, -70}, {100, 100});
     screen->btnClose->Register([self] {

@@ -18,13 +18,18 @@ class SelectCharacterManager;
 class HeroScreen : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> panel;
-    engine::Ref<UIButton> btnOpen, btnClose, btnStats;
+    engine::Ref<UIButton> btnOpen, btnClose, btnStats, btnList;
+    /// The hero list, while it is open.
+    engine::Ref<engine::GameObject> list;
     engine::Ref<SelectCharacterManager> select;
 
     void Open();
     void Close();
     /// The per-stat upgrade screen for the hero on display.
     void OpenStats();
+    /// Opens the hero list over the screen; choosing a hero closes it and shows that hero here.
+    void OpenList();
+    void CloseList();
     /// Opens at once when the select screen brought a tried hero forward.
     void Start() override;
 

@@ -244,6 +244,16 @@ void SelectCharacterManager::ClickNext() {
     Slide(true);
 }
 
+void SelectCharacterManager::ShowHero(int index) {
+    if (index < 0 || index >= numberChar || index == currentID) return;
+    lateID = currentID;
+    currentID = index;
+    keepSelection_ = false;
+    if (auto* m = statusManager.get()) m->SelectCharacter(currentID, false, true);
+    SyncDisplay();
+    Slide(true);
+}
+
 void SelectCharacterManager::ClickPreview() {
     if (bBlock) return;
     lateID = currentID;

@@ -68,6 +68,8 @@ public:
     /// A gifted hero: owned, selected and slid to.
     void _UnlockHero(const UnlockCharacter& u);
 
+    /// Slides to hero index `index` (from the hero list); an owned hero becomes the selection.
+    void ShowHero(int index);
     void ClickNext();
     void ClickPreview();
     /// The coin unlock of the hero on display.

@@ -74,7 +74,7 @@ TabUpgrade* Panel(const std::string& name, engine::Transform* parent) {
     tab->imgPreview->rectTransform()->SetSize({260, 460}).SetPosition({-600, -40});
     tab->imgPreview->raycastTarget = false;
     auto* rows = UIBuilder::CreateRect("Rows", rect->transform());
-    rows->SetSize({1200, 600}).SetPosition({110, 0});
+    rows->SetSize({1200, 600}).SetPosition({60, 0});
     const UPGRADE_TYPE order[] = {UPGRADE_TYPE::ATK, UPGRADE_TYPE::DEF, UPGRADE_TYPE::HP, UPGRADE_TYPE::SPEED};
     for (int k = 0; k < 4; ++k) tab->rows[k] = Row(rows->transform(), order[k], 210.f - 140.f * float(k));
     auto* holder = UIBuilder::CreateRect("LockHolder", rect->transform());
@@ -106,10 +106,10 @@ void UpgradeScene::Build() {
     auto* container = holder->gameObject()->AddComponent<UpgradeContainer>();
     container->tabs[0] = Panel("Tab0", holder->transform());
     container->tabs[1] = Panel("Tab1", holder->transform());
-    container->btnPrev = WidgetKit::Button("BtnPrev", root, "<", "ui/ButtonGreen", {0, 0}, {100, 140}, 60);
-    engine::RectTransform::Of(container->btnPrev.get())->Place({0, 0.5f}, {60, -40}, {100, 140});
-    container->btnNext = WidgetKit::Button("BtnNext", root, ">", "ui/ButtonGreen", {0, 0}, {100, 140}, 60);
-    engine::RectTransform::Of(container->btnNext.get())->Place({1, 0.5f}, {-60, -40}, {100, 140});
+    container->btnPrev = WidgetKit::Button("BtnPrev", root, "<", "ui/ButtonGreen", {0, 0}, {80, 140}, 60);
+    engine::RectTransform::Of(container->btnPrev.get())->Place({0, 0.5f}, {45, -40}, {80, 140});
+    container->btnNext = WidgetKit::Button("BtnNext", root, ">", "ui/ButtonGreen", {0, 0}, {80, 140}, 60);
+    engine::RectTransform::Of(container->btnNext.get())->Place({1, 0.5f}, {-45, -40}, {80, 140});
 
     // The lock overlay over a hero not owned.
     auto* lock = UIBuilder::CreateBlocker("LockHero", holder->transform(), {0, 0, 0, 0.5f});
@@ -125,7 +125,7 @@ void UpgradeScene::Build() {
 
     // Floating gain texts, above the rows.
     auto* fx = UIBuilder::CreateRect("EffectUpgrade", root);
-    fx->SetSize({600, 300}).SetPosition({110, 330});
+    fx->SetSize({600, 300}).SetPosition({60, 330});
     auto* effect = fx->gameObject()->AddComponent<EffectUpgrade>();
     for (int k = 0; k < 2; ++k) {
         auto* t = WidgetKit::Label("Gain" + std::to_string(k), fx->transform(), "", 52, {0, 0}, {600, 80}, {0.5f, 1, 0.5f, 1});

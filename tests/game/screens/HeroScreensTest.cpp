@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/economy/CoinManager.h"
+#include "game/screens/heroes/HeroList.h"
 #include "game/screens/heroes/HeroScreen.h"
 #include "game/screens/heroes/SelectCharacterManager.h"
 #include "game/screens/heroes/SelectPopups.h"
@@ -215,4 +216,44 @@ TEST(HeroScreens, UpgradeScreenGatesByPlayerLevelAndLocksHeroesNotOwned) {
     auto* row = container->tabs[container->currentTab]->rows[1].get();
     row->ClickCoin();
     EXPECT_EQ(CharacterData::CharacterLevel("C2", UPGRADE_TYPE::DEF), 0);
+}
+
+TEST(HeroScreens, HeroListOrdersOwnedFirstPagesOneAtATimeAndNeverSelectsAHeroNotOwned) {
+    ShellGame g;
+    CharacterData::SetCharacterUnlock("C4");
+    CharacterData::SetCharacterUnlock("C7");
+    CharacterData::SetCurrentCharacterID("C4");
+    g.LaunchToMenu();
+    g.Click(ShellGame::Find("BtnHeroes"));
+    g.Click(ShellGame::Find("BtnList"));
+    auto* list = SelectHeroManager::Instance();
+    ASSERT_TRUE(list);
+    std::vector<int> order;
+    for (auto& b : list->listBtn) order.push_back(b->IDChar);
+    EXPECT_EQ(order, (std::vector<int>{1, 4, 7, 2, 3, 5, 6, 8, 9, 10}));
+    EXPECT_EQ(list->heroDefault, 1);
+    g.s.h.Step(2);
+    // Two presses in a row page once: the second comes while the slide runs.
+    list->ClickNext();
+    list->ClickNext();
+    EXPECT_EQ(list->curPage, 1);
+    for (int k = 0; k < 9; ++k) {
+        g.s.h.Step(40);
+        list->ClickNext();
+    }
+    g.s.h.Step(40);
+    EXPECT_EQ(list->curPage, 0);
+    std::vector<int> again;
+    for (auto& b : list->listBtn) again.push_back(b->IDChar);
+    EXPECT_EQ(again, order);
+    // A hero not owned is shown on the hero screen, the selection stays.
+    list->listBtn[3]->OnClick();  // C2
+    g.s.h.Step(2);
+    EXPECT_FALSE(SelectHeroManager::Instance());
+    EXPECT_EQ(Select()->currentID, 1);
+    EXPECT_EQ(CharacterData::CurrentCharacterID(), "C4");
+    g.s.h.Step(40);
+    g.Click(ShellGame::Find("BtnList"));
+    SelectHeroManager::Instance()->listBtn[2]->OnClick();  // C7, owned
+    EXPECT_EQ(CharacterData::CurrentCharacterID(), "C7");
 }
