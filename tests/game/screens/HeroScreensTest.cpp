@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/economy/CoinManager.h"
 #include "game/screens/heroes/HeroList.h"
+#include "game/fighters/control/PlayerSpawn.h"
 #include "game/screens/heroes/HeroScreen.h"
+#include "game/screens/heroes/UITryHero.h"
+#include "game/shell/scenes/Manager.h"
 #include "game/screens/heroes/SelectCharacterManager.h"
 #include "game/screens/heroes/SelectPopups.h"
 #include "game/screens/upgrade/UpgradeHeroManager.h"
@@ -256,4 +260,43 @@ TEST(HeroScreens, HeroListOrdersOwnedFirstPagesOneAtATimeAndNeverSelectsAHeroNot
     g.Click(ShellGame::Find("BtnList"));
     SelectHeroManager::Instance()->listBtn[2]->OnClick();  // C7, owned
     EXPECT_EQ(CharacterData::CurrentCharacterID(), "C7");
+}
+
+TEST(HeroScreens, ATrialFightUsesTheTriedHeroAndItsUnlockChoiceBringsItForward) {
+    ShellGame g;
+    g.LaunchToMenu();
+    OpenAndPageTo(g, 2);
+    Select()->ClickTry();  // after the trial's video, watched or not
+    for (int f = 0; f < 60 * 30 && !BadLogic::bTryLevel; ++f) g.s.h.Step();
+    ASSERT_TRUE(BadLogic::bTryLevel);
+    EXPECT_EQ(CharacterData::TryCharacterID, "C3");
+    EXPECT_EQ(PlayerSpawn::ChooseHero(), "C3");
+    ASSERT_TRUE(g.RunUntilActive("Main", 10));
+    auto* popup = engine::Instantiate(UITryHero::kTemplate);
+    ASSERT_TRUE(popup);
+    g.s.h.Step(30);
+    popup->GetComponent<UITryHero>()->Unlock();
+    EXPECT_FALSE(BadLogic::bTryLevel);
+    ASSERT_TRUE(g.RunUntilActive("Menu", 10));
+    g.s.h.Step(3);
+    EXPECT_EQ(Select()->currentID, 2);
+    EXPECT_TRUE(Select()->bTriedHeroShown);
+    EXPECT_FALSE(BadLogic::bTryHero);
+    EXPECT_EQ(CharacterData::CurrentCharacterID(), "C1");  // tried, not owned: the selection stays
+}
+
+TEST(HeroScreens, UpgradeScreenOpensOnTheSelectedHeroWithinItsRange) {
+    for (auto [saved, expected] : {std::pair{"C4", 3}, std::pair{"C12", 9}}) {
+        SCOPED_TRACE(saved);
+        ShellGame g;
+        CharacterData::SetCharacterUnlock(saved);
+        CharacterData::SetCurrentCharacterID(saved);
+        CharacterData::IFocusCharId = 0;
+        g.LaunchToMenu();
+        Manager::OpenOnTop(SceneName::Upgrade, false);
+        ASSERT_TRUE(g.RunUntilLoaded("Upgrade"));
+        g.s.h.Step(2);
+        ASSERT_TRUE(UpgradeHeroManager::Instance());
+        EXPECT_EQ(UpgradeHeroManager::Instance()->idCharacter, expected);
+    }
 }
