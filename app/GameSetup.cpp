@@ -15,13 +15,19 @@
 #include "game/combat/traps/TrapSets.h"
 #include "game/combat/weapons/WeaponsSetup.h"
 #include "game/economy/CoinManager.h"
+#include "game/economy/GiftManager.h"
+#include "game/economy/MenuWallet.h"
+#include "game/economy/RewardTemplates.h"
 #include "game/economy/UINotEnoughCoin.h"
+#include "game/economy/VideoRewardData.h"
+#include "game/economy/VipMemberData.h"
 #include "game/fight/MainScene.h"
 #include "game/fight/levels/uLevelManager.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fighters/ai/AISetup.h"
 #include "game/fighters/body/FightLayers.h"
 #include "game/fighters/body/FighterTemplate.h"
+#include "game/fighters/control/AutoPlay.h"
 #include "game/fighters/control/FighterControlSetup.h"
 #include "game/fighters/view/EffectTemplates.h"
 #include "game/fighters/control/AutoPlay.h"
@@ -33,6 +39,7 @@
 #include "game/screens/heroes/SelectPopups.h"
 #include "game/screens/heroes/UITryHero.h"
 #include "game/screens/upgrade/UpgradeHeroManager.h"
+#include "game/screens/vip/VipScreen.h"
 #include "game/services/AllInOne.h"
 #include "game/services/MrkRemote.h"
 #include "game/services/session/NetMonobehavior.h"
@@ -42,10 +49,14 @@
 #include "game/shell/menu/PlayerBadge.h"
 #include "game/shell/profile/StartCantro.h"
 #include "game/shell/profile/UiRegisterName.h"
+#include "game/shell/saved/GameData.h"
+#include "game/shell/scenes/MenuManager.h"
 #include "game/shell/scenes/PreloadManager.h"
 #include "game/shell/scenes/PreloadScene.h"
 #include "game/shell/scenes/SplashControl.h"
+#include "game/shell/scenes/TimeManager.h"
 #include "game/shell/settings/SettingCantro.h"
+#include "game/shell/uikit/VideoReadyButton.h"
 
 namespace game {
 
@@ -73,10 +84,29 @@ void WireShell() {
         auto* wallet = CoinManager::Instance();
         return wallet && wallet->PurchaseCoin(amount);
     };
-    MenuUI::CoinTotal = [] {
-        auto* wallet = CoinManager::Instance();
-        return wallet ? wallet->coin() : 0;
+}
+
+/// The economy's parts of the menu: the rolling wallet counters, the VIP badge and the reward popups; the day
+/// rollover's VIP and video-ladder resets.
+void WireEconomy() {
+    engine::SceneManager::AddLoadedListener([](engine::Scene scene, engine::LoadSceneMode) {
+        if (scene.buildIndex != int(SceneName::Menu)) return;
+        auto* menu = engine::FindObjectOfType<MenuUI>();
+        auto* manager = MenuManager::Instance();
+        MenuWallet::Attach(menu ? menu->transform() : nullptr, menu ? menu->textCoin.get() : nullptr,
+                           manager ? manager->tHUD.get() : nullptr);
+        if (AutoPlay::bEnabled) engine::GameObject::Create("VipBotVisit")->AddComponent<VipBotVisit>();
+    });
+    MenuUI::CreateSpin = [](bool free) {
+        if (auto* gifts = GiftManager::Instance())
+            gifts->CreateSpin(free);
+        else
+            spdlog::warn("no reward manager in this scene: the lucky wheel does not open");
     };
+    TimeManager::MaxCountPlaySurvaival = [](int tier) {
+        return VipMemberData::MaxCountPlaySurvaival[size_t(VipMemberData::Clamp(tier))];
+    };
+    TimeManager::ResetVideo = [] { VideoRewardData::ResetVideo(); };
 }
 
 /// Every scene is named in the log as it loads; the first one is entered as the loading scene would have
@@ -140,6 +170,13 @@ void WireHeroes() {
             bot->menu = menu;
         }
     });
+    // Experience that rewards grant raises the level at once.
+    GiftManager::AddExp = [](int exp) {
+        if (auto* level = PlayerLevelManager::Instance())
+            level->UpdateExp(exp);
+        else
+            GameData::SetPlayerExp(GameData::PlayerExp() + exp);
+    };
     MenuUI::CheckFight = [](std::function<void(bool)> answer) {
         if (auto* select = SelectCharacterManager::Instance())
             select->CheckFight(std::move(answer));
@@ -161,13 +198,15 @@ void SetupGame(engine::World&) {
     MainScene::Register();
     RegisterEffectTemplates();
     UINotEnoughCoin::RegisterTemplate();
+    RewardTemplates::Register();
+    VipScreen::Register();
     PickupTemplates::Register();
     AllInOne::RegisterTemplate();
     UIEffectManager::RegisterTemplates();
     RegisterSelectPopups();
     UITryHero::RegisterTemplate();
     UpgradeScene::Register();
-    // The rewarded videos of the not-enough-coin popup and the fight's item bar.
+    // The rewarded videos of the reward popups and the fight's item bar.
     auto checkVideo = [] {
         auto* ads = AllInOne::Instance();
         return ads && ads->CheckVideoReward();
@@ -177,8 +216,11 @@ void SetupGame(engine::World&) {
         if (callback) callback(false);
         return false;
     };
-    UINotEnoughCoin::CheckVideoReward = checkVideo;
-    UINotEnoughCoin::ShowVideoReward = showVideo;
+    // The screens below the ads facade ask their videos with the level being played.
+    RewardedVideo::CheckVideoReward = checkVideo;
+    RewardedVideo::ShowVideoReward = [showVideo](std::function<void(bool)> callback, const std::string& placement) {
+        showVideo(std::move(callback), placement, LevelData::LevelPlay());
+    };
     ItemServices::CheckVideoReward = checkVideo;
     ItemServices::ShowVideoReward = showVideo;
     PreloadScene::Register();
@@ -187,7 +229,8 @@ void SetupGame(engine::World&) {
     StartCantro::Register();
     WireShell();
     WireCampaign();
-    WireHeroes();
+    WireEconomy();
+    WireHeroes();  // after the wallet's menu pieces: the hero screen covers them when open
     FollowScenes();
     // The persistent services (manager, popup opener, toasts, ads facade) exist before the first scene, whichever
     // scene that is; the splash's later call finds the same facade.

@@ -4,9 +4,12 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/ui/ScriptedUI.h"
 #include "game/economy/CoinManager.h"
+#include "game/economy/RewardPopups.h"
+#include "game/shell/scenes/Manager.h"
 #include "game/heroes/GoldGemUpgradeData.h"
 #include "game/heroes/HeroRules.h"
 #include "game/screens/heroes/HeroScreen.h"
@@ -51,6 +54,18 @@ void HeroScreenBot::OnDestroy() {
 
 engine::Routine HeroScreenBot::Visit(int target) {
     co_await engine::WaitForSecondsRealtime{0.5f};
+    // Whatever the menu opened first (the waiting cover, a gift) is dealt with as a player would.
+    for (int look = 0; look < 60; ++look) {
+        // Another screen over the menu (the VIP screen) is left to close first.
+        if (Manager::IsWaiting() || engine::SceneManager::sceneCount() > 1) {
+            co_await engine::WaitForSecondsRealtime{0.25f};
+            continue;
+        }
+        auto* gift = engine::FindObjectOfType<UIGift>();
+        if (!gift) break;
+        if (auto* ok = gift->btnOK.get()) engine::ScriptedUI::Click(ok);
+        co_await engine::WaitForSecondsRealtime{0.5f};
+    }
     auto* s = screen.get();
     if (!s) co_return;
     spdlog::info("bot: hero screen, buying {}", HeroRules::HeroName(target + 1));

@@ -8,6 +8,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/economy/CoinManager.h"
+#include "game/economy/GiftManager.h"
 #include "game/fight/levels/LevelData.h"
 #include "game/heroes/CharacterUI.h"
 #include "game/heroes/HeroRules.h"
@@ -117,7 +118,17 @@ void SelectCharacterManager::Awake() {
     bind(btnUnlock, &SelectCharacterManager::ClickUnlock);
 }
 
-void SelectCharacterManager::Start() {}
+void SelectCharacterManager::Start() {
+    // Heroes given by rewards come to this screen while it lives.
+    if (auto* gifts = GiftManager::Instance())
+        gifts->RegisterHero([self = engine::Ref<SelectCharacterManager>(this)](const EventParam& p) {
+            if (auto* s = self.get(); s && p.IsInt()) s->_UnlockHero(UnlockCharacter{p.Int(), true});
+        });
+}
+
+void SelectCharacterManager::OnDisable() {
+    if (auto* gifts = GiftManager::Instance()) gifts->RemoveHero();
+}
 
 void SelectCharacterManager::OnDestroy() {
     if (instance_.get() == this) instance_.reset();

@@ -88,7 +88,9 @@ public:
     const std::string& ShownName() const { return shownName_; }
 
     void Awake() override;
+    /// Registers the gifted-hero listener with the reward grant; OnDisable removes it.
     void Start() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "game/economy/CoinManager.h"
+#include "game/economy/VipMemberData.h"
 #include "game/heroes/HeroRules.h"
 #include "game/shell/audio/AudioUIManager.h"
 #include "game/shell/core/BadLogic.h"
@@ -363,7 +364,9 @@ void UpgradeHeroManager::Prev() {
     Switch();
 }
 
-float UpgradeHeroManager::GemDiscount() const { return 0.f; }
+float UpgradeHeroManager::GemDiscount() const {
+    return VipMemberData::RateGemUpgrade[size_t(VipMemberData::Clamp(GameData::UserVip()))];
+}
 
 void UpgradeMenu::Start() {
     Manager::HideWaiting();

@@ -7,6 +7,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/economy/CoinManager.h"
+#include "game/economy/VipMemberData.h"
 #include "game/screens/heroes/HeroList.h"
 #include "game/fighters/control/PlayerSpawn.h"
 #include "game/screens/heroes/HeroScreen.h"
@@ -26,6 +27,13 @@ using namespace game;
 using shelltest::ShellGame;
 
 namespace {
+/// To the menu, with today's VIP gift already taken, so nothing covers the menu.
+void Launch(ShellGame& g) {
+    if (GameData::DayCount() == 0) GameData::SetDayCount(1);
+    VipMemberData::SetVipRewarded(true);
+    g.LaunchToMenu();
+}
+
 SelectCharacterManager* Select() { return SelectCharacterManager::Instance(); }
 
 void OpenAndPageTo(ShellGame& g, int index) {
@@ -50,7 +58,7 @@ bool Answer(SelectCharacterManager* s) {
 
 TEST(HeroScreens, AFreshProfileOwnsC1OnceAndMayFight) {
     ShellGame g;
-    g.LaunchToMenu();
+    Launch(g);
     ASSERT_TRUE(Select());
     EXPECT_TRUE(CharacterData::GetCharacterUnlock("C1"));
     EXPECT_EQ(GameData::CountHeroUnlock(), 1);
@@ -66,7 +74,7 @@ TEST(HeroScreens, AFreshProfileOwnsC1OnceAndMayFight) {
 
 TEST(HeroScreens, BuyingACoinHeroSpendsToExactlyZeroSelectsItAndTheCampaignPasses) {
     ShellGame g;
-    g.LaunchToMenu();
+    Launch(g);
     auto* wallet = CoinManager::Instance();
     wallet->PurchaseCoin(1500 - wallet->coin());
     OpenAndPageTo(g, 1);
@@ -89,7 +97,7 @@ TEST(HeroScreens, BackFromTheNotOwnedPopupReturnsToTheSavedSelection) {
     ShellGame g;
     CharacterData::SetCharacterUnlock("C2");
     CharacterData::SetCurrentCharacterID("C2");
-    g.LaunchToMenu();
+    Launch(g);
     EXPECT_EQ(Select()->currentID, 1);
     OpenAndPageTo(g, 2);
     EXPECT_EQ(CharacterData::CurrentCharacterID(), "C2");  // browsing a hero not owned keeps the selection
@@ -103,7 +111,7 @@ TEST(HeroScreens, BackFromTheNotOwnedPopupReturnsToTheSavedSelection) {
 
 TEST(HeroScreens, WholeHeroUpgradeKeepsStatLevelsPaidForAndStopsAtItsTop) {
     ShellGame g;
-    g.LaunchToMenu();
+    Launch(g);
     CharacterData::UpgradeCharacterLevel("C1", UPGRADE_TYPE::ATK, 5);
     auto* wallet = CoinManager::Instance();
     wallet->PurchaseCoin(100000);
@@ -137,7 +145,7 @@ TEST(HeroScreens, ATrialHeroMayFightUntilItsDayRunsOut) {
         CharacterData::SetCharacterUnlockTry("C3", true);
         CharacterData::SetTime_CharacterUnlockTry("C3", start);
         CharacterData::SetCurrentCharacterID("C3");
-        g.LaunchToMenu();
+        Launch(g);
         auto* s = Select();
         s->timeTry->clock = [] { return std::string("10:0:0"); };
         EXPECT_EQ(Answer(s), *start != 0);
@@ -148,7 +156,7 @@ TEST(HeroScreens, ATrialHeroMayFightUntilItsDayRunsOut) {
     CharacterData::SetCharacterUnlockTry("C3", true);
     CharacterData::SetTime_CharacterUnlockTry("C3", "0:0:0");
     CharacterData::SetCurrentCharacterID("C3");
-    g.LaunchToMenu();
+    Launch(g);
     auto* s = Select();
     s->timeTry->clock = [] { return std::string("23:59:57"); };  // two seconds before the day is over
     g.Click(ShellGame::Find("BtnHeroes"));
@@ -164,7 +172,7 @@ TEST(HeroScreens, VideoUnlockCountsOnlyWatchedVideos) {
     ShellGame g;
     CharacterData::SetValueUnlock(3, 4);  // C4 needs 5
     GameData::SetPlayerLevel(5);           // past its level gate
-    g.LaunchToMenu();
+    Launch(g);
     OpenAndPageTo(g, 3);
     auto* video = Select()->unlockVideo.get();
     ASSERT_TRUE(video);
@@ -187,7 +195,7 @@ TEST(HeroScreens, VideoUnlockCountsOnlyWatchedVideos) {
 
 TEST(HeroScreens, UpgradeScreenGatesByPlayerLevelAndLocksHeroesNotOwned) {
     ShellGame g;
-    g.LaunchToMenu();
+    Launch(g);
     CoinManager::Instance()->PurchaseCoin(100000);
     CharacterData::UpgradeCharacterLevel("C1", UPGRADE_TYPE::ATK, 1);  // coins need player level 2
     g.Click(ShellGame::Find("BtnHeroes"));
@@ -227,7 +235,7 @@ TEST(HeroScreens, HeroListOrdersOwnedFirstPagesOneAtATimeAndNeverSelectsAHeroNot
     CharacterData::SetCharacterUnlock("C4");
     CharacterData::SetCharacterUnlock("C7");
     CharacterData::SetCurrentCharacterID("C4");
-    g.LaunchToMenu();
+    Launch(g);
     g.Click(ShellGame::Find("BtnHeroes"));
     g.Click(ShellGame::Find("BtnList"));
     auto* list = SelectHeroManager::Instance();
@@ -264,7 +272,7 @@ TEST(HeroScreens, HeroListOrdersOwnedFirstPagesOneAtATimeAndNeverSelectsAHeroNot
 
 TEST(HeroScreens, ATrialFightUsesTheTriedHeroAndItsUnlockChoiceBringsItForward) {
     ShellGame g;
-    g.LaunchToMenu();
+    Launch(g);
     OpenAndPageTo(g, 2);
     Select()->ClickTry();  // after the trial's video, watched or not
     for (int f = 0; f < 60 * 30 && !BadLogic::bTryLevel; ++f) g.s.h.Step();
@@ -292,7 +300,7 @@ TEST(HeroScreens, UpgradeScreenOpensOnTheSelectedHeroWithinItsRange) {
         CharacterData::SetCharacterUnlock(saved);
         CharacterData::SetCurrentCharacterID(saved);
         CharacterData::IFocusCharId = 0;
-        g.LaunchToMenu();
+        Launch(g);
         Manager::OpenOnTop(SceneName::Upgrade, false);
         ASSERT_TRUE(g.RunUntilLoaded("Upgrade"));
         g.s.h.Step(2);
