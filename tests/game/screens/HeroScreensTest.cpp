@@ -7,7 +7,10 @@
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "game/economy/CoinManager.h"
+#include "game/economy/GiftManager.h"
 #include "game/economy/VipMemberData.h"
+#include "game/heroes/GoldGemUpgradeData.h"
+#include "game/heroes/HeroRules.h"
 #include "game/screens/heroes/HeroList.h"
 #include "game/fighters/control/PlayerSpawn.h"
 #include "game/screens/heroes/HeroScreen.h"
@@ -307,4 +310,32 @@ TEST(HeroScreens, UpgradeScreenOpensOnTheSelectedHeroWithinItsRange) {
         ASSERT_TRUE(UpgradeHeroManager::Instance());
         EXPECT_EQ(UpgradeHeroManager::Instance()->idCharacter, expected);
     }
+}
+
+TEST(HeroScreens, AGiftedHeroIsOwnedSelectedAndShownAndVipTiersDiscountUpgradeGems) {
+    ShellGame g;
+    GameData::SetUserVip(5);
+    Launch(g);
+    auto* gifts = GiftManager::Instance();
+    ASSERT_TRUE(gifts);
+    gifts->UnlockHero(5);
+    EXPECT_TRUE(CharacterData::GetCharacterUnlock("C5"));
+    EXPECT_EQ(Select()->currentID, 4);
+    EXPECT_EQ(CharacterData::CurrentCharacterID(), "C5");
+    EXPECT_TRUE(Answer(Select()));
+    gifts->UnlockHero(12);  // a hero this screen does not list: owned and selected, the screen keeps its hero
+    EXPECT_TRUE(CharacterData::GetCharacterUnlock("C12"));
+    EXPECT_EQ(CharacterData::CurrentCharacterID(), "C12");
+    EXPECT_TRUE(Answer(Select()));
+
+    Manager::OpenOnTop(SceneName::Upgrade, false);
+    ASSERT_TRUE(g.RunUntilLoaded("Upgrade"));
+    g.s.h.Step(60);
+    auto* container = engine::FindObjectOfType<UpgradeContainer>();
+    auto* row = container->tabs[container->currentTab]->rows[0].get();
+    auto prices = GoldGemUpgradeData::Load();
+    auto* manager = UpgradeHeroManager::Instance();
+    EXPECT_EQ(manager->idCharacter, 9);  // C12 is beyond the screen's heroes: the last one it has
+    const int gem = prices->Price(manager->character->star, 0)->gem;
+    EXPECT_EQ(row->priceGem, HeroRules::GemPriceAfterDiscount(gem, VipMemberData::RateGemUpgrade[5]));
 }
