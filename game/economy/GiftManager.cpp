@@ -1,6 +1,8 @@
 // The reward grant and the reward popups' opener.
 #include "game/economy/GiftManager.h"
 
+#include "game/shell/scenes/Manager.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -165,10 +167,14 @@ void GiftManager::CreateSpin(bool b) {
     BadLogic::bSpinFree = b;
     if (!engine::Resources::HasTemplate(kSpinTemplate)) {
         spdlog::info("the lucky wheel is not part of this build yet");
+        Manager::HideWaiting();  // the menu showed its cover for the wheel: nothing will hide it otherwise
         return;
     }
     auto* go = engine::Instantiate(kSpinTemplate, PopupRoot());
-    if (!go) return;
+    if (!go) {
+        Manager::HideWaiting();
+        return;
+    }
     go->transform()->SetSiblingIndex(0);
     for (auto& c : go->Components())
         if (auto* spin = dynamic_cast<SpinPopup*>(c.get()); spin && c->IsAlive()) {
