@@ -2,6 +2,8 @@
 // layer reaches a higher one (the whole list, with those a fight fills in itself: app/README.md "Seams").
 #include "app/GameSetup.h"
 
+#include "app/HeroScreenBot.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -14,15 +16,22 @@
 #include "game/combat/traps/TrapSets.h"
 #include "game/combat/weapons/WeaponsSetup.h"
 #include "game/economy/CoinManager.h"
+#include "game/economy/GiftManager.h"
+#include "game/economy/MenuWallet.h"
+#include "game/economy/RewardTemplates.h"
 #include "game/economy/UINotEnoughCoin.h"
+#include "game/economy/VideoRewardData.h"
+#include "game/economy/VipMemberData.h"
 #include "game/fight/MainScene.h"
 #include "game/screens/menu/uLevelManager.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fighters/ai/AISetup.h"
 #include "game/fighters/body/FightLayers.h"
 #include "game/fighters/body/FighterTemplate.h"
+#include "game/fighters/control/AutoPlay.h"
 #include "game/fighters/control/FighterControlSetup.h"
 #include "game/fighters/view/EffectTemplates.h"
+#include "game/fighters/control/AutoPlay.h"
 #include "game/heroes/CharacterUI.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/RemoteSettings.h"
@@ -31,6 +40,14 @@
 #include "game/screens/bot/ScreensBot.h"
 #include "game/screens/shop/Shop.h"
 #include "game/screens/stamina/Stamina.h"
+#include "game/heroes/PlayerLevelManager.h"
+#include "game/screens/heroes/HeroFigures.h"
+#include "game/screens/heroes/HeroScreen.h"
+#include "game/screens/heroes/SelectCharacterManager.h"
+#include "game/screens/heroes/SelectPopups.h"
+#include "game/screens/heroes/UITryHero.h"
+#include "game/screens/upgrade/UpgradeHeroManager.h"
+#include "game/screens/vip/VipScreen.h"
 #include "game/services/AllInOne.h"
 #include "game/services/AllinOneManager.h"
 #include "game/services/AttributionManager.h"
@@ -52,6 +69,11 @@
 #include "game/shell/scenes/PreloadScene.h"
 #include "game/shell/scenes/SplashControl.h"
 #include "game/screens/settings/SettingCantro.h"
+#include "game/screens/menu/MenuManager.h"
+#include "game/screens/menu/PlayerBadge.h"
+#include "game/shell/saved/GameData.h"
+#include "game/shell/scenes/TimeManager.h"
+#include "game/shell/uikit/VideoReadyButton.h"
 
 namespace game {
 
@@ -72,6 +94,29 @@ void WireShell() {
     SplashControl::InitAds = [] {
         if (auto* ads = AllInOne::Instance()) ads->Init();
     };
+}
+
+/// The economy's parts of the menu: the rolling wallet counters, the VIP badge and the reward popups; the day
+/// rollover's VIP and video-ladder resets.
+void WireEconomy() {
+    engine::SceneManager::AddLoadedListener([](engine::Scene scene, engine::LoadSceneMode) {
+        if (scene.buildIndex != int(SceneName::Menu)) return;
+        auto* menu = engine::FindObjectOfType<MenuUI>();
+        auto* manager = MenuManager::Instance();
+        MenuWallet::Attach(menu ? menu->transform() : nullptr, menu ? menu->textCoin.get() : nullptr,
+                           manager ? manager->tHUD.get() : nullptr);
+        if (AutoPlay::bEnabled) engine::GameObject::Create("VipBotVisit")->AddComponent<VipBotVisit>();
+    });
+    MenuUI::CreateSpin = [](bool free) {
+        if (auto* gifts = GiftManager::Instance())
+            gifts->CreateSpin(free);
+        else
+            spdlog::warn("no reward manager in this scene: the lucky wheel does not open");
+    };
+    TimeManager::MaxCountPlaySurvaival = [](int tier) {
+        return VipMemberData::MaxCountPlaySurvaival[size_t(VipMemberData::Clamp(tier))];
+    };
+    TimeManager::ResetVideo = [] { VideoRewardData::ResetVideo(); };
 }
 
 /// Every scene is named in the log as it loads; the first one is entered as the loading scene would have
@@ -121,6 +166,45 @@ void WirePromotion() {
         starter->AddComponent<PelmarSDK::CrossPromotion::PromoTest>()->showFixedWhenReady = true;
     });
 }
+/// The hero screens: the select screen on every menu (the campaign button asks it first), the upgrade screen,
+/// and the end-of-trial popup of a trial fight.
+void WireHeroes() {
+    engine::SceneManager::AddLoadedListener([](engine::Scene scene, engine::LoadSceneMode) {
+        if (scene.buildIndex != int(SceneName::Menu)) return;
+        auto* menu = engine::FindObjectOfType<MenuUI>();
+        if (!menu) return;
+        auto* screen = HeroScreen::Build(menu->transform());
+        // The menu badge follows the player's level while it lives.
+        if (auto* badge = engine::FindObjectOfType<PlayerBadge>(); badge && PlayerLevelManager::Instance()) {
+            engine::Ref<PlayerBadge> ref(badge);
+            PlayerLevelManager::Instance()->Register(
+                [ref](std::any level) {
+                    auto* b = ref.get();
+                    const int* l = std::any_cast<int>(&level);
+                    if (b && b->textLevel && l) b->textLevel->text = "Lv " + std::to_string(*l);
+                },
+                nullptr);
+        }
+        if (AutoPlay::bEnabled) {
+            auto* bot = screen->gameObject()->AddComponent<HeroScreenBot>();
+            bot->screen = screen;
+            bot->menu = menu;
+        }
+    });
+    // Experience that rewards grant raises the level at once.
+    GiftManager::AddExp = [](int exp) {
+        if (auto* level = PlayerLevelManager::Instance())
+            level->UpdateExp(exp);
+        else
+            GameData::SetPlayerExp(GameData::PlayerExp() + exp);
+    };
+    MenuUI::CheckFight = [](std::function<void(bool)> answer) {
+        if (auto* select = SelectCharacterManager::Instance())
+            select->CheckFight(std::move(answer));
+        else if (answer)
+            answer(true);
+    };
+}
 }  // namespace
 
 void SetupGame(engine::World&) {
@@ -138,11 +222,17 @@ void SetupGame(engine::World&) {
     MainScene::Register();
     RegisterEffectTemplates();
     UINotEnoughCoin::RegisterTemplate();
+    RewardTemplates::Register();
+    VipScreen::Register();
     PickupTemplates::Register();
     AllInOne::RegisterTemplate();
     UpdateCantro::RegisterTemplate();
     UIRateUS::RegisterTemplate();
-    // The rewarded videos of the not-enough-coin popup and the fight's item bar.
+    UIEffectManager::RegisterTemplates();
+    RegisterSelectPopups();
+    UITryHero::RegisterTemplate();
+    UpgradeScene::Register();
+    // The rewarded videos of the reward popups and the fight's item bar.
     auto checkVideo = [] {
         auto* ads = AllInOne::Instance();
         return ads && ads->CheckVideoReward();
@@ -152,8 +242,11 @@ void SetupGame(engine::World&) {
         if (callback) callback(false);
         return false;
     };
-    UINotEnoughCoin::CheckVideoReward = checkVideo;
-    UINotEnoughCoin::ShowVideoReward = showVideo;
+    // The screens below the ads facade ask their videos with the level being played.
+    RewardedVideo::CheckVideoReward = checkVideo;
+    RewardedVideo::ShowVideoReward = [showVideo](std::function<void(bool)> callback, const std::string& placement) {
+        showVideo(std::move(callback), placement, LevelData::LevelPlay());
+    };
     ItemServices::CheckVideoReward = checkVideo;
     ItemServices::ShowVideoReward = showVideo;
     PreloadScene::Register();
@@ -166,11 +259,15 @@ void SetupGame(engine::World&) {
     WireShell();
     WireCampaign();
     WirePromotion();
+    WireEconomy();
+    WireHeroes();  // after the wallet's menu pieces: the hero screen covers them when open
     FollowScenes();
     // The persistent services (manager, popup opener, toasts, ads facade) exist before the first scene, whichever
     // scene that is; the splash's later call finds the same facade.
     SplashControl::InitAds();
     PreloadManager::StartServices();
+    // The player's level: one manager for the whole run, so every fight result raises the level at once.
+    PlayerLevelManager::Create();
     // The game-server session: connects in the background; without a server the game plays on offline.
     QVNet::NetMonobehavior::Instance();
     PelmarSDK::AttributionManager::Instance();

@@ -101,6 +101,11 @@ void CoinManager::RemoveUpdate(TypePurchase id, int token) {
         }
 }
 
+int CoinManager::LastShown(TypePurchase id) const {
+    auto it = lastShown_.find(int(id));
+    return it == lastShown_.end() ? -1 : it->second;
+}
+
 void CoinManager::Notify(TypePurchase id, int total) {
     auto it = Listeners.find(int(id));
     if (it == Listeners.end()) return;

@@ -37,6 +37,10 @@ public:
     /// Calls `cb` with the new total (an int) after every change of that total; returns a token for removal.
     int RegisterUpdate(TypePurchase id, Listener cb);
     void RemoveUpdate(TypePurchase id, int token);
+    /// The total a counter showed last (-1: none yet), so that the next screen's counter rolls from it: a win's
+    /// coins roll up on the menu counter.
+    int LastShown(TypePurchase id) const;
+    void SetLastShown(TypePurchase id, int total) { lastShown_[int(id)] = total; }
 
 private:
     void Notify(TypePurchase id, int total);
@@ -45,6 +49,7 @@ private:
         Listener cb;
     };
     std::map<int, std::vector<Entry>> Listeners;
+    std::map<int, int> lastShown_;
     int nextToken_ = 1;
     int _coin = 0;
     int gem = 0;

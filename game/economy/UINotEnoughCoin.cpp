@@ -13,6 +13,7 @@
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/core/EventDispatcher.h"
 #include "game/shell/saved/GameData.h"
+#include "game/shell/scenes/Manager.h"
 #include "game/shell/uikit/PopupBuilder.h"
 
 namespace game {
@@ -46,36 +47,19 @@ void UINotEnoughCoin::Show(bool gem, const std::string& cur, const std::string& 
     if (e > 0 && e <= kMaxVideoCoins && countVideo < maxVideo) {
         coinVideo = e;
         if (auto* t = textVideo.get()) t->text = "+" + std::to_string(e);
-        waitVideo_ = StartCoroutine(WaitVideoReady());
-    }
-}
-
-engine::Routine UINotEnoughCoin::WaitVideoReady() {
-    for (;;) {
-        if (!CheckVideoReward) {
-            engine::Log::WarnOnce("notenough:ads", "no rewarded videos in this build: the top-up video stays off");
-        } else if (CheckVideoReward()) {
-            if (auto* b = btnVideo.get()) b->Block(false);
-            co_return;
-        }
-        co_await engine::NextFrame{};
+        if (auto* v = videoReady.get()) v->Arm();
     }
 }
 
 void UINotEnoughCoin::ClickVideo() {
     if (auto* b = btnExit.get()) b->Block(true);
     if (auto* b = btnVideo.get()) b->Block(true);
-    if (!ShowVideoReward) {
-        spdlog::warn("no rewarded videos in this build: the top-up video is not shown");
-        CallbackVideo(false);
-        return;
-    }
     engine::Ref<UINotEnoughCoin> self(this);
-    ShowVideoReward(
+    RewardedVideo::Show(
         [self](bool watched) {
             if (auto* p = self.get()) p->CallbackVideo(watched);
         },
-        kPlacement, LevelPlay ? LevelPlay() : 1);
+        kPlacement);
 }
 
 void UINotEnoughCoin::CallbackVideo(bool b) {
@@ -84,9 +68,8 @@ void UINotEnoughCoin::CallbackVideo(bool b) {
         ++countVideo;
         GameData::SetVideoNotEnoughCoin(countVideo);
         if (auto* a = animPop.get()) a->hide();
-    } else if (gameObject()->activeInHierarchy()) {
-        waitVideo_.Stop();
-        waitVideo_ = StartCoroutine(WaitVideoReady());
+    } else if (auto* v = videoReady.get()) {
+        v->Arm();
     }
     if (auto* y = btnYes.get()) y->Block(false);
     if (auto* x = btnExit.get()) x->Block(false);
@@ -100,7 +83,8 @@ void UINotEnoughCoin::ClickYes() {
         hub->PostEvent(EventID::OpenShop);
         return;
     }
-    engine::SceneManager::LoadScene(Name(SceneName::InApp), engine::LoadSceneMode::Additive);
+    // On top of the current scene, without the waiting overlay; a build without the shop says so in the log.
+    Manager::OpenOnTop(SceneName::InApp, false);
 }
 
 void UINotEnoughCoin::ClickExit() {
@@ -181,6 +165,8 @@ engine::GameObject* BuildTemplate() {
     videoIcon->transform()->SetSiblingIndex(1);
     ui->textVideo = Label("Reward", ui->btnVideo->transform(), "+0", 44, {30, 0}, {220, 80}, engine::Color::White());
     ui->textVideo->transform()->SetSiblingIndex(2);
+    ui->videoReady = ui->btnVideo->gameObject()->AddComponent<VideoReadyButton>();
+    ui->videoReady->button = ui->btnVideo;
     ui->btnExit = MakeButton("BtnExit", parts.frame->transform(), "X", "ui/ButtonClose", {0, 0}, {96, 96});
     engine::RectTransform::Of(ui->btnExit.get())->Place({1, 1}, {-20, -20}, {96, 96});
     return root;

@@ -11,6 +11,7 @@
 #include "game/shell/uikit/AnimatorPopUpScript.h"
 #include "game/shell/uikit/NotEnoughCoinPopup.h"
 #include "game/shell/uikit/UIButton.h"
+#include "game/shell/uikit/VideoReadyButton.h"
 
 namespace game {
 
@@ -21,19 +22,13 @@ public:
     /// Placement name of the top-up video.
     static constexpr const char* kPlacement = "notenough_buymore";
 
-    // What the popup reaches of the ads service and the campaign (set by them; unset: no video is ever ready).
-    /// A rewarded video can be shown now.
-    static inline std::function<bool()> CheckVideoReward;
-    /// Shows a rewarded video; the callback hears true only when it was watched to the end.
-    static inline std::function<void(std::function<void(bool)>, const std::string& placement, int level)> ShowVideoReward;
-    /// The number of the campaign's next level (sent with the video request); unset: 1.
-    static inline std::function<int()> LevelPlay;
-
     engine::Ref<engine::Text> textGemCur, textGemNeed;
     engine::Ref<engine::Text> textCoinCur, textCoinNeed;
     engine::Ref<engine::GameObject> rectCoin, rectGem;
     engine::Ref<AnimatorPopUpScript> animPop;
     engine::Ref<UIButton> btnYes, btnExit, btnVideo;
+    /// Releases the video button once a video is ready.
+    engine::Ref<VideoReadyButton> videoReady;
     /// The video's reward: "+" and the amount.
     engine::Ref<engine::Text> textVideo;
     /// Coins the video pays (the shortfall).
@@ -63,8 +58,6 @@ public:
     static void RegisterTemplate();
 
 private:
-    engine::Routine WaitVideoReady();
-    engine::RoutineHandle waitVideo_;
     bool shown_ = false;
 };
 

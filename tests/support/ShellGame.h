@@ -7,9 +7,11 @@
 #include "app/GameSetup.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/ScriptedUI.h"
+#include "engine/store/PlayerPrefs.h"
 #include "game/screens/menu/MenuUI.h"
 #include "game/screens/profile/UiRegisterName.h"
 #include "game/shell/saved/CharacterData.h"
+#include "game/shell/saved/GameData.h"
 #include "game/shell/saved/TutorialData.h"
 #include "game/screens/menu/MenuManager.h"
 #include "game/shell/scenes/PreloadManager.h"
@@ -49,6 +51,9 @@ public:
     /// Starts the game on its loading scene, as a launch does, and runs it to the menu.
     void LaunchToMenu() {
         game::TutorialData::SetbStartTutorial(false);
+        // Today's VIP gift counts as taken: the menu would look for it behind its waiting cover first.
+        const int day = game::GameData::DayCount() == 0 ? 1 : game::GameData::DayCount();
+        engine::PlayerPrefs::SetInt("VipRewardedDay" + std::to_string(day), 1);
         engine::SceneManager::LoadScene(game::FirstSceneName());
         ASSERT_TRUE(RunUntilActive("Menu"));
         s.h.Step(2);

@@ -17,6 +17,10 @@
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fight/results/ScreenKit.h"
 #include "game/fighters/control/AutoPlay.h"
+#include "game/heroes/Character.h"
+#include "game/heroes/GoldGemUpgradeData.h"
+#include "game/heroes/PlayerLevelManager.h"
+#include "game/shell/saved/CharacterData.h"
 #include "game/services/AllInOne.h"
 #include "game/services/FBManagerEvent.h"
 #include "game/shell/audio/AudioUIManager.h"
@@ -54,7 +58,10 @@ void UIWin::SetUp(int numberStar, int coinReward, int expReward, const bool* fla
     if (textCoin) textCoin->text = "+" + CoinManager::Convert(coinReward);
     if (textExp) textExp->text = "+" + CoinManager::Convert(expReward);
     if (textStars) textStars->text = std::string(size_t(numberStar), '*') + std::string(size_t(3 - std::min(3, numberStar)), '-');
-    GameData::SetPlayerExp(GameData::PlayerExp() + expReward);
+    if (auto* level = PlayerLevelManager::Instance())
+        level->UpdateExp(expReward);
+    else
+        GameData::SetPlayerExp(GameData::PlayerExp() + expReward);
     // Coins are paid now, so leaving the screen in any way keeps them.
     Pay(coinReward);
     for (int i = 0; i < 3; ++i) {
@@ -88,13 +95,18 @@ void UIWin::Update() {
         }
     }
     if (!AutoPlay::bEnabled || left_ || (botLook_ += engine::Time::unscaledDeltaTime) < kBotLook) return;
-    // The bot takes the double-coin video once when it is offered and ready, then presses on after its result.
+    // The bot takes the double-coin video once when it is offered and ready, then presses on after its result:
+    // to the menu when the coins cover a coin hero and its first stat level, else to the next level.
     if (!botAsked_ && btnDoubleCoin && btnDoubleCoin->gameObject()->activeSelf() && !waitVideo_) {
         botAsked_ = botWaiting_ = true;
         ClickDoubleCoin();
         return;
     }
-    if (!botWaiting_) ClickNext();
+    if (botWaiting_) return;
+    if (BotCanBuyHero())
+        BotToMenu();
+    else
+        ClickNext();
 }
 
 void UIWin::ClickDoubleCoin() {
@@ -138,6 +150,29 @@ void UIWin::ClickNext() {
     if (auto* info = INFOGAME::Instance()) info->TakeLevel();
     BadLogic::bNext = true;
     LeaveFight(SceneName::Main, "win_next");
+}
+
+bool UIWin::BotCanBuyHero() {
+    auto* wallet = CoinManager::Instance();
+    auto prices = GoldGemUpgradeData::Load();
+    if (!wallet || !prices) return false;
+    const int coins = wallet->coin();  // this win is paid already
+    for (int n = 2; n <= 10; ++n) {
+        auto record = Character::Load(CharacterID(n));
+        if (!record || record->TypeUnlock != TYPE_UNLOCK::Gold || CharacterData::GetCharacterUnlock(CharacterID(n))) continue;
+        auto row = prices->Price(record->star, 0);
+        if (coins >= int(record->ValueToUnlock) + (row ? row->gold : 0)) return true;
+    }
+    return false;
+}
+
+void UIWin::BotToMenu() {
+    if (left_) return;
+    left_ = true;
+    Pay(_CoinReward);
+    if (auto* info = INFOGAME::Instance()) info->TakeLevel();
+    spdlog::info("bot: enough coins for a hero; back to the menu");
+    LeaveFight(SceneName::Menu, "win_tomenu");
 }
 
 void UIWin::ClickReplay() {

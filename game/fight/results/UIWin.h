@@ -49,6 +49,10 @@ private:
     float botLook_ = 0;
     /// The bot asked for the double-coin video once and waits for its result.
     bool botAsked_ = false, botWaiting_ = false;
+    /// The bot's choice after a win: the coins cover a coin hero and its first stat level.
+    bool BotCanBuyHero();
+    /// The bot goes shopping: the level advances and the fight is left for the menu.
+    void BotToMenu();
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // A fighter's stats from its hero record (player) or from the fight's line-up (enemies).
 #include "game/fighters/stats/CharacterConfig.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "game/fighters/body/StatusKv.h"
 #include "game/fighters/health/HealthScript.h"
@@ -34,6 +35,11 @@ void CharacterConfig::GetData() {
         auto record = Character::Load(characterID);
         if (record && !record->formats.empty()) {
             format = record->CurrentFormat();
+            spdlog::info("player hero {}: ATK {} (lv {}) DEF {} (lv {}) HP {} (lv {}) SPD {} (lv {})", Name(characterID),
+                         engine::Format::General(format.ATK.Value), format.ATK.currentLevel,
+                         engine::Format::General(format.DEF.Value), format.DEF.currentLevel,
+                         engine::Format::General(format.HP.Value), format.HP.currentLevel,
+                         engine::Format::General(format.SPD.Value), format.SPD.currentLevel);
         } else {
             // A hero whose data cannot be read still plays, with the starting hero's first-level stats.
             spdlog::warn("hero {}: {} cannot be read; the built-in starting stats are used", Name(characterID),

@@ -92,6 +92,7 @@ void MenuScene::Build() {
     badge->button = badgeButton;
     badge->textName = WidgetKit::Label("Name", badgeButton->transform(), "", 46, {-20, 18}, {440, 60}, engine::Color::White(),
                                        engine::TextAnchor::MiddleLeft);
+    badge->textName->supportRichText = false;  // the name is the player's own typing, shown as typed
     badge->textLevel = WidgetKit::Label("Level", badgeButton->transform(), "", 34, {-20, -30}, {440, 44}, {1, 0.95f, 0.8f, 1},
                                         engine::TextAnchor::MiddleLeft);
 

@@ -29,6 +29,8 @@ public:
     /// The campaign's previous, next-to-play and following level numbers, under the campaign button; the level
     /// picker fills them.
     engine::Ref<engine::Text> textOldLevel, textLevel, textNextLevel;
+    /// The --autoplay bot's campaign press waits while another bot of this menu (the hero screen's) holds it.
+    int botHolds = 0;
 
     void ClickCampaign();
     /// The answer of the campaign check (name as the callers know it).

@@ -38,8 +38,10 @@ void uLevelManager::Update() {
     botWait_ += engine::Time::unscaledDeltaTime;
     // The bot's round of the other screens comes first.
     if (botWait_ < 1.5f || ScreensBot::Busy()) return;
+    auto* menu = engine::FindObjectOfType<MenuUI>();
+    if (menu && menu->botHolds > 0) return;
     botPressed_ = true;
-    if (auto* menu = engine::FindObjectOfType<MenuUI>()) menu->ClickCampaign();
+    if (menu) menu->ClickCampaign();
 }
 
 void uLevelManager::OnDestroy() {

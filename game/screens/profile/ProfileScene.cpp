@@ -29,7 +29,11 @@ UIInforPlayer* BuildInfor(engine::Transform* root, StartCantro* cantro) {
     infor->animPop = parts.popup;
     auto* content = parts.content->transform();
     infor->textName = WidgetKit::Label("Name", content, "", 60, {0, 150}, {900, 80}, kInk);
+    infor->textName->supportRichText = false;  // the name is the player's own typing, shown as typed
     infor->textLevel = WidgetKit::Label("Level", content, "", 44, {0, 60}, {900, 60}, kInk);
+    infor->imgAvatar = UIBuilder::CreateImage("Avatar", content);
+    infor->imgAvatar->rectTransform()->SetSize({130, 130}).SetPosition({-400, 150});
+    infor->imgAvatar->raycastTarget = false;
     engine::Ref<StartCantro> self(cantro);
     WidgetKit::Button("BtnChangeName", content, "CHANGE NAME", "ui/ButtonGreen", {-220, -130}, {400, 110}, 40)->Register([self] {
         if (auto* s = self.get()) s->ShowChangeName();
@@ -41,6 +45,38 @@ UIInforPlayer* BuildInfor(engine::Transform* root, StartCantro* cantro) {
         if (auto* x = p.get()) x->Hide();
     });
     return infor;
+}
+
+UIAvatarSelect* BuildAvatar(engine::Transform* root) {
+    PopupParts parts = PopupBuilder::Create("UIAvatarSelect", root, {1300, 820}, "AVATAR", false);
+    auto* popup = parts.popup->gameObject()->AddComponent<UIAvatarSelect>();
+    popup->animPop = parts.popup;
+    auto* grid = UIBuilder::CreateRect("AvatarContainer", parts.content->transform());
+    grid->SetSize({1200, 620}).SetPosition({0, -20});
+    auto* container = grid->gameObject()->AddComponent<AvatarContainer>();
+    for (int k = 0; k < AvatarContainer::numberCharacter; ++k) {
+        const float x = -440.f + 220.f * float(k % 5), y = 200.f - 200.f * float(k / 5);
+        auto* b = WidgetKit::Button("Avatar" + std::to_string(k), grid->transform(), "", "ui/ButtonOrange", {x, y}, {180, 180});
+        auto* a = b->gameObject()->AddComponent<ButtonSelectAvatar>();
+        a->btn = b;
+        a->imgIcon = UIBuilder::CreateImage("Icon", b->transform());
+        a->imgIcon->rectTransform()->SetSize({140, 140});
+        a->imgIcon->raycastTarget = false;
+        auto* lock = UIBuilder::CreateImage("Lock", b->transform(), {0, 0, 0, 0.55f});
+        lock->rectTransform()->Stretch();
+        lock->raycastTarget = false;
+        WidgetKit::Label("Text", lock->transform(), "LOCKED", 30, {0, 0}, {170, 50}, Color::White());
+        a->tLock = lock->gameObject();
+        auto* focus = UIBuilder::CreateImage("Focus", b->transform(), {1, 0.82f, 0.3f, 1}, "ui/Ring");
+        focus->rectTransform()->SetSize({190, 190});
+        focus->raycastTarget = false;
+        a->tFocus = focus->gameObject();
+        container->buttons.emplace_back(a);
+    }
+    CloseButton(parts.frame)->Register([p = engine::Ref<UIAvatarSelect>(popup)] {
+        if (auto* x = p.get()) x->Hide();
+    });
+    return popup;
 }
 
 UiRegisterName* BuildName(engine::Transform* root) {
@@ -83,6 +119,7 @@ void StartCantro::Build() {
     auto* cantro = canvas->gameObject()->AddComponent<StartCantro>();
     cantro->uIInforPlayer = BuildInfor(canvas->transform(), cantro);
     cantro->uiRegisterName = BuildName(canvas->transform());
+    cantro->uiAvatarSelect = BuildAvatar(canvas->transform());
 }
 
 }  // namespace game

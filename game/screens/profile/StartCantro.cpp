@@ -1,6 +1,8 @@
 // The profile overlay.
 #include "game/screens/profile/StartCantro.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/shell/core/BadLogic.h"
@@ -15,6 +17,7 @@ namespace game {
 void UIInforPlayer::Show(std::function<void()> cb) {
     callback = std::move(cb);
     RefreshName();
+    ReloadAvatar();
     if (auto* t = textLevel.get())
         t->text = "Level " + std::to_string(GameData::PlayerLevel()) + "   EXP " + std::to_string(GameData::PlayerExp());
     if (auto* a = animPop.get())
@@ -30,7 +33,10 @@ void UIInforPlayer::RefreshName() {
 }
 
 void UIInforPlayer::ReloadAvatar() {
-    spdlog::info("profile: avatar {} (no avatar pictures in this build)", GameData::IndexAvatar());
+    if (auto* i = imgAvatar.get()) {
+        i->SetSprite("icon/icon-" + std::to_string(std::clamp(GameData::IndexAvatar(), 1, 15)));
+        i->preserveAspect = true;
+    }
 }
 
 void StartCantro::Start() {
@@ -88,7 +94,13 @@ void StartCantro::ShowChangeName() {
             false);
 }
 
-void StartCantro::ShowAvatar() { spdlog::info("avatar chooser is not part of this build yet"); }
+void StartCantro::ShowAvatar() {
+    engine::Ref<StartCantro> self(this);
+    if (auto* p = uiAvatarSelect.get())
+        p->Show([self] {
+            if (auto* s = self.get()) s->UpdateAfterChangeAvatar();
+        });
+}
 
 void StartCantro::ExitScene() { engine::SceneManager::UnloadSceneAsync(int(SceneName::StartGame)); }
 

@@ -4,8 +4,10 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/shell/core/GameTypes.h"
+#include "game/screens/profile/AvatarSelect.h"
 #include "game/screens/profile/UiRegisterName.h"
 #include "game/shell/uikit/AnimatorPopUpScript.h"
 
@@ -16,6 +18,8 @@ class UIInforPlayer : public engine::Behaviour {
 public:
     engine::Ref<AnimatorPopUpScript> animPop;
     engine::Ref<engine::Text> textName, textLevel;
+    /// The chosen avatar's icon ("icon/icon-" + "IndexAvatar").
+    engine::Ref<engine::Image> imgAvatar;
     std::function<void()> callback;
 
     void Show(std::function<void()> cb);
@@ -33,6 +37,7 @@ public:
 
     engine::Ref<UiRegisterName> uiRegisterName;
     engine::Ref<UIInforPlayer> uIInforPlayer;
+    engine::Ref<UIAvatarSelect> uiAvatarSelect;
     StartTypeSetup startType = StartTypeSetup::None;
 
     /// Infor: the information popup; Register: the name popup; any other type closes the overlay.

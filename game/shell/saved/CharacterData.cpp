@@ -3,6 +3,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/core/JsonReader.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/shell/core/TaskUtil.h"
@@ -95,7 +97,17 @@ void CharacterData::SetCharacterCheck(const std::string& hero, bool b) {
 int CharacterData::GetValueUnlock(int index) { return TaskUtil::GetInt("GetValueUnlock" + std::to_string(index), 0); }
 void CharacterData::SetValueUnlock(int index, int value) { TaskUtil::SetInt("GetValueUnlock" + std::to_string(index), value); }
 
-std::string CharacterData::CurrentCharacterID() { return PlayerPrefs::GetString("CurrentCharacterID", Name(CharacterID::C1)); }
+std::string CharacterData::CurrentCharacterID() {
+    std::string hero = PlayerPrefs::GetString("CurrentCharacterID", Name(CharacterID::C1));
+    auto id = CharacterIDFromName(hero);
+    // A selection that names no hero ("None", "C99", "") would reach keys and tables nobody has: C1 stands in.
+    if (!id || *id == CharacterID::None) {
+        engine::Log::WarnOnce("CurrentCharacterID:" + hero,
+                              "saved selected hero \"" + engine::Excerpt(hero) + "\" names no hero; C1 is used");
+        return Name(CharacterID::C1);
+    }
+    return hero;
+}
 void CharacterData::SetCurrentCharacterID(const std::string& hero) {
     PlayerPrefs::SetString("CurrentCharacterID", hero);
     PlayerPrefs::Save();

@@ -58,7 +58,7 @@ public:
     static int GetValueUnlock(int index);
     static void SetValueUnlock(int index, int value);
 
-    /// The selected hero's name ("CurrentCharacterID"), "C1" until one is chosen.
+    /// The selected hero's name ("CurrentCharacterID"), "C1" until one is chosen or when the saved text names no hero.
     static std::string CurrentCharacterID();
     static void SetCurrentCharacterID(const std::string& hero);
 

@@ -24,15 +24,15 @@ struct Shop {
     Shop() {
         UINotEnoughCoin::RegisterTemplate();
         Manager::Instance();
-        UINotEnoughCoin::CheckVideoReward = [this] { return videoReady; };
-        UINotEnoughCoin::ShowVideoReward = [this](std::function<void(bool)> cb, const std::string& placement, int) {
+        RewardedVideo::CheckVideoReward = [this] { return videoReady; };
+        RewardedVideo::ShowVideoReward = [this](std::function<void(bool)> cb, const std::string& placement) {
             placements.push_back(placement);
             cb(watchToTheEnd);
         };
     }
     ~Shop() {
-        UINotEnoughCoin::CheckVideoReward = nullptr;
-        UINotEnoughCoin::ShowVideoReward = nullptr;
+        RewardedVideo::CheckVideoReward = nullptr;
+        RewardedVideo::ShowVideoReward = nullptr;
     }
     std::vector<UINotEnoughCoin*> Popups() { return engine::FindObjectsOfType<UINotEnoughCoin>(true); }
     UINotEnoughCoin* Open(const std::string& text) {
@@ -140,8 +140,8 @@ TEST(NotEnoughPopup, EveryShortageOpensItsOwnPopupAndYesOpensTheShop) {
 
 TEST(NotEnoughPopup, WithoutAnAdsServiceTheVideoStaysOff) {
     Shop shop;
-    UINotEnoughCoin::CheckVideoReward = nullptr;
-    UINotEnoughCoin::ShowVideoReward = nullptr;
+    RewardedVideo::CheckVideoReward = nullptr;
+    RewardedVideo::ShowVideoReward = nullptr;
     auto* p = shop.Open("GOLD_0_+300_300");
     ASSERT_TRUE(p);
     shop.s.h.AdvanceSeconds(0.2);

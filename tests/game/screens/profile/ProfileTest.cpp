@@ -9,6 +9,8 @@
 #include "game/shell/core/BadLogic.h"
 #include "game/screens/menu/PlayerBadge.h"
 #include "game/screens/profile/StartCantro.h"
+#include "game/shell/saved/CharacterData.h"
+#include "game/shell/saved/GameData.h"
 #include "game/shell/saved/SettingData.h"
 #include "game/shell/scenes/Manager.h"
 #include "game/screens/profile/StartGame.h"
@@ -109,4 +111,29 @@ TEST_F(Profile, AnOverlayOpenedWithAnotherTypeClosesItself) {
         EXPECT_FALSE(ShellGame::Loaded("StartGame"));
         EXPECT_FALSE(Manager::IsWaiting());
     }
+}
+
+TEST_F(Profile, TheAvatarGridListsOwnedHeroesFirstAndOnlyThoseReact) {
+    CharacterData::SetCharacterUnlock("C1");
+    CharacterData::SetCharacterUnlock("C5");
+    GameData::SetIndexAvatar(9);  // saved, but not owned: focused and still inert
+    SettingData::SetPlayerName("<color=red>Neo</color>");
+    OpenFromBadge();
+    ASSERT_TRUE(engine::FindObjectOfType<UIInforPlayer>());
+    EXPECT_FALSE(engine::FindObjectOfType<UIInforPlayer>()->textName->supportRichText);  // shown as typed
+    g.Click(ShellGame::Find("BtnAvatar"));
+    g.s.h.AdvanceSeconds(0.5);
+    auto* grid = engine::FindObjectOfType<AvatarContainer>();
+    ASSERT_TRUE(grid);
+    std::vector<int> ids;
+    for (auto& b : grid->buttons) ids.push_back(b->id);
+    EXPECT_EQ(ids, (std::vector<int>{1, 5, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+    EXPECT_EQ(grid->focused, 8);
+    EXPECT_TRUE(grid->buttons[8]->tFocus->activeSelf());
+    grid->buttons[3]->OnClick();  // C3, locked
+    EXPECT_EQ(GameData::IndexAvatar(), 9);
+    grid->buttons[1]->OnClick();  // C5, owned
+    EXPECT_EQ(GameData::IndexAvatar(), 5);
+    EXPECT_FALSE(grid->buttons[8]->tFocus->activeSelf());
+    EXPECT_TRUE(grid->buttons[1]->tFocus->activeSelf());
 }

@@ -1,0 +1,20 @@
+// A designer list of rewards ("rollsConfig"), read by the reward features (wheel lists, video ladder lists).
+// Entries that cannot be granted are refused with a log line naming the file and the field: stamina (there is
+// no stamina balance), unknown types, and amounts that are not decimal integers of 0 or more.
+#pragma once
+#include <vector>
+
+#include "engine/core/JsonReader.h"
+#include "game/shell/core/GameTypes.h"
+
+namespace game {
+
+struct RollData {
+    std::vector<RollConfig> rollsConfig;
+};
+
+/// Reads one reward: "typeReward" (the number or the name) and "_data" (text, or a whole number).
+bool ReadRollConfig(const engine::JsonReader& j, RollConfig& out);
+void ReadJson(const engine::JsonReader& j, RollData& data);
+
+}  // namespace game
