@@ -19,12 +19,18 @@ bool CoinLevelReached(int playerLevel, int statLevel) { return playerLevel / 2 >
 bool GemLevelReached(int playerLevel, int statLevel) { return playerLevel >= statLevel; }
 
 std::string CoinLevelText(int statLevel) {
-    return std::string("Not enough level! ") + "\n" + "Need to level " + char(8) + std::to_string(2 * statLevel) +
-           " or You can use gem to upgrade";
+    std::string text = "Not enough level! \nNeed to level ";
+    text += char(8);
+    text += std::to_string(2 * statLevel);
+    text += " or You can use gem to upgrade";
+    return text;
 }
 
 std::string GemLevelText(int statLevel) {
-    return std::string("Not enough level! ") + "\n" + "Need to level " + char(8) + std::to_string(statLevel);
+    std::string text = "Not enough level! \nNeed to level ";
+    text += char(8);
+    text += std::to_string(statLevel);
+    return text;
 }
 
 int GemPriceAfterDiscount(int gem, float ratePercent) {

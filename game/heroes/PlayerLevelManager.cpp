@@ -33,7 +33,9 @@ void PlayerLevelManager::Awake() {
     currentLevel = std::max(1, GameData::PlayerLevel());
     currentExp = std::max(0, GameData::PlayerExp());
     auto text = engine::Resources::LoadText(kTablePath);
-    listLevelExp = ReadTable(text ? *text : std::string(), std::string(kTablePath) + ".txt");
+    std::string where = kTablePath;
+    where += ".txt";
+    listLevelExp = ReadTable(text ? *text : std::string(), where);
     if (listLevelExp.size() < 100)
         spdlog::warn("{}.txt: {} rows, fewer than the 100 the profile expects; the last row is the top level", kTablePath,
                      listLevelExp.size());
