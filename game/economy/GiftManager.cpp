@@ -12,6 +12,7 @@
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/saved/CharacterData.h"
 #include "game/shell/saved/GameData.h"
+#include "game/shell/scenes/Manager.h"
 
 namespace game {
 
@@ -163,12 +164,17 @@ void GiftManager::FreeExchange(const RollConfig& roll, std::function<void(bool)>
 
 void GiftManager::CreateSpin(bool b) {
     BadLogic::bSpinFree = b;
+    // The wheel hides the waiting overlay the menu shows for it; without a wheel it goes here.
     if (!engine::Resources::HasTemplate(kSpinTemplate)) {
         spdlog::info("the lucky wheel is not part of this build yet");
+        Manager::HideWaiting();
         return;
     }
     auto* go = engine::Instantiate(kSpinTemplate, PopupRoot());
-    if (!go) return;
+    if (!go) {
+        Manager::HideWaiting();
+        return;
+    }
     go->transform()->SetSiblingIndex(0);
     for (auto& c : go->Components())
         if (auto* spin = dynamic_cast<SpinPopup*>(c.get()); spin && c->IsAlive()) {
@@ -176,6 +182,7 @@ void GiftManager::CreateSpin(bool b) {
             return;
         }
     spdlog::warn("template \"{}\" has no wheel popup on its root", kSpinTemplate);
+    Manager::HideWaiting();
 }
 
 namespace {
