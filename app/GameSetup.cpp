@@ -6,6 +6,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/RemoteSettings.h"
 #include "game/combat/finish/FinishSetup.h"
 #include "game/combat/items/ItemServices.h"
 #include "game/combat/pickups/PickupTemplates.h"
@@ -20,7 +22,6 @@
 #include "game/economy/VideoRewardData.h"
 #include "game/economy/VipMemberData.h"
 #include "game/fight/MainScene.h"
-#include "game/fight/levels/uLevelManager.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fighters/ai/AISetup.h"
 #include "game/fighters/body/FightLayers.h"
@@ -29,21 +30,31 @@
 #include "game/fighters/control/FighterControlSetup.h"
 #include "game/fighters/view/EffectTemplates.h"
 #include "game/heroes/CharacterUI.h"
+#include "game/screens/menu/MenuManager.h"
+#include "game/screens/menu/MenuScene.h"
+#include "game/screens/menu/MenuUI.h"
+#include "game/screens/menu/uLevelManager.h"
+#include "game/screens/profile/StartCantro.h"
+#include "game/screens/profile/UiRegisterName.h"
+#include "game/screens/settings/SettingCantro.h"
 #include "game/screens/vip/VipScreen.h"
 #include "game/services/AllInOne.h"
+#include "game/services/AllinOneManager.h"
+#include "game/services/AttributionManager.h"
+#include "game/services/FBManagerEvent.h"
 #include "game/services/MrkRemote.h"
+#include "game/services/UIRateUS.h"
+#include "game/services/UpdateCantro.h"
+#include "game/services/promo/DownloadUtils.h"
+#include "game/services/promo/PromoTest.h"
 #include "game/services/session/NetMonobehavior.h"
 #include "game/shell/core/BadLogic.h"
-#include "game/shell/menu/MenuScene.h"
-#include "game/shell/menu/MenuUI.h"
-#include "game/shell/profile/StartCantro.h"
-#include "game/shell/profile/UiRegisterName.h"
-#include "game/shell/scenes/MenuManager.h"
+#include "game/shell/saved/CharacterData.h"
+#include "game/shell/saved/TutorialData.h"
 #include "game/shell/scenes/PreloadManager.h"
 #include "game/shell/scenes/PreloadScene.h"
 #include "game/shell/scenes/SplashControl.h"
 #include "game/shell/scenes/TimeManager.h"
-#include "game/shell/settings/SettingCantro.h"
 #include "game/shell/uikit/VideoReadyButton.h"
 
 namespace game {
@@ -51,7 +62,11 @@ namespace game {
 namespace {
 /// The shell's calls into the subsystems above it.
 void WireShell() {
-    PreloadManager::UpdateVersion = [] { return MrkRemote::UpdateVersion(); };
+    PreloadManager::UpdateVersion = [] { return MrkRemote::UpdateVersion; };
+    PreloadManager::ShowUpdatePopup = [](std::function<void(bool)> answered) { return UpdateCantro::Open(std::move(answered)); };
+    // The analytics events of the saved hero and tutorial state.
+    CharacterData::postAnalyticsEvent = [](const std::string& name) { FBManagerEvent::Post(name); };
+    TutorialData::postAnalyticsEvent = [](const std::string& name) { FBManagerEvent::Post(name); };
     PreloadManager::ShowAdmobFULL = [](std::function<void(bool)> callback, const std::string& placement, int level) {
         if (auto* ads = AllInOne::Instance())
             ads->ShowAdmobFULL(std::move(callback), placement, level);
@@ -103,8 +118,15 @@ void FollowScenes() {
     auto first = std::make_shared<bool>(true);
     engine::SceneManager::AddLoadedListener([first](engine::Scene scene, engine::LoadSceneMode) {
         spdlog::info("scene {} (build position {})", scene.name, scene.buildIndex);
+        // The loading scene holds the ads facade's starter.
+        if (scene.buildIndex == int(SceneName::Preload)) {
+            auto* starter = engine::GameObject::Create("AllinOneManager");
+            starter->AddComponent<AllinOneManager>();
+        }
         if (!*first) return;
         *first = false;
+        // The game has started: from now on the analytics service keeps its events.
+        if (auto* analytics = engine::Analytics::Instance()) analytics->Init();
         if (scene.buildIndex > int(SceneName::Preload)) CacheScene::indexScene = scene.buildIndex;
     });
 }
@@ -133,6 +155,16 @@ void WireCampaign() {
         return ui ? ui->SprAvatar : std::string();
     };
 }
+/// Cross-promotion: the menu holds the module's starter when a promotion server is set; it shows one full-screen promo
+/// once its download pass has something ready. Without a server nothing starts and nothing shows.
+void WirePromotion() {
+    engine::SceneManager::AddLoadedListener([](engine::Scene scene, engine::LoadSceneMode) {
+        if (scene.buildIndex != int(SceneName::Menu)) return;
+        if (PelmarSDK::CrossPromotion::DownloadUtils::BaseUrl().empty()) return;
+        auto* starter = engine::GameObject::Create("PromoTest");
+        starter->AddComponent<PelmarSDK::CrossPromotion::PromoTest>()->showFixedWhenReady = true;
+    });
+}
 }  // namespace
 
 void SetupGame(engine::World&) {
@@ -151,6 +183,8 @@ void SetupGame(engine::World&) {
     VipScreen::Register();
     PickupTemplates::Register();
     AllInOne::RegisterTemplate();
+    UpdateCantro::RegisterTemplate();
+    UIRateUS::RegisterTemplate();
     // The rewarded videos of the reward popups and the fight's item bar.
     auto checkVideo = [] {
         auto* ads = AllInOne::Instance();
@@ -175,6 +209,7 @@ void SetupGame(engine::World&) {
     WireShell();
     WireCampaign();
     WireEconomy();
+    WirePromotion();
     FollowScenes();
     // The persistent services (manager, popup opener, toasts, ads facade) exist before the first scene, whichever
     // scene that is; the splash's later call finds the same facade.
@@ -182,6 +217,13 @@ void SetupGame(engine::World&) {
     PreloadManager::StartServices();
     // The game-server session: connects in the background; without a server the game plays on offline.
     QVNet::NetMonobehavior::Instance();
+    PelmarSDK::AttributionManager::Instance();
+    // The remote configuration follows every fetch of the remote settings; the first is asked for now, so
+    // that the loading scene knows of a newer version before it chooses the menu.
+    auto* remote = engine::GameObject::Create("MrkRemote");
+    engine::DontDestroyOnLoad(remote);
+    remote->AddComponent<MrkRemote>();
+    if (auto* settings = engine::RemoteSettings::Instance()) settings->Fetch();
 }
 
 std::string FirstSceneName() { return Name(SceneName::Preload); }

@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "bench/LoadClients.h"
+#include "engine/net/MainThreadQueue.h"
+#include "engine/net/SocketIoClient.h"
 #include "engine/net/SocketIoServer.h"
 #include "tests/engine/net/NodePeer.h"
 
@@ -171,7 +173,65 @@ void BM_EchoRoundTrip(benchmark::State& state) {
     state.SetLabel(useOurs ? "our server" : "npm socket.io server");
 }
 
+double g_npmPairRoundTrip = 0;
+
+// One echo at a time through a whole Socket.IO pair: our client (answers handed to this thread the way the
+// game gets them) and our server, or the npm client and the npm server (timed inside the npm client).
+void BM_PairRoundTrip(benchmark::State& state) {
+    const bool useOurs = state.range(0) == 1;
+    auto started = benchkit::StartServer<EchoServer>(state, useOurs);
+    if (!started) return;
+    EchoServer& server = *started;
+    const std::string address = "http://127.0.0.1:" + std::to_string(server.port);
+    double micros = 0;
+    if (useOurs) {
+        SocketIoClient client(address);
+        long answers = 0;
+        client.On("echo", [&](const nlohmann::json&) { ++answers; });
+        client.Connect();
+        if (!DrainUntil([&] { return client.IsOpen(); }, 10)) {
+            state.SkipWithError("our client did not connect");
+            return;
+        }
+        const nlohmann::json body = {{"seq", 12345}, {"x", 1.5}, {"name", "fighter"}};
+        const auto start = std::chrono::steady_clock::now();
+        for (auto _ : state) {
+            const long want = answers + 1;
+            client.Emit("echo", body);
+            if (!DrainUntil([&] { return answers >= want; }, 5)) {
+                state.SkipWithError("no answer");
+                return;
+            }
+        }
+        micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+                 double(state.iterations());
+    } else {
+        testkit::NodePeer npmClient(PeersDir(), "client.js", {address});
+        if (!npmClient.WaitFor("connect", 15)) {
+            state.SkipWithError("the npm client did not connect");
+            return;
+        }
+        for (auto _ : state) {
+            npmClient.Send({{"roundtrips", 20000}});
+            auto figure = npmClient.WaitFor("roundtrip_us", 60);
+            if (!figure) {
+                state.SkipWithError("the npm client gave no figure");
+                return;
+            }
+            micros = (*figure)["roundtrip_us"].get<double>();
+            state.SetIterationTime(micros * 20000 / 1e6);
+        }
+    }
+    state.counters["round_trip_us"] = micros;
+    if (!useOurs) g_npmPairRoundTrip = micros;
+    if (useOurs && g_npmPairRoundTrip > 0) state.counters["times_npm_pair_rate"] = g_npmPairRoundTrip / micros;
+    state.SetLabel(useOurs ? "our client and server" : "npm client and server");
+}
+
 }  // namespace
+
+BENCHMARK(BM_PairRoundTrip)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PairRoundTrip)->Arg(1)->MinTime(1.0)->Unit(benchmark::kMicrosecond);
 
 // The npm reference runs first so the runs of our server can report the ratio.
 BENCHMARK(BM_EchoMessagesPerSecond)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,8 +1,15 @@
 // Eleven 14-body ragdolls stepped 1,000 times through our physics layer, against the same bodies in raw
 // Box2D in the same process, interleaved. Two line-ups: apart (1.5 units between fighters), and close enough
 // that neighbours' arms overlap (0.9 units) between two walls that keep the line pressed together, which is
-// what a fight looks like. Reports for each the median over the runs of the cost ratio ours / raw (goal: at
-// most 1.2).
+// what a fight looks like. Each line-up runs with sleeping allowed (as the game plays) and with sleeping off
+// on both sides (every body is solved every step: the layer's own cost, whatever the bodies do). Reports for
+// each the median over the runs of the cost ratio ours / raw (goal: at most 1.1) and the awake bodies per
+// fighter per step on each side.
+//
+// The raw side is the same simulation, float for float (tests/support/RawRagdoll.h says how): Box2D is
+// chaotic from a resting start, and a raw side built from the table's figures on a floor of Box2D's default
+// friction once read as 15 % fewer awake bodies than in our layer. Both sides now step alike, with the same
+// awake counts.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -19,8 +26,10 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "tests/support/RagdollSkeleton.h"
+#include "tests/support/RawRagdoll.h"
 
 namespace {
 
@@ -30,7 +39,9 @@ constexpr int kFighters = 11;
 constexpr int kSteps = 1000;
 constexpr float kDt = 0.02f;
 constexpr float kApart = 1.5f, kTouching = 0.9f;
+constexpr double kGoal = 1.1;
 float gSpacing = kApart;
+bool gSleeping = true;
 
 using LimbDef = testkit::LimbDef;
 constexpr const auto& kLimbs = testkit::kRagdollLimbs;
@@ -82,6 +93,7 @@ struct Ours {
             }
         }
     }
+    b2World& B2() { return world->GetSystem<PhysicsSystem>().B2World(); }
     // One frame of exactly one fixed step: input, FixedUpdate, the physics step with its contacts, Update...
     void Step() { world->Frame(double(Time::kFixedStep)); }
     void Clear() { world.reset(); }
@@ -92,80 +104,14 @@ struct Ours {
 struct Raw {
     std::unique_ptr<b2World> world;
 
-    // The capsule as our layer builds it: one convex outline of 8 corners, four on each rounded end.
-    static void AddCapsule(b2Body* body, const LimbDef& s) {
-        float diameter = s.horizontal ? s.size.y : s.size.x, length = s.horizontal ? s.size.x : s.size.y;
-        float r = diameter / 2, half = length / 2 - r, slant = r / std::cos(b2_pi / 6);
-        b2Vec2 axis = s.horizontal ? b2Vec2(1, 0) : b2Vec2(0, 1), side(-axis.y, axis.x);
-        b2Vec2 corners[8];
-        int n = 0;
-        for (float e : {1.f, -1.f}) {
-            b2Vec2 end = e * half * axis, out = e * axis, left = e * side;
-            corners[n++] = end - r * left;
-            corners[n++] = end + (slant * 0.8660254f) * out - (slant * 0.5f) * left;
-            corners[n++] = end + (slant * 0.8660254f) * out + (slant * 0.5f) * left;
-            corners[n++] = end + r * left;
-        }
-        b2PolygonShape outline;
-        outline.Set(corners, n);
-        b2FixtureDef def;
-        def.density = 1;
-        def.friction = 0.4f;
-        def.shape = &outline;
-        body->CreateFixture(&def);
-    }
+    b2World& B2() { return *world; }
 
     void Build() {
         world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
-        b2BodyDef gd;
-        gd.position.Set(0, -0.5f);
-        b2PolygonShape groundBox;
-        groundBox.SetAsBox(30, 0.5f);
-        world->CreateBody(&gd)->CreateFixture(&groundBox, 0);
+        testkit::RawStaticBox(*world, b2Vec2(0, -0.5f), 30, 0.5f);
         if (gSpacing == kTouching)
-            for (float side : {-1.f, 1.f}) {
-                b2BodyDef wd;
-                wd.position.Set(side * WallX(), 5);
-                b2PolygonShape wallBox;
-                wallBox.SetAsBox(0.5f, 5);
-                world->CreateBody(&wd)->CreateFixture(&wallBox, 0);
-            }
-        for (int f = 0; f < kFighters; ++f) {
-            b2Vec2 at(FighterX(f), 0);
-            std::vector<b2Body*> bodies;
-            for (const LimbDef& s : kLimbs) {
-                b2BodyDef bd;
-                bd.type = b2_dynamicBody;
-                bd.position = at + b2Vec2(s.centre.x, s.centre.y);
-                bd.linearDamping = 1;
-                bd.angularDamping = 2;
-                bd.gravityScale = s.gravityScale;
-                b2Body* body = world->CreateBody(&bd);
-                AddCapsule(body, s);
-                for (b2Fixture* fx = body->GetFixtureList(); fx; fx = fx->GetNext()) {
-                    b2Filter filter = fx->GetFilterData();
-                    filter.groupIndex = int16(-(f + 1));
-                    fx->SetFilterData(filter);
-                }
-                b2MassData md;
-                body->GetMassData(&md);
-                float central = md.I - md.mass * b2Dot(md.center, md.center);
-                float inertia = central * (s.mass / md.mass);
-                md.I = inertia + s.mass * b2Dot(md.center, md.center);
-                md.mass = s.mass;
-                body->SetMassData(&md);
-                if (s.parent >= 0) {
-                    b2RevoluteJointDef jd;
-                    b2Vec2 anchor = at + b2Vec2(s.joint.x, s.joint.y);
-                    jd.Initialize(bodies[size_t(s.parent)], body, anchor);
-                    jd.enableLimit = true;
-                    jd.lowerAngle = s.lo * b2_pi / 180;
-                    jd.upperAngle = s.hi * b2_pi / 180;
-                    world->CreateJoint(&jd);
-                }
-                bodies.push_back(body);
-            }
-        }
+            for (float side : {-1.f, 1.f}) testkit::RawStaticBox(*world, b2Vec2(side * WallX(), 5), 0.5f, 5);
+        for (int f = 0; f < kFighters; ++f) testkit::RawRagdoll(*world, b2Vec2(FighterX(f), 0), f + 1);
     }
     void Step() { world->Step(kDt, 8, 3); }
     void Clear() {
@@ -181,13 +127,28 @@ struct Raw {
     int touchingPairs = 0;
 };
 
-double RunSeconds(auto& side) {
+/// Awake dynamic bodies now.
+int Awake(b2World& w) {
+    int n = 0;
+    for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) n += b->GetType() == b2_dynamicBody && b->IsAwake();
+    return n;
+}
+
+/// Seconds for the steps; `awake` gets the awake bodies per fighter per step (counted outside the timing).
+double RunSeconds(auto& side, double& awake) {
     side.Build();
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < kSteps; ++i) side.Step();
-    auto t1 = std::chrono::steady_clock::now();
+    side.B2().SetAllowSleeping(gSleeping);
+    long awakeSum = 0;
+    double seconds = 0;
+    for (int i = 0; i < kSteps; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        side.Step();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        awakeSum += Awake(side.B2());
+    }
     side.Clear();
-    return std::chrono::duration<double>(t1 - t0).count();
+    awake = double(awakeSum) / kSteps / kFighters;
+    return seconds;
 }
 
 double Median(std::vector<double> v) {
@@ -198,36 +159,50 @@ double Median(std::vector<double> v) {
 }
 
 struct Medians {
-    double raw = 0, ours = 0, ratio = 0;
+    double raw = 0, ours = 0, ratio = 0, rawAwake = 0, oursAwake = 0;
     size_t runs = 0;
 };
-Medians gApart, gTouching;
+Medians gMedians[2][2];  // [touching][sleeping]
 
 void BM_ElevenRagdolls_OursVsRaw(benchmark::State& state) {
     bool touching = state.range(0) != 0;
+    gSleeping = state.range(1) != 0;
     gSpacing = touching ? kTouching : kApart;
     Ours ours;
     Raw raw;
     // Each run times both sides back to back, so a busy machine slows both; the median drops outliers.
     std::vector<double> raws, ourses, ratios;
+    double rawAwake = 0, oursAwake = 0;  // the same every run: both sides are deterministic
     for (auto _ : state) {
-        double r = RunSeconds(raw);
-        double o = RunSeconds(ours);
+        double r = RunSeconds(raw, rawAwake);
+        double o = RunSeconds(ours, oursAwake);
         raws.push_back(r);
         ourses.push_back(o);
         ratios.push_back(o / r);
     }
-    Medians& m = touching ? gTouching : gApart;
+    Medians& m = gMedians[touching][gSleeping];
     m.raw = Median(raws);
     m.ours = Median(ourses);
     m.ratio = Median(ratios);
     m.runs = ratios.size();
+    m.rawAwake = rawAwake;
+    m.oursAwake = oursAwake;
     state.counters["raw_ms"] = m.raw * 1e3;
     state.counters["ours_ms"] = m.ours * 1e3;
     state.counters["ratio"] = m.ratio;
+    state.counters["raw_awake_per_fighter"] = rawAwake;
+    state.counters["ours_awake_per_fighter"] = oursAwake;
     state.counters["fighter_contacts"] = raw.touchingPairs;
 }
-BENCHMARK(BM_ElevenRagdolls_OursVsRaw)->ArgName("touching")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Interleaved by line-up: the plain run and the one without sleeping side by side.
+BENCHMARK(BM_ElevenRagdolls_OursVsRaw)
+    ->ArgNames({"touching", "sleeping"})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 
@@ -237,12 +212,15 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (auto [name, m] : {std::pair{"apart", &gApart}, std::pair{"touching", &gTouching}}) {
-        if (m->runs == 0) continue;
-        std::printf(
-            "eleven ragdolls %s, %d steps, median of %zu runs: raw Box2D %.2f ms, ours %.2f ms, ratio ours/raw %.3f "
-            "(goal at most 1.2: %s)\n",
-            name, kSteps, m->runs, m->raw * 1e3, m->ours * 1e3, m->ratio, m->ratio <= 1.2 ? "ok" : "OVER");
-    }
+    for (int touching : {0, 1})
+        for (int sleeping : {1, 0}) {
+            const Medians& m = gMedians[touching][sleeping];
+            if (m.runs == 0) continue;
+            std::printf(
+                "eleven ragdolls %s, sleeping %s, %d steps, median of %zu runs: raw Box2D %.2f ms, ours %.2f ms, "
+                "ratio ours/raw %.3f (goal at most %.1f: %s); awake bodies per fighter per step raw %.2f, ours %.2f\n",
+                touching ? "touching" : "apart", sleeping ? "on" : "off", kSteps, m.runs, m.raw * 1e3, m.ours * 1e3, m.ratio,
+                kGoal, m.ratio <= kGoal ? "ok" : "OVER", m.rawAwake, m.oursAwake);
+        }
     return 0;
 }

@@ -1,6 +1,7 @@
 // The game server (server/) next to a small game server on the npm Socket.IO server (tests/peers), driven
 // by the same load clients in one run: sessions per second (fresh installs connecting and asking for an
-// account) and messages per second (ad logs and their acknowledgements on open sessions). Prints the
+// account), messages per second (ad logs and their acknowledgements on open sessions) and a fresh client's
+// wait for its session while 2,000 clients load the server (99th percentile). Prints the
 // medians of the repetitions and the ratio ours / npm at the end.
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "bench/LoadClients.h"
@@ -39,10 +41,10 @@ constexpr const char* kAdLog =
 bool Starts(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // Raw Engine.IO clients: join, answer pings, ask for a session as a fresh install; once their session is
-// open and the traffic runs, keep kInFlight ad logs on the way.
+// open and the traffic runs, keep their ad logs on the way.
 class LoadClients {
 public:
-    LoadClients(int port, int clients) {
+    LoadClients(int port, int clients, int inFlight = kInFlight) : inFlight_(inFlight) {
         net_.Connect(port, clients, kClientThreads, [this](const WebSocketPtr& c, const std::string& text) { OnFrame(c, text); });
     }
     ~LoadClients() { running_ = false; }
@@ -51,7 +53,7 @@ public:
     void Go() {
         running_ = true;
         for (auto& s : net_.sockets)
-            for (int i = 0; i < kInFlight; ++i) s->Send(kAdLog);
+            for (int i = 0; i < inFlight_; ++i) s->Send(kAdLog);
     }
     long Answers() const { return answers_; }
 
@@ -71,6 +73,7 @@ private:
         }
     }
 
+    int inFlight_;
     std::atomic<int> sessions_{0};
     std::atomic<bool> running_{false};
     std::atomic<long> answers_{0};
@@ -92,6 +95,9 @@ struct SessionServer {
             server::ServerConfig config;
             config.port = 0;
             config.dataDir = dir;
+            // The npm server has no limits: neither has ours here, where one address sends as fast as it can.
+            config.maxConnectionsPerAddress = 0;
+            config.maxMessagesPerSecond = 0;
             ours = std::make_unique<server::GameServer>(config);
             if (!ours->Start()) error = "our server did not start";
             port = ours->Port();
@@ -172,6 +178,82 @@ void BM_MessagesPerSecond(benchmark::State& state) {
     state.SetLabel(Label(useOurs));
 }
 
+// Fresh installs arriving in small groups; each one's time from its connect to its session answer.
+class FreshClients {
+public:
+    FreshClients(int port, int clients) : start_(std::chrono::steady_clock::now()) {
+        net_.Connect(port, clients, 1, [this](const WebSocketPtr& c, const std::string& text) { OnFrame(c, text); });
+    }
+    bool Wait(double seconds) { return net_.WaitAll(done_, seconds); }
+    std::vector<double> Millis() {
+        std::lock_guard lock(mutex_);
+        return millis_;
+    }
+
+private:
+    void OnFrame(const WebSocketPtr& c, const std::string& text) {
+        if (Starts(text, R"(42["sc_init_session")")) {
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+            {
+                std::lock_guard lock(mutex_);
+                millis_.push_back(ms);
+            }
+            ++done_;
+        } else if (text == "2") {
+            c->Send("3");
+        } else if (Starts(text, "0{")) {
+            c->Send("40");
+        } else if (Starts(text, "40")) {
+            c->Send(kAsk);
+        }
+    }
+    std::chrono::steady_clock::time_point start_;
+    std::mutex mutex_;
+    std::vector<double> millis_;
+    std::atomic<int> done_{0};
+    benchkit::RawSockets net_;  // last: closed first
+};
+
+constexpr int kLoadClients = 2000;
+constexpr int kFreshGroups = 10;
+constexpr int kFreshPerGroup = 10;
+
+// The 99th percentile of a fresh client's wait for its session while kLoadClients clients each keep one
+// ad log on the way.
+void BM_FreshSessionUnderLoad(benchmark::State& state) {
+    const bool useOurs = state.range(0) == 1;
+    auto server = benchkit::StartServer<SessionServer>(state, useOurs);
+    if (!server) return;
+    double p99 = 0;
+    for (auto _ : state) {
+        LoadClients load(server->port, kLoadClients, 1);
+        if (!load.WaitSessions(120)) {
+            state.SkipWithError("not every load client got its session");
+            return;
+        }
+        load.Go();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::vector<double> all;
+        const auto start = std::chrono::steady_clock::now();
+        for (int g = 0; g < kFreshGroups; ++g) {
+            FreshClients fresh(server->port, kFreshPerGroup);
+            if (!fresh.Wait(30)) {
+                state.SkipWithError("a fresh client got no session");
+                return;
+            }
+            auto m = fresh.Millis();
+            all.insert(all.end(), m.begin(), m.end());
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        std::sort(all.begin(), all.end());
+        p99 = all[std::min(all.size() - 1, size_t(double(all.size()) * 0.99))];
+        state.counters["answers_under_load"] = double(load.Answers());
+    }
+    state.counters["fresh_session_p99_ms"] = p99;
+    g_figures[std::string("fresh session p99 ms, ") + Label(useOurs)].push_back(p99);
+    state.SetLabel(Label(useOurs));
+}
+
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -181,7 +263,7 @@ double Median(std::vector<double> v) {
 
 void PrintSummary() {
     std::printf("\nMedians of %d repetitions:\n", kRepetitions);
-    for (const char* measure : {"sessions per second", "messages per second"}) {
+    for (const char* measure : {"sessions per second", "messages per second", "fresh session p99 ms"}) {
         const double ours = Median(g_figures[std::string(measure) + ", " + Label(true)]);
         const double npm = Median(g_figures[std::string(measure) + ", " + Label(false)]);
         std::printf("  %-20s our server %10.0f   npm socket.io server %10.0f   ratio ours/npm %s\n", measure, ours, npm,
@@ -203,6 +285,14 @@ BENCHMARK(BM_MessagesPerSecond)
     ->Arg(1)
     ->Iterations(1)
     ->Repetitions(kRepetitions)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_FreshSessionUnderLoad)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Repetitions(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -15,25 +15,38 @@ int64_t NowMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-/// One prepared statement, finalised on scope exit.
-struct Statement {
-    sqlite3_stmt* s = nullptr;
-    Statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
-            spdlog::error("server database: {}", sqlite3_errmsg(db));
-            s = nullptr;
-        }
+/// One use of a cached statement: bound, stepped, then reset for the next use.
+struct Use {
+    sqlite3_stmt* s;
+    explicit Use(sqlite3_stmt* st) : s(st) {}
+    ~Use() {
+        if (!s) return;
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
     }
-    ~Statement() { sqlite3_finalize(s); }
     void Bind(int i, int64_t v) { sqlite3_bind_int64(s, i, v); }
     void Bind(int i, const std::string& v) { sqlite3_bind_text(s, i, v.data(), int(v.size()), SQLITE_TRANSIENT); }
 };
+
+constexpr const char* kInsertAccount =
+    "INSERT INTO accounts (token_hash, sequence, client_data, created, updated) VALUES (?,?,?,?,?)";
+constexpr const char* kFindAccount = "SELECT code, token_hash, sequence, client_data FROM accounts WHERE code = ?";
+constexpr const char* kUpdateAccount = "UPDATE accounts SET sequence = ?, client_data = ?, updated = ? WHERE code = ?";
+constexpr const char* kInsertLog = "INSERT INTO logs (code, event, body, time) VALUES (?,?,?,?)";
+constexpr const char* kCountLogs = "SELECT COUNT(*) FROM logs WHERE event = ?";
+constexpr const char* kCountAccounts = "SELECT COUNT(*) FROM accounts";
 }  // namespace
 
-AccountStore::AccountStore() = default;
+AccountStore::AccountStore(StoreOptions options) : options_(options) {}
 
 AccountStore::~AccountStore() {
+    for (auto& [sql, s] : statements_) sqlite3_finalize(s);
     if (db_) sqlite3_close(db_);
+}
+
+bool AccountStore::Fail(const char* what) {
+    spdlog::error("server database: {}: {}", what, sqlite3_errmsg(db_));
+    return false;
 }
 
 bool AccountStore::Exec(const char* sql) {
@@ -46,19 +59,31 @@ bool AccountStore::Exec(const char* sql) {
     return true;
 }
 
+sqlite3_stmt* AccountStore::Prepared(const char* sql) {
+    auto it = statements_.find(sql);
+    if (it != statements_.end()) return it->second;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) {
+        Fail("prepare");
+        return nullptr;
+    }
+    statements_[sql] = s;
+    return s;
+}
+
 bool AccountStore::Open(const std::string& path) {
+    std::lock_guard lock(mutex_);
     if (path.rfind("postgresql://", 0) == 0 || path.rfind("postgres://", 0) == 0) {
-        pg_ = std::make_unique<PgStore>();
+        pg_ = std::make_unique<PgStore>(options_.retryMaxMs);
         return pg_->Open(path);
     }
-    std::lock_guard lock(mutex_);
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
         spdlog::error("server database {}: {}", path, db_ ? sqlite3_errmsg(db_) : "cannot open");
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
         return false;
     }
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
     return Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") &&
            Exec(
                "CREATE TABLE IF NOT EXISTS accounts (code INTEGER PRIMARY KEY AUTOINCREMENT, token_hash TEXT NOT NULL,"
@@ -67,75 +92,107 @@ bool AccountStore::Open(const std::string& path) {
                " body TEXT, time INTEGER);");
 }
 
+bool AccountStore::Begin() {
+    held_.lock();
+    const bool ok = pg_ ? pg_->Exec("BEGIN") : Exec("BEGIN IMMEDIATE");
+    if (!ok) held_.unlock();
+    return ok;
+}
+
+bool AccountStore::Commit() {
+    if (!held_.owns_lock()) return false;
+    const bool ok = pg_ ? pg_->Exec("COMMIT") : Exec("COMMIT");
+    if (!ok) {
+        if (pg_) {
+            pg_->Exec("ROLLBACK");
+        } else if (!sqlite3_get_autocommit(db_)) {
+            Exec("ROLLBACK");
+        }
+    }
+    held_.unlock();
+    return ok;
+}
+
+void AccountStore::Rollback() {
+    if (!held_.owns_lock()) return;
+    if (pg_) {
+        pg_->Exec("ROLLBACK");
+    } else if (!sqlite3_get_autocommit(db_)) {
+        Exec("ROLLBACK");
+    }
+    held_.unlock();
+}
+
 int AccountStore::Create(const std::string& tokenHash, int sequence, const std::string& clientData) {
-    if (pg_) return pg_->Create(tokenHash, sequence, clientData);
     std::lock_guard lock(mutex_);
-    Statement st(db_, "INSERT INTO accounts (token_hash, sequence, client_data, created, updated) VALUES (?,?,?,?,?)");
+    if (pg_) return pg_->Create(tokenHash, sequence, clientData);
+    Use st(Prepared(kInsertAccount));
     if (!st.s) return -1;
     st.Bind(1, tokenHash);
     st.Bind(2, sequence);
     st.Bind(3, clientData);
     st.Bind(4, NowMs());
     st.Bind(5, NowMs());
-    if (sqlite3_step(st.s) != SQLITE_DONE) {
-        spdlog::error("server database: {}", sqlite3_errmsg(db_));
-        return -1;
-    }
+    if (sqlite3_step(st.s) != SQLITE_DONE) return Fail("new account"), -1;
     return int(sqlite3_last_insert_rowid(db_));
 }
 
-std::optional<StoredAccount> AccountStore::Find(int code) {
-    if (pg_) return pg_->Find(code);
+bool AccountStore::Find(int code, std::optional<StoredAccount>& found) {
     std::lock_guard lock(mutex_);
-    Statement st(db_, "SELECT code, token_hash, sequence, client_data FROM accounts WHERE code = ?");
-    if (!st.s) return std::nullopt;
+    found.reset();
+    if (pg_) return pg_->Find(code, found);
+    Use st(Prepared(kFindAccount));
+    if (!st.s) return false;
     st.Bind(1, code);
-    if (sqlite3_step(st.s) != SQLITE_ROW) return std::nullopt;
+    const int rc = sqlite3_step(st.s);
+    if (rc == SQLITE_DONE) return true;
+    if (rc != SQLITE_ROW) return Fail("find account");
     StoredAccount a;
     a.code = sqlite3_column_int(st.s, 0);
     if (auto* t = sqlite3_column_text(st.s, 1)) a.tokenHash = reinterpret_cast<const char*>(t);
     a.sequence = sqlite3_column_int(st.s, 2);
     if (auto* t = sqlite3_column_text(st.s, 3)) a.clientData = reinterpret_cast<const char*>(t);
-    return a;
+    found = std::move(a);
+    return true;
 }
 
 bool AccountStore::Update(int code, int sequence, const std::string& clientData) {
-    if (pg_) return pg_->Update(code, sequence, clientData);
     std::lock_guard lock(mutex_);
-    Statement st(db_, "UPDATE accounts SET sequence = ?, client_data = ?, updated = ? WHERE code = ?");
+    if (pg_) return pg_->Update(code, sequence, clientData);
+    Use st(Prepared(kUpdateAccount));
     if (!st.s) return false;
     st.Bind(1, sequence);
     st.Bind(2, clientData);
     st.Bind(3, NowMs());
     st.Bind(4, code);
-    return sqlite3_step(st.s) == SQLITE_DONE;
+    return sqlite3_step(st.s) == SQLITE_DONE || Fail("account update");
 }
 
 bool AccountStore::AddLog(int code, const std::string& event, const std::string& body) {
-    if (pg_) return pg_->AddLog(code, event, body);
     std::lock_guard lock(mutex_);
-    Statement st(db_, "INSERT INTO logs (code, event, body, time) VALUES (?,?,?,?)");
+    if (pg_) return pg_->AddLog(code, event, body);
+    Use st(Prepared(kInsertLog));
     if (!st.s) return false;
     st.Bind(1, code);
     st.Bind(2, event);
     st.Bind(3, body);
     st.Bind(4, NowMs());
-    return sqlite3_step(st.s) == SQLITE_DONE;
+    return sqlite3_step(st.s) == SQLITE_DONE || Fail("log");
 }
 
 int64_t AccountStore::CountLogs(const std::string& event) {
-    if (pg_) return pg_->Count("SELECT COUNT(*) FROM logs WHERE event = $1", &event);
     std::lock_guard lock(mutex_);
-    Statement st(db_, "SELECT COUNT(*) FROM logs WHERE event = ?");
+    if (pg_) return pg_->Count("SELECT COUNT(*) FROM logs WHERE event = $1", &event);
+    Use st(Prepared(kCountLogs));
     if (!st.s) return 0;
     st.Bind(1, event);
     return sqlite3_step(st.s) == SQLITE_ROW ? sqlite3_column_int64(st.s, 0) : 0;
 }
 
 int64_t AccountStore::CountAccounts() {
-    if (pg_) return pg_->Count("SELECT COUNT(*) FROM accounts", nullptr);
     std::lock_guard lock(mutex_);
-    Statement st(db_, "SELECT COUNT(*) FROM accounts");
+    if (pg_) return pg_->Count("SELECT COUNT(*) FROM accounts", nullptr);
+    Use st(Prepared(kCountAccounts));
     if (!st.s) return 0;
     return sqlite3_step(st.s) == SQLITE_ROW ? sqlite3_column_int64(st.s, 0) : 0;
 }

@@ -1,14 +1,17 @@
 // The server's storage: accounts (code, a hash of the token, the change count and the client's data) and
 // the log records the game sends. SQLite in one file, or a shared PostgreSQL database; every statement binds
-// its values.
+// its values and is prepared once. Several writes can be grouped into one transaction (Begin .. Commit); a
+// write is durable only once its Commit returned true.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace server {
 
@@ -21,25 +24,45 @@ struct StoredAccount {
     std::string clientData;  // JSON text
 };
 
+struct StoreOptions {
+    /// SQLite: real milliseconds a write waits for a lock held by another program before it fails.
+    int busyTimeoutMs = 5000;
+    /// PostgreSQL: the longest real wait between two attempts to reach a lost database.
+    int retryMaxMs = 5000;
+};
+
 class AccountStore {
 public:
     ~AccountStore();
-    AccountStore();
+    explicit AccountStore(StoreOptions options = {});
     /// Opens (creating) the database file, or connects to a "postgresql://" address; false with a log line
     /// when it cannot.
     bool Open(const std::string& path);
     /// A new account; its code, or -1 when it could not be stored.
     int Create(const std::string& tokenHash, int sequence, const std::string& clientData);
-    std::optional<StoredAccount> Find(int code);
+    /// false when the database could not be read; otherwise `found` holds the account or nothing.
+    bool Find(int code, std::optional<StoredAccount>& found);
     bool Update(int code, int sequence, const std::string& clientData);
     bool AddLog(int code, const std::string& event, const std::string& body);
     int64_t CountLogs(const std::string& event);
     int64_t CountAccounts();
 
+    /// A transaction around the calls that follow on this thread, until Commit or Rollback. The store is
+    /// held by this thread meanwhile. false when it could not begin (then nothing is held).
+    bool Begin();
+    /// false when the writes since Begin are not stored (they are then rolled back).
+    bool Commit();
+    void Rollback();
+
 private:
+    sqlite3_stmt* Prepared(const char* sql);
     bool Exec(const char* sql);
-    std::mutex mutex_;
+    bool Fail(const char* what);
+    StoreOptions options_;
+    std::recursive_mutex mutex_;
+    std::unique_lock<std::recursive_mutex> held_{mutex_, std::defer_lock};  // while a transaction is open
     sqlite3* db_ = nullptr;
+    std::map<const char*, sqlite3_stmt*> statements_;
     std::unique_ptr<PgStore> pg_;
 };
 

@@ -5,12 +5,15 @@
 #include <openssl/rand.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "engine/core/Format.h"
-#include "game/services/session/Messages.h"
+#include "protocol/Messages.h"
 
 namespace server {
 
@@ -56,13 +59,61 @@ nlohmann::json Stamped(M& m) {
     m.localTimeString = engine::Format::LocalDateTime();
     return m.Encode();
 }
+struct Setting {
+    const char* name;
+    const char* help;
+    std::function<bool(ServerConfig&, const std::string&)> set;
+};
+
+template <class T>
+bool Number(const std::string& text, T& out, double lowest, double highest) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end || !(v >= lowest && v <= highest)) return false;
+    out = static_cast<T>(v);
+    return true;
+}
+
+const std::vector<Setting>& Settings() {
+    static const std::vector<Setting> table = {
+        {"--port", "P        port to listen on (loopback), default 3000; 0 picks a free one",
+         [](ServerConfig& c, const std::string& v) { return Number(v, c.port, 0, 65535) && v.find('.') == std::string::npos; }},
+        {"--data-dir", "D    folder for the server's files, default the current folder",
+         [](ServerConfig& c, const std::string& v) { return c.dataDir = v, true; }},
+        {"--database", "URL  postgresql://..., sqlite:PATH or a file path; default D/server.sqlite",
+         [](ServerConfig& c, const std::string& v) { return c.database = v, true; }},
+        {"--io-threads", "N  network threads, default 2",
+         [](ServerConfig& c, const std::string& v) { return Number(v, c.ioThreads, 1, 64); }},
+        {"--max-message-bytes", "N  largest message a client may send, default 65536",
+         [](ServerConfig& c, const std::string& v) { return Number(v, c.maxMessageBytes, 1024, 1 << 30); }},
+        {"--max-messages-per-second", "N  messages one connection may send a second on average, default 50; 0 no limit",
+         [](ServerConfig& c, const std::string& v) { return Number(v, c.maxMessagesPerSecond, 0, 1e9); }},
+        {"--message-burst", "N  messages one connection may send at once, default 500",
+         [](ServerConfig& c, const std::string& v) { return Number(v, c.messageBurst, 1, 1e9); }},
+        {"--max-connections-per-address", "N  connections open at once from one address, default 256; 0 no limit",
+         [](ServerConfig& c, const std::string& v) { return Number(v, c.maxConnectionsPerAddress, 0, 1e9); }},
+        {"--max-outbox-bytes", "N  answers waiting for one slow reader before it is dropped, default 1048576",
+         [](ServerConfig& c, const std::string& v) { return Number(v, c.maxOutboxBytes, 1024, 1e12); }},
+        {"--max-total-outbox-bytes", "N  answers waiting for all readers together, default 268435456; 0 no limit",
+         [](ServerConfig& c, const std::string& v) { return Number(v, c.maxTotalOutboxBytes, 0, 1e12); }},
+        {"--max-pending-writes", "N  database jobs waiting at once, default 50000",
+         [](ServerConfig& c, const std::string& v) { return Number(v, c.maxPendingWrites, 1, 1e9); }},
+        {"--write-group", "N  database jobs committed together, default 512",
+         [](ServerConfig& c, const std::string& v) { return Number(v, c.writeGroup, 1, 1e6); }},
+        {"--db-busy-timeout-ms", "N  SQLite: how long a write waits for another program's lock, default 5000",
+         [](ServerConfig& c, const std::string& v) { return Number(v, c.store.busyTimeoutMs, 0, 1e9); }},
+        {"--db-retry-max-ms", "N  PostgreSQL: longest wait between attempts to reach a lost database, default 5000",
+         [](ServerConfig& c, const std::string& v) { return Number(v, c.store.retryMaxMs, 1, 1e9); }},
+    };
+    return table;
+}
 }  // namespace
 
 std::string Usage() {
-    return "usage: ragdoll-arena-server [--port P] [--data-dir D] [--database URL] [--help]\n"
-           "  --port P        port to listen on (loopback), default 3000; 0 picks a free one\n"
-           "  --data-dir D    folder for the server's files, default the current folder\n"
-           "  --database URL  postgresql://..., sqlite:PATH or a file path; default D/server.sqlite\n";
+    std::string text = "usage: ragdoll-arena-server [options]\n";
+    for (const auto& s : Settings()) text += std::string("  ") + s.name + " " + s.help + "\n";
+    text += "  --help  this text\n";
+    return text;
 }
 
 bool ParseArguments(int argc, char** argv, ServerConfig& config, bool& help, std::string& error) {
@@ -73,34 +124,31 @@ bool ParseArguments(int argc, char** argv, ServerConfig& config, bool& help, std
             help = true;
             return false;
         }
+        const auto& table = Settings();
+        auto it = std::find_if(table.begin(), table.end(), [&](const Setting& s) { return arg == s.name; });
+        if (it == table.end()) {
+            error = "unknown option " + arg;
+            return false;
+        }
         if (i + 1 >= argc) {
             error = arg + " needs a value";
             return false;
         }
         const std::string value = argv[++i];
-        if (arg == "--port") {
-            char* end = nullptr;
-            long p = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end || p < 0 || p > 65535) {
-                error = "--port: not a port number: " + value;
-                return false;
-            }
-            config.port = static_cast<unsigned short>(p);
-        } else if (arg == "--data-dir") {
-            config.dataDir = value;
-        } else if (arg == "--database") {
-            config.database = value;
-        } else {
-            error = "unknown option " + arg;
+        if (!it->set(config, value)) {
+            error = arg + ": not a usable value: " + value;
             return false;
         }
     }
     return true;
 }
 
-GameServer::GameServer(ServerConfig config) : config_(std::move(config)) {}
+GameServer::GameServer(ServerConfig config) : config_(std::move(config)), store_(config_.store) {}
 
-GameServer::~GameServer() { Stop(); }
+GameServer::~GameServer() {
+    Stop();
+    if (worker_) worker_->Stop();
+}
 
 bool GameServer::Start() {
     // After a Stop the same server listens again, on the same port.
@@ -115,14 +163,27 @@ bool GameServer::Start() {
     }
     if (!store_.Open(path)) return false;
     if (shared) path = "PostgreSQL";
+    worker_ = std::make_unique<DbWorker>(store_, config_.maxPendingWrites, config_.writeGroup);
 
     engine::net::SocketIoServerOptions options;
     options.server.port = config_.port;
     options.server.host = config_.bindAddress;
+    options.server.threads = config_.ioThreads;
+    options.server.maxConnectionsPerAddress = config_.maxConnectionsPerAddress;
+    options.server.maxTotalQueuedBytes = config_.maxTotalOutboxBytes;
+    options.server.socket.maxMessageBytes = config_.maxMessageBytes;
+    options.server.socket.maxQueuedBytes = config_.maxOutboxBytes;
+    options.maxMessagesPerSecond = config_.maxMessagesPerSecond;
+    options.messageBurst = config_.messageBurst;
     options.handlersOnIoThreads = true;
     io_ = std::make_unique<engine::net::SocketIoServer>(options);
+    io_->OnConnect([this](const engine::net::SocketIoPeer& peer) {
+        std::lock_guard lock(sessionsMutex_);
+        live_.insert(peer.id);
+    });
     io_->OnDisconnect([this](uint64_t id, const std::string&) {
         std::lock_guard lock(sessionsMutex_);
+        live_.erase(id);
         sessions_.erase(id);
     });
     auto one = [](const nlohmann::json& args) { return args.empty() ? nlohmann::json() : args[0]; };
@@ -153,127 +214,188 @@ void GameServer::Stop() {
 unsigned short GameServer::Port() const { return io_ ? io_->Port() : 0; }
 
 void GameServer::Answer(uint64_t id, const std::string& event, nlohmann::json body) {
-    spdlog::debug("server: -> {} {}", event, QVNet::MaskSecrets(body).dump());
+    if (spdlog::should_log(spdlog::level::debug)) spdlog::debug("server: -> {} {}", event, QVNet::MaskSecrets(body).dump());
     io_->Emit(id, event, body);
 }
 
-int GameServer::CheckedCode(const nlohmann::json& accountData, std::optional<StoredAccount>* found) {
-    QVNet::AccountData account;
-    if (!QVNet::DictionaryUtils::Decode(account, accountData) || !account.serverData) return -1;
-    const auto& sd = *account.serverData;
-    if (sd.code < 0 || !sd.token || sd.token->empty()) return -1;
-    auto stored = store_.Find(sd.code);
-    if (!stored || !SameHash(stored->tokenHash, HashToken(*sd.token))) return -1;
-    if (found) *found = stored;
-    return sd.code;
+int GameServer::SessionCode(uint64_t id) {
+    std::lock_guard lock(sessionsMutex_);
+    auto it = sessions_.find(id);
+    return it == sessions_.end() ? -1 : it->second;
 }
 
+bool GameServer::Post(uint64_t id, const char* what, DbWorker::Job job, bool urgent) {
+    if (worker_->Post(std::move(job), urgent)) return true;
+    if (std::string note; complaints_.Allow(note))
+        spdlog::warn("server: connection {}: {} not handled, {} database jobs already waiting{}", id, what,
+                     config_.maxPendingWrites, note);
+    return false;
+}
+
+namespace {
+/// Whether the account `account` names holds the token it carries: `code` is its code, or -1. false when
+/// the database could not be read.
+bool CheckedCode(AccountStore& store, const std::optional<QVNet::AccountData>& account, int& code,
+                 std::optional<StoredAccount>* found = nullptr) {
+    code = -1;
+    if (!account || !account->serverData) return true;
+    const auto& sd = *account->serverData;
+    if (sd.code < 0 || !sd.token || sd.token->empty()) return true;
+    std::optional<StoredAccount> stored;
+    if (!store.Find(sd.code, stored)) return false;
+    if (!stored || !SameHash(stored->tokenHash, HashToken(*sd.token))) return true;
+    code = sd.code;
+    if (found) *found = std::move(stored);
+    return true;
+}
+}  // namespace
+
 void GameServer::OnInitSession(uint64_t id, const nlohmann::json& body) {
-    QVNet::CSInitSession ask;
-    if (!body.is_object() || !ask.DecodeFrom(body)) {
-        spdlog::warn("server: connection {}: malformed cs_init_session ignored", id);
+    auto ask = std::make_shared<QVNet::CSInitSession>();
+    if (!body.is_object() || !ask->DecodeFrom(body)) {
+        if (std::string note; complaints_.Allow(note))
+            spdlog::warn("server: connection {}: malformed cs_init_session ignored{}", id, note);
         return;
     }
-    spdlog::info("server: <- cs_init_session {}", QVNet::MaskSecrets(body).dump());
-    QVNet::ClientData client =
-        ask.accountData && ask.accountData->clientData ? *ask.accountData->clientData : QVNet::ClientData{};
-    if (client.sequence < 1) client.sequence = 1;
-    const int askedCode = ask.accountData && ask.accountData->serverData ? ask.accountData->serverData->code : -1;
-
-    QVNet::SCInitSession answer;
-    QVNet::ServerData server;
-    std::optional<StoredAccount> stored;
-    const int code = ask.accountData ? CheckedCode(body["accountData"], &stored) : -1;
-    if (code >= 0) {
-        server.code = code;
-        server.token = ask.accountData->serverData->token;
-        if (client.sequence < stored->sequence) {
-            // The server holds newer changes: the client takes them.
-            answer.type = QVNet::SCInitSession::TYPE_NEED_UPDATE;
-            QVNet::ClientData newer;
-            QVNet::DictionaryUtils::Decode(newer, nlohmann::json::parse(stored->clientData, nullptr, false));
-            newer.sequence = stored->sequence;
-            client = newer;
+    if (spdlog::should_log(spdlog::level::info)) spdlog::info("server: <- cs_init_session {}", QVNet::MaskSecrets(body).dump());
+    auto answer = std::make_shared<QVNet::SCInitSession>();
+    DbWorker::Job job;
+    job.work = [ask, answer](AccountStore& store) {
+        QVNet::ClientData client =
+            ask->accountData && ask->accountData->clientData ? *ask->accountData->clientData : QVNet::ClientData{};
+        if (client.sequence < 1) client.sequence = 1;
+        const int askedCode = ask->accountData && ask->accountData->serverData ? ask->accountData->serverData->code : -1;
+        QVNet::ServerData server;
+        std::optional<StoredAccount> stored;
+        int code = -1;
+        if (!CheckedCode(store, ask->accountData, code, &stored)) return false;
+        std::optional<StoredAccount> asked;
+        if (code < 0 && askedCode >= 0 && !store.Find(askedCode, asked)) return false;
+        if (code >= 0) {
+            server.code = code;
+            server.token = ask->accountData->serverData->token;
+            if (client.sequence < stored->sequence) {
+                // The server holds newer changes: the client takes them.
+                answer->type = QVNet::SCInitSession::TYPE_NEED_UPDATE;
+                QVNet::ClientData newer;
+                QVNet::DictionaryUtils::Decode(newer, nlohmann::json::parse(stored->clientData, nullptr, false));
+                newer.sequence = stored->sequence;
+                client = newer;
+            } else {
+                answer->type = QVNet::SCInitSession::TYPE_OK;
+                if (!store.Update(code, client.sequence, QVNet::DictionaryUtils::encode(client).dump())) return false;
+            }
+        } else if (asked) {
+            // A known account with a token that is not its own.
+            answer->type = QVNet::SCInitSession::TYPE_INVALID_TOKEN;
+            server.code = -1;
         } else {
-            answer.type = QVNet::SCInitSession::TYPE_OK;
-            store_.Update(code, client.sequence, QVNet::DictionaryUtils::encode(client).dump());
+            // A fresh install (or an account this server never issued): a new account, never a refusal.
+            const std::string token = NewToken();
+            if (token.empty()) return false;
+            const int created = store.Create(HashToken(token), client.sequence, QVNet::DictionaryUtils::encode(client).dump());
+            if (created < 0) return false;
+            answer->type = QVNet::SCInitSession::TYPE_CREATE_NEW;
+            server.code = created;
+            server.token = token;
         }
-    } else if (askedCode >= 0 && store_.Find(askedCode)) {
-        // A known account with a token that is not its own.
-        answer.type = QVNet::SCInitSession::TYPE_INVALID_TOKEN;
-        server.code = -1;
-    } else {
-        // A fresh install (or an account this server never issued): a new account, never a refusal.
-        const std::string token = NewToken();
-        const int created =
-            token.empty() ? -1 : store_.Create(HashToken(token), client.sequence, QVNet::DictionaryUtils::encode(client).dump());
-        if (created < 0) {
-            spdlog::error("server: connection {}: no account could be created", id);
+        answer->account = QVNet::AccountData{client, server};
+        return true;
+    };
+    job.done = [this, id, answer](bool stored) {
+        if (!stored) {
+            // Nothing to answer with: the client connects again and asks again.
+            if (std::string note; complaints_.Allow(note))
+                spdlog::error("server: connection {}: no session could be opened (database unavailable); dropped{}", id, note);
+            io_->Drop(id);
             return;
         }
-        answer.type = QVNet::SCInitSession::TYPE_CREATE_NEW;
-        server.code = created;
-        server.token = token;
-    }
-    answer.account = QVNet::AccountData{client, server};
-    if (answer.type != QVNet::SCInitSession::TYPE_INVALID_TOKEN) {
-        std::lock_guard lock(sessionsMutex_);
-        sessions_[id] = server.code;
-    }
-    Answer(id, QVNet::CoreEvents::SC_INIT_SESSION, Stamped(answer));
-    if (answer.type != QVNet::SCInitSession::TYPE_INVALID_TOKEN) {
-        QVNet::SCClientConfig config;
-        config.logAd = config.logLevel = config.logInapp = config.logResource = config.logTimeLoadGame = config.updateAccount =
-            true;
-        Answer(id, QVNet::CoreEvents::SC_CLIENT_CONFIG, Stamped(config));
-    }
+        const bool opens = answer->type != QVNet::SCInitSession::TYPE_INVALID_TOKEN;
+        if (opens) {
+            std::lock_guard lock(sessionsMutex_);
+            if (!live_.count(id)) return;  // gone meanwhile
+            sessions_[id] = answer->account->serverData->code;
+        }
+        Answer(id, QVNet::CoreEvents::SC_INIT_SESSION, Stamped(*answer));
+        if (opens) {
+            QVNet::SCClientConfig config;
+            config.logAd = config.logLevel = config.logInapp = config.logResource = config.logTimeLoadGame =
+                config.updateAccount = true;
+            Answer(id, QVNet::CoreEvents::SC_CLIENT_CONFIG, Stamped(config));
+        }
+    };
+    if (!Post(id, "cs_init_session", std::move(job), true)) io_->Drop(id);
 }
 
 void GameServer::OnUpdateAccount(uint64_t id, const nlohmann::json& body) {
-    QVNet::CSUpdateAccount update;
-    if (!body.is_object() || !update.DecodeFrom(body) || !update.accountData || !update.accountData->clientData) {
-        spdlog::warn("server: connection {}: malformed cs_update_account ignored", id);
+    auto update = std::make_shared<QVNet::CSUpdateAccount>();
+    if (!body.is_object() || !update->DecodeFrom(body) || !update->accountData || !update->accountData->clientData) {
+        if (std::string note; complaints_.Allow(note))
+            spdlog::warn("server: connection {}: malformed cs_update_account ignored{}", id, note);
         return;
     }
-    const int code = CheckedCode(body["accountData"]);
-    if (code < 0) {
-        spdlog::warn("server: connection {}: account update with a wrong token refused", id);
-        return;
-    }
-    const auto& client = *update.accountData->clientData;
-    auto stored = store_.Find(code);
-    if (stored && client.sequence > stored->sequence)
-        store_.Update(code, client.sequence, QVNet::DictionaryUtils::encode(client).dump());
-    QVNet::SCUpdateAccountRsp ack;
-    ack.sequence = client.sequence;
-    Answer(id, QVNet::CoreEvents::SC_UPDATE_ACCOUNT_RSP, Stamped(ack));
+    auto accepted = std::make_shared<bool>(false);
+    DbWorker::Job job;
+    job.work = [update, accepted](AccountStore& store) {
+        int code = -1;
+        std::optional<StoredAccount> stored;
+        if (!CheckedCode(store, update->accountData, code, &stored)) return false;
+        *accepted = code >= 0;
+        if (!*accepted) return true;
+        const auto& client = *update->accountData->clientData;
+        if (client.sequence > stored->sequence)
+            return store.Update(code, client.sequence, QVNet::DictionaryUtils::encode(client).dump());
+        return true;
+    };
+    job.done = [this, id, update, accepted](bool stored) {
+        if (!stored) return;  // not acknowledged: the change stays in the client's log
+        if (!*accepted) {
+            if (std::string note; complaints_.Allow(note))
+                spdlog::warn("server: connection {}: account update with a wrong token refused{}", id, note);
+            return;
+        }
+        QVNet::SCUpdateAccountRsp ack;
+        ack.sequence = update->accountData->clientData->sequence;
+        Answer(id, QVNet::CoreEvents::SC_UPDATE_ACCOUNT_RSP, Stamped(ack));
+    };
+    Post(id, "cs_update_account", std::move(job), false);
 }
 
 void GameServer::OnLog(uint64_t id, const std::string& event, const nlohmann::json& body, const char* answer) {
     if (!body.is_object()) {
-        spdlog::warn("server: connection {}: malformed {} ignored", id, event);
+        if (std::string note; complaints_.Allow(note)) spdlog::warn("server: connection {}: malformed {} ignored{}", id, event, note);
         return;
     }
-    int code = -1;
-    {
-        std::lock_guard lock(sessionsMutex_);
-        auto it = sessions_.find(id);
-        if (it != sessions_.end()) code = it->second;
+    const int code = SessionCode(id);
+    if (code < 0) {
+        // The game sends its logs only once its session is open: nothing is kept or answered before.
+        if (std::string note; complaints_.Allow(note))
+            spdlog::warn("server: connection {}: {} before a session ignored{}", id, event, note);
+        return;
     }
-    store_.AddLog(code, event, body.dump());
-    if (!answer) return;
-    if (event == QVNet::CoreEvents::CS_AD_LOG) {
-        QVNet::SCAdLog ack;
-        if (body.contains("sessionId") && body["sessionId"].is_string()) ack.sessionId = body["sessionId"].get<std::string>();
-        Answer(id, answer, Stamped(ack));
-    } else if (event == QVNet::CoreEvents::CS_UPDATE_AD_LOG) {
-        // Also for an ad session this server never saw open (its opening may have been lost).
-        QVNet::SCUpdateAdLog ack;
-        Answer(id, answer, Stamped(ack));
-    } else {
-        QVNet::SCLoadGameLog ack;
-        Answer(id, answer, Stamped(ack));
+    auto text = std::make_shared<std::string>(body.dump());
+    DbWorker::Job job;
+    job.work = [code, event, text](AccountStore& store) { return store.AddLog(code, event, *text); };
+    if (answer) {
+        std::optional<std::string> sessionId;
+        if (body.contains("sessionId") && body["sessionId"].is_string()) sessionId = body["sessionId"].get<std::string>();
+        job.done = [this, id, event, answer, sessionId](bool stored) {
+            if (!stored) return;  // not acknowledged
+            if (event == QVNet::CoreEvents::CS_AD_LOG) {
+                QVNet::SCAdLog ack;
+                ack.sessionId = sessionId;
+                Answer(id, answer, Stamped(ack));
+            } else if (event == QVNet::CoreEvents::CS_UPDATE_AD_LOG) {
+                // Also for an ad session this server never saw open (its opening may have been lost).
+                QVNet::SCUpdateAdLog ack;
+                Answer(id, answer, Stamped(ack));
+            } else {
+                QVNet::SCLoadGameLog ack;
+                Answer(id, answer, Stamped(ack));
+            }
+        };
     }
+    Post(id, event.c_str(), std::move(job), false);
 }
 
 }  // namespace server

@@ -1,13 +1,22 @@
 // The game server: opens sessions for the game's accounts, applies their updates and keeps their logs.
+// The network threads only read, check and answer; every database call runs on the database thread
+// (DbWorker), and an answer that acknowledges a write goes out only after the write is committed.
 #pragma once
 #include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
+#include "engine/net/LogLimiter.h"
 #include "engine/net/SocketIoServer.h"
 #include "server/AccountStore.h"
+#include "server/DbWorker.h"
+
+namespace QVNet {
+struct AccountData;
+}
 
 namespace server {
 
@@ -17,6 +26,25 @@ struct ServerConfig {
     /// "sqlite:PATH", a plain path, or empty for "<dataDir>/server.sqlite".
     std::string database;
     std::string bindAddress = "127.0.0.1";
+    /// Network threads.
+    int ioThreads = 2;
+    /// Largest message a client may send, bytes (the game's largest, a session request with its whole
+    /// account, is a few kilobytes).
+    size_t maxMessageBytes = 64 * 1024;
+    /// Messages a connection may send per second on average, and at once (a session start replays the
+    /// game's queue of messages kept while offline). Over it the connection is closed.
+    double maxMessagesPerSecond = 50;
+    double messageBurst = 500;
+    /// Connections open at once from one address.
+    int maxConnectionsPerAddress = 256;
+    /// Answers waiting to be read by one connection, and by all of them together, bytes.
+    size_t maxOutboxBytes = 1u << 20;
+    size_t maxTotalOutboxBytes = 256u << 20;
+    /// Database jobs waiting at once; a message that finds the queue full is not answered.
+    size_t maxPendingWrites = 50000;
+    /// Jobs committed together in one transaction.
+    size_t writeGroup = 512;
+    StoreOptions store;
 };
 
 /// Reads the command line; false with `error` set (or `help` set) when the program should not run.
@@ -37,15 +65,20 @@ private:
     void OnInitSession(uint64_t id, const nlohmann::json& body);
     void OnUpdateAccount(uint64_t id, const nlohmann::json& body);
     void OnLog(uint64_t id, const std::string& event, const nlohmann::json& body, const char* answer);
-    /// The account `accountData` names when its token is the account's; -1 otherwise.
-    int CheckedCode(const nlohmann::json& accountData, std::optional<StoredAccount>* found = nullptr);
     void Answer(uint64_t id, const std::string& event, nlohmann::json body);
+    /// Queues database work for one connection; false (with a log line) when the queue is full.
+    bool Post(uint64_t id, const char* what, DbWorker::Job job, bool urgent);
+    /// The session's account code of a connection, -1 when it has none.
+    int SessionCode(uint64_t id);
 
     ServerConfig config_;
     AccountStore store_;
+    std::unique_ptr<DbWorker> worker_;
     std::unique_ptr<engine::net::SocketIoServer> io_;
     std::mutex sessionsMutex_;
+    std::set<uint64_t> live_;           // connections that joined and have not left
     std::map<uint64_t, int> sessions_;  // connection -> account code
+    engine::net::LogLimiter complaints_;
 };
 
 }  // namespace server

@@ -63,6 +63,13 @@ std::string MS(int64_t seconds) {
     return buf;
 }
 
+std::string LocalTimeOfDay() {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return std::to_string(local.tm_hour) + ":" + std::to_string(local.tm_min) + ":" + std::to_string(local.tm_sec);
+}
+
 std::string LocalDateTime() {
     std::time_t t = std::time(nullptr);
     std::tm local{};

@@ -19,6 +19,8 @@ std::string D2(int value);
 std::string HMS(int64_t seconds);
 /// Whole seconds as "MM:SS": 75 -> "01:15".
 std::string MS(int64_t seconds);
+/// The machine's local time of day now, as "H:M:S" in decimal without leading zeros (hours 0..23): "9:5:30".
+std::string LocalTimeOfDay();
 /// The machine's local date and time now, as "YYYY-MM-DD HH:MM:SS" (for logs and server records).
 std::string LocalDateTime();
 

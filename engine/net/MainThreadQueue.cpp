@@ -1,7 +1,9 @@
 // The main-thread queue and the engine system that drains it once per frame.
 #include "engine/net/MainThreadQueue.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -15,6 +17,16 @@ namespace {
 std::mutex& QueueMutex() {
     static std::mutex m;
     return m;
+}
+// Counts every post, so that a waiting drain sees one without taking the lock.
+std::atomic<uint64_t>& PostCount() {
+    static std::atomic<uint64_t> n{0};
+    return n;
+}
+// Wakes a DrainUntil as soon as something is posted.
+std::condition_variable& Posted() {
+    static std::condition_variable c;
+    return c;
 }
 std::deque<std::function<void()>>& Tasks() {
     static std::deque<std::function<void()>> tasks;
@@ -32,8 +44,12 @@ public:
 
 void MainThreadQueue::Post(std::function<void()> task) {
     if (!task) return;
-    std::lock_guard lock(QueueMutex());
-    Tasks().push_back(std::move(task));
+    {
+        std::lock_guard lock(QueueMutex());
+        Tasks().push_back(std::move(task));
+        PostCount().fetch_add(1, std::memory_order_release);
+    }
+    Posted().notify_all();
 }
 
 size_t MainThreadQueue::Drain() {
@@ -58,10 +74,20 @@ void MainThreadQueue::AttachToWorld() {
 bool DrainUntil(const std::function<bool()>& done, double timeoutSeconds) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     while (true) {
+        const uint64_t seen = PostCount().load(std::memory_order_acquire);
         MainThreadQueue::Drain();
         if (done()) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // An answer usually follows within microseconds: look for it a little while before sleeping, as
+        // a thread put to sleep takes longer to wake than the answer takes to come.
+        const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+        while (PostCount().load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < spinUntil)
+            std::this_thread::yield();
+        if (PostCount().load(std::memory_order_acquire) != seen) continue;
+        // Then woken by the next post at once; `done` may also turn true without a post, so look again
+        // after a short while regardless.
+        std::unique_lock lock(QueueMutex());
+        Posted().wait_for(lock, std::chrono::milliseconds(2), [&] { return PostCount().load() != seen; });
     }
 }
 

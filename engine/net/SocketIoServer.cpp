@@ -9,6 +9,7 @@
 #include <shared_mutex>
 
 #include "engine/net/EngineIoPacket.h"
+#include "engine/net/LogLimiter.h"
 #include "engine/net/MainThreadQueue.h"
 #include "engine/net/SocketIoPacket.h"
 
@@ -30,6 +31,9 @@ struct Peer {
     int64_t openedAtMs = 0;
     std::atomic<int64_t> lastPingMs{0};
     std::atomic<int64_t> pingSentMs{0};  // 0: no pong awaited
+    // Frame budget (touched only on the connection's own io thread).
+    double tokens = -1;  // -1: not started
+    int64_t refilledMs = 0;
     enum Cause { TransportClose, ClientLeft, PingTimeout, ServerLeft };
     std::atomic<int> cause{TransportClose};
     const char* CauseText() const {
@@ -63,6 +67,8 @@ struct SocketIoServer::Shared {
 
     mutable std::shared_mutex mutex;
     std::unordered_map<uint64_t, std::shared_ptr<Peer>> peers;
+
+    LogLimiter complaints;  // warnings about peers, so that a hostile one cannot flood the log
 
     std::mutex randomMutex;
     std::mt19937_64 random{std::random_device{}()};
@@ -145,13 +151,43 @@ struct SocketIoServer::Shared {
         c->Send(EngineIoPacket{EngineIoType::Open, h.Encode()}.Encode());
     }
 
+    // false (and the connection closes) when the peer sends faster than its frame budget.
+    bool WithinBudget(Peer& peer, const WebSocketPtr& c) {
+        if (options.maxMessagesPerSecond <= 0) return true;
+        const int64_t now = NowMs();
+        const double burst = std::max(1.0, options.messageBurst);
+        if (peer.tokens < 0) {
+            peer.tokens = burst;
+        } else {
+            peer.tokens = std::min(burst, peer.tokens + double(now - peer.refilledMs) * options.maxMessagesPerSecond / 1000.0);
+        }
+        peer.refilledMs = now;
+        if (peer.tokens >= 1) {
+            peer.tokens -= 1;
+            return true;
+        }
+        if (std::string note; complaints.Allow(note))
+            spdlog::warn("Socket.IO server: {} sends more than {} messages a second; closing{}", c->RemoteAddress(),
+                         options.maxMessagesPerSecond, note);
+        c->user.reset();  // nothing more of it is handled
+        {
+            std::unique_lock lock(mutex);
+            peers.erase(peer.info.id);
+        }
+        if (peer.joined && onDisconnect) Deliver([this, id = peer.info.id] { onDisconnect(id, "too many messages"); });
+        c->Close();
+        return false;
+    }
+
     void Message(const WebSocketPtr& c, const std::string& text) {
         auto peer = std::static_pointer_cast<Peer>(c->user);
         if (!peer) return;
+        if (!WithinBudget(*peer, c)) return;
         std::string error;
         auto frame = EngineIoPacket::Decode(text, &error);
         if (!frame) {
-            spdlog::warn("Socket.IO server: {} sent a malformed packet ({}); skipped", c->RemoteAddress(), error);
+            if (std::string note; complaints.Allow(note))
+                spdlog::warn("Socket.IO server: {} sent a malformed packet ({}); skipped{}", c->RemoteAddress(), error, note);
             return;
         }
         switch (frame->type) {
@@ -168,7 +204,8 @@ struct SocketIoServer::Shared {
         }
         auto packet = SocketIoPacket::Decode(frame->data, &error);
         if (!packet) {
-            spdlog::warn("Socket.IO server: {} sent a malformed message ({}); skipped", c->RemoteAddress(), error);
+            if (std::string note; complaints.Allow(note))
+                spdlog::warn("Socket.IO server: {} sent a malformed message ({}); skipped{}", c->RemoteAddress(), error, note);
             return;
         }
         if (packet->nsp != "/") {
@@ -248,7 +285,8 @@ struct SocketIoServer::Shared {
             auto c = peer->connection.lock();
             if (!c) continue;
             if (drop) {
-                spdlog::info("Socket.IO server: {} did not answer in time; closing", c->RemoteAddress());
+                if (std::string note; complaints.Allow(note))
+                    spdlog::info("Socket.IO server: {} did not answer in time; closing{}", c->RemoteAddress(), note);
                 peer->cause = Peer::PingTimeout;
                 c->Close();
             } else {
@@ -357,6 +395,17 @@ void SocketIoServer::Disconnect(uint64_t id) {
     leave.type = SocketIoType::Disconnect;
     c->Send(MessageFrame(leave));
     c->Close();
+}
+
+void SocketIoServer::Drop(uint64_t id) {
+    WebSocketPtr c;
+    {
+        std::shared_lock lock(shared_->mutex);
+        auto it = shared_->peers.find(id);
+        if (it == shared_->peers.end()) return;
+        c = it->second->connection.lock();
+    }
+    if (c) c->Close();
 }
 
 size_t SocketIoServer::ConnectionCount() const {

@@ -24,6 +24,10 @@ struct SocketIoServerOptions {
     /// false: every handler runs on the main thread, from MainThreadQueue::Drain. true: handlers run on
     /// the io threads (one connection's handlers one at a time, in order; different connections at once).
     bool handlersOnIoThreads = false;
+    /// Frames a connection may send per real second on average, and at once after a quiet spell; a
+    /// connection over it is closed. 0: no limit.
+    double maxMessagesPerSecond = 0;
+    double messageBurst = 0;
 };
 
 /// What the server knows of a connection when it joins.
@@ -68,6 +72,9 @@ public:
     bool Emit(uint64_t id, const std::string& event, const nlohmann::json& args = nlohmann::json::array());
     /// Sends the namespace disconnect to one connection and closes it. Safe from any thread.
     void Disconnect(uint64_t id);
+    /// Closes one connection without the namespace disconnect, so that its client connects again (and
+    /// starts over). Safe from any thread.
+    void Drop(uint64_t id);
     /// Connections that have joined the namespace.
     size_t ConnectionCount() const;
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/net/LogLimiter.h"
 #include "engine/net/Url.h"
 #include "engine/net/WebSocketSession.h"
 
@@ -24,6 +25,11 @@ struct WebSocketServer::Internals {
     mutable std::mutex mutex;
     std::unordered_map<uint64_t, std::weak_ptr<WebSocketConnection>> live;
     bool stopping = false;
+    int maxPerAddress = 0;
+    std::unordered_map<std::string, int> perAddress;  // open connections by peer address
+    std::shared_ptr<std::atomic<size_t>> totalQueued = std::make_shared<std::atomic<size_t>>(0);
+    size_t maxTotalQueued = 0;
+    LogLimiter refusals;
     // One single-threaded context per io thread; connections are dealt out in turn.
     std::vector<asio::io_context*> contexts;
     size_t nextContext = 0;  // touched only by the accept handler
@@ -40,7 +46,13 @@ public:
     ServerSession(std::shared_ptr<WebSocketServer::Internals> server, std::shared_ptr<ssl::context> context, StreamArgs&&... args)
         : TlsContextHolder{std::move(context)},
           Session<Ws>(Wrap(server), server->options, std::forward<StreamArgs>(args)...),
-          server_(server) {}
+          server_(server) {
+        this->ShareOutboxBudget(server->totalQueued, server->maxTotalQueued);
+    }
+    ~ServerSession() override { ReleaseAddress(); }
+
+    /// Counts this connection against its address (already counted by the accept) until it ends.
+    void HoldAddress(std::string address) { address_ = std::move(address); }
 
     void Start() {
         beast::error_code ec;
@@ -64,6 +76,7 @@ private:
         std::weak_ptr<WebSocketServer::Internals> weak = server;
         auto onClose = e.onClose;
         e.onClose = [weak, onClose](const WebSocketPtr& c, const std::string& reason) {
+            static_cast<ServerSession*>(c.get())->ReleaseAddress();
             if (auto s = weak.lock()) {
                 std::lock_guard lock(s->mutex);
                 s->live.erase(c->Id());
@@ -138,10 +151,40 @@ private:
         });
     }
 
+    void ReleaseAddress() {
+        if (address_.empty()) return;
+        if (auto s = server_.lock()) {
+            std::lock_guard lock(s->mutex);
+            auto it = s->perAddress.find(address_);
+            if (it != s->perAddress.end() && --it->second <= 0) s->perAddress.erase(it);
+        }
+        address_.clear();
+    }
+
     std::weak_ptr<WebSocketServer::Internals> server_;
+    std::string address_;  // counted against the per-address limit until the end
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::empty_body>> parser_;
 };
+
+// The peer's address, counted against its limit; "" when the connection was refused (and closed).
+std::string Admit(WebSocketServer::Internals& server, tcp::socket& socket) {
+    beast::error_code ec;
+    auto endpoint = socket.remote_endpoint(ec);
+    const std::string address = ec ? "?" : endpoint.address().to_string();
+    {
+        std::lock_guard lock(server.mutex);
+        int& open = server.perAddress[address];
+        if (server.maxPerAddress <= 0 || open < server.maxPerAddress) {
+            ++open;
+            return address;
+        }
+    }
+    if (std::string note; server.refusals.Allow(note))
+        spdlog::warn("WebSocket server: {} already has {} connections open; refused{}", address, server.maxPerAddress, note);
+    socket.close(ec);
+    return "";
+}
 
 void Accept(const std::shared_ptr<WebSocketServer::Internals>& server) {
     asio::io_context& io = *server->contexts[server->nextContext++ % server->contexts.size()];
@@ -151,14 +194,17 @@ void Accept(const std::shared_ptr<WebSocketServer::Internals>& server) {
             if (server->stopping) return;
         }
         if (ec) {
-            spdlog::warn("WebSocket server: accept failed: {}", ec.message());
-        } else {
+            if (std::string note; server->refusals.Allow(note))
+                spdlog::warn("WebSocket server: accept failed: {}{}", ec.message(), note);
+        } else if (auto address = Admit(*server, socket); !address.empty()) {
             socket.set_option(tcp::no_delay(true), ec);
             if (server->tls) {
                 auto s = std::make_shared<ServerSession<TlsStream>>(server, server->tls, std::move(socket), *server->tls);
+                s->HoldAddress(address);
                 s->Start();
             } else {
                 auto s = std::make_shared<ServerSession<PlainStream>>(server, nullptr, std::move(socket));
+                s->HoldAddress(address);
                 s->Start();
             }
         }
@@ -173,6 +219,8 @@ WebSocketServer::WebSocketServer(WebSocketServerOptions options, WebSocketEvents
     internals_->events = std::move(events);
     internals_->filter = std::move(filter);
     internals_->options = options_.socket;
+    internals_->maxPerAddress = options_.maxConnectionsPerAddress;
+    internals_->maxTotalQueued = options_.maxTotalQueuedBytes;
 }
 
 WebSocketServer::~WebSocketServer() { Stop(); }

@@ -19,6 +19,11 @@ struct WebSocketServerOptions {
     unsigned short port = 0;
     /// Io threads serving the connections.
     int threads = 2;
+    /// Open connections from one address at a time; a connection over it is closed at once. 0: no limit.
+    int maxConnectionsPerAddress = 0;
+    /// The queued outgoing bytes of all connections together; over it, the connections that are behind
+    /// with their reading are dropped as too slow. 0: no limit (each connection still has its own).
+    size_t maxTotalQueuedBytes = 0;
     WebSocketOptions socket;
 };
 

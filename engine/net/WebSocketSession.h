@@ -12,8 +12,10 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#include <atomic>
 #include <deque>
 
+#include "engine/net/LogLimiter.h"
 #include "engine/net/WebSocketConnection.h"
 
 namespace engine::net::detail {
@@ -72,6 +74,7 @@ protected:
         finished_ = true;
         open_ = false;
         outbox_.clear();
+        Queued(-int64_t(queuedBytes_));
         queuedBytes_ = 0;
         // Only the close handler is dropped here: Finish may run inside the message handler.
         auto onClose = std::move(events_.onClose);
@@ -86,16 +89,33 @@ protected:
         beast::get_lowest_layer(ws_).close();
     }
 
+    /// Server side: every connection's queued bytes together, and the most they may reach (0: no limit).
+    void ShareOutboxBudget(std::shared_ptr<std::atomic<size_t>> total, size_t limit) {
+        totalQueued_ = std::move(total);
+        maxTotalQueued_ = limit;
+    }
+
     bool closeRequested_ = false;
     WebSocketOptions options_;
 
 private:
+    void Queued(int64_t change) {
+        if (totalQueued_ && change) totalQueued_->fetch_add(size_t(change));
+    }
+
     void Enqueue(std::string text) {
         if (finished_ || closeRequested_) return;
+        const bool behind = !outbox_.empty();
         queuedBytes_ += text.size();
+        Queued(int64_t(text.size()));
         outbox_.push_back(std::move(text));
-        if (queuedBytes_ > options_.maxQueuedBytes) {
-            spdlog::warn("WebSocket {}: peer reads too slowly ({} bytes waiting); closing", RemoteAddress(), queuedBytes_);
+        // Over the budget of all connections, the ones that are behind with their reading go first.
+        const bool overShared = behind && maxTotalQueued_ && totalQueued_ && totalQueued_->load() > maxTotalQueued_;
+        if (queuedBytes_ > options_.maxQueuedBytes || overShared) {
+            static LogLimiter limiter;
+            if (std::string note; limiter.Allow(note))
+                spdlog::warn("WebSocket {}: peer reads too slowly ({} bytes waiting{}); closing{}", RemoteAddress(), queuedBytes_,
+                             overShared ? ", all connections over their budget" : "", note);
             Abort();
             Finish("peer too slow");
             return;
@@ -112,12 +132,14 @@ private:
         writing_ = true;
         ws_.async_write(asio::buffer(outbox_.front()), [self = this->shared_from_this()](beast::error_code ec, size_t) {
             self->writing_ = false;
+            if (self->finished_) return;  // the outbox is gone already
             if (ec) {
                 self->Finish(Reason("write", ec));
                 self->Abort();
                 return;
             }
             self->queuedBytes_ -= self->outbox_.front().size();
+            self->Queued(-int64_t(self->outbox_.front().size()));
             self->outbox_.pop_front();
             self->WriteNext();
         });
@@ -168,6 +190,8 @@ private:
     beast::flat_buffer buffer_;
     std::deque<std::string> outbox_;
     size_t queuedBytes_ = 0;
+    std::shared_ptr<std::atomic<size_t>> totalQueued_;
+    size_t maxTotalQueued_ = 0;
     bool open_ = false;
     bool writing_ = false;
     bool closing_ = false;

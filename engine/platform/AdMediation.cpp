@@ -85,6 +85,17 @@ void AdMediation::Init(const std::string& applicationKey) {
     StartLoad(Format::RewardedVideo);
 }
 
+void AdMediation::ValidateIntegration() const {
+    spdlog::info("ads: integration {}: rewarded videos and interstitials from the local stand-in", initialized_ ? "ready" : "not started");
+}
+
+std::string AdMediation::NetworkInformation(Format format) const {
+    const bool rewarded = format == Format::RewardedVideo;
+    const bool ready = rewarded ? rewardedReady_ : interstitialReady_;
+    const char* local = rewarded ? "{\"placementId\":\"local-rewarded\"}" : "{\"adUnitId\":\"local-interstitial\"}";
+    return std::string("0~~~LocalAds~~~") + (ready ? "1" : "0") + "~~~" + local + "$$$1~~~HouseAds~~~0~~~{}";
+}
+
 void AdMediation::StartLoad(Format format) {
     if (!initialized_ || ReadyFlag(format) || LoadingFlag(format)) return;
     LoadingFlag(format) = true;

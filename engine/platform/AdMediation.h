@@ -67,6 +67,13 @@ public:
     /// Shows the loaded interstitial; every call ends in a closed or a show-failed report.
     void ShowInterstitial(const std::string& placement);
 
+    /// Asks the service to check its set-up; the stand-in logs its configuration (never the key).
+    void ValidateIntegration() const;
+    /// The mediation layer's account of its ad networks for one format, in the plugin's text form: records
+    /// "index~~~name~~~state~~~json" joined by "$$$", state 1 for a network with an ad loaded. The stand-in has
+    /// two networks: "LocalAds" (filled by the stand-in) and "HouseAds" (never filled, no id of its own).
+    std::string NetworkInformation(Format format) const;
+
     /// True while an ad is on screen.
     bool IsShowing() const { return showing_; }
     /// The overlay of the ad on screen, else null.

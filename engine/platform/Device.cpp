@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/store/Settings.h"
 
 extern char** environ;
 
@@ -52,6 +53,21 @@ bool Device::OpenURL(const std::string& url) {
     int status = 0;
     waitpid(pid, &status, WNOHANG);
     return true;
+}
+
+bool Device::IsAppInstalled(const std::string& packageId) {
+    spdlog::info(" ********LaunchOtherApp ");
+    const nlohmann::json* installed = Settings::Find("device.installedPackages");
+    if (!installed || !installed->is_array()) return false;
+    for (const auto& id : *installed)
+        if (id.is_string() && id.get<std::string>() == packageId) return true;
+    return false;
+}
+
+std::string Device::TemporaryCacheFolder() {
+    auto* world = World::Current();
+    if (!world || world->Config().dataDir.empty()) return "";
+    return world->Config().dataDir + "/cache";
 }
 
 }  // namespace engine

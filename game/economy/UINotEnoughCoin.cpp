@@ -11,9 +11,9 @@
 #include "engine/ui/UIBuilder.h"
 #include "game/economy/CoinManager.h"
 #include "game/shell/core/BadLogic.h"
+#include "game/shell/core/EventDispatcher.h"
 #include "game/shell/saved/GameData.h"
 #include "game/shell/scenes/Manager.h"
-#include "game/shell/scenes/MenuManager.h"
 #include "game/shell/uikit/PopupBuilder.h"
 
 namespace game {
@@ -78,8 +78,9 @@ void UINotEnoughCoin::CallbackVideo(bool b) {
 void UINotEnoughCoin::ClickYes() {
     if (auto* a = animPop.get()) a->hide();
     if (BadLogic::bInShop) return;
-    if (auto* menu = MenuManager::Instance()) {
-        menu->ClickShop();
+    // The menu opens its shop itself (with its waiting overlay); elsewhere the shop opens on the current scene.
+    if (auto* hub = Marlok::EventDispatcher::Existing(); hub && hub->ListenerCount(EventID::OpenShop) > 0) {
+        hub->PostEvent(EventID::OpenShop);
         return;
     }
     // On top of the current scene, without the waiting overlay; a build without the shop says so in the log.

@@ -45,7 +45,7 @@
 #include "game/fighters/control/PlayerSpawn.h"
 #include "game/fighters/health/PlayerManager.h"
 #include "game/fighters/seams/FightHooks.h"
-#include "game/fighters/stats/Character.h"
+#include "game/heroes/Character.h"
 #include "game/fighters/view/CameraControl.h"
 #include "game/fighters/view/EffectTemplates.h"
 #include "game/shell/audio/AudioManager.h"

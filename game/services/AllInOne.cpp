@@ -52,7 +52,7 @@ bool AllInOne::ShowVideoReward(std::function<void(bool)> callback, const std::st
     if (bShowed) return false;
     bShowed = true;
     auto* m = AdMediationManager::Instance();
-    const bool accepted = m && m->ShowRewardedAds(placement, level);
+    const bool accepted = m && m->ShowRewardedAds(nullptr, placement, level);
     callbackVideo = std::move(callback);
     if (accepted) {
         Manager::ShowWaiting();

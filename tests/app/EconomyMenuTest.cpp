@@ -15,7 +15,7 @@
 #include "game/fighters/control/AutoPlay.h"
 #include "game/screens/vip/VipScreen.h"
 #include "game/shell/core/TaskUtil.h"
-#include "game/shell/menu/MenuUI.h"
+#include "game/screens/menu/MenuUI.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
 

@@ -3,11 +3,13 @@
 // and the game's own session client against it (registration, logs, the queue across an outage).
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/net/MainThreadQueue.h"
 #include "engine/net/SocketIoClient.h"
@@ -93,6 +95,9 @@ TEST(GameServerArguments, CommandLineTable) {
         {{"--port", "12ab"}, false, false, 3000},
         {{"--port"}, false, false, 3000},
         {{"--bogus", "1"}, false, false, 3000},
+        {{"--max-messages-per-second", "0", "--max-connections-per-address", "8", "--port", "4200"}, true, false, 4200},
+        {{"--max-message-bytes", "lots"}, false, false, 3000},
+        {{"--message-burst", "-3"}, false, false, 3000},
     };
     for (const auto& c : cases) {
         std::vector<char*> argv{const_cast<char*>("ragdoll-arena-server")};
@@ -268,6 +273,12 @@ public:
         return "";
     }
     std::string Url() const { return "postgresql://postgres@127.0.0.1:" + std::to_string(port_) + "/postgres"; }
+    /// Stops the server at once (as a crash would) and starts it again on the same port and folder.
+    bool Halt() { return Run("pg_ctl -D " + dir_ + "/data -m immediate -w stop"); }
+    bool Resume() {
+        return Run("pg_ctl -D " + dir_ + "/data -l " + dir_ + "/server.log -w -t 30 -o \"-p " + std::to_string(port_) + " -k " +
+                   dir_ + " -c listen_addresses=127.0.0.1 -c fsync=off\" start");
+    }
 
 private:
     bool Run(const std::string& command) {
@@ -321,4 +332,111 @@ TEST(GameServerPostgres, TwoInstancesShareOnePlayerBase) {
     toB.client.Emit("cs_level_log", json{{"level", 2}, {"where", "Level_2'); DROP TABLE logs; --"}});
     EXPECT_TRUE(DrainUntil([&] { return a->Store().CountLogs("cs_level_log") == 1; }, 5));
     EXPECT_EQ(a->Store().CountAccounts(), 1);
+}
+
+TEST(GameServerFaults, AFailedWriteIsNeverAcknowledged) {
+    const std::string dir = TempDir("failed-write");
+    server::ServerConfig config;
+    config.port = 0;
+    config.dataDir = dir;
+    config.store.busyTimeoutMs = 20;
+    server::GameServer srv(config);
+    ASSERT_TRUE(srv.Start());
+    Peer peer(srv.Port());
+    const json fresh = peer.Init(-1, nullptr, 1);
+    ASSERT_EQ(fresh["type"], 1);
+    const json serverData = fresh["account"]["serverData"];
+    auto update = [&](int sequence) {
+        peer.client.Emit("cs_update_account",
+                         json{{"whatChanged", std::to_string(sequence) + ":coin"},
+                              {"accountData", {{"clientData", {{"sequence", sequence}}}, {"serverData", serverData}}}});
+    };
+
+    // Another program holds the database's write lock: nothing can be stored, so nothing is acknowledged.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir + "/server.sqlite").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    peer.client.Emit("cs_ad_log", json{{"sessionId", "lost"}, {"type", "Interstitial"}});
+    update(2);
+    peer.client.Emit("cs_update_ad_log", json{{"sessionId", "lost"}, {"status", "Success"}});
+    EXPECT_TRUE(peer.Await("sc_ad_log", 0.5).is_null());
+    EXPECT_TRUE(peer.Await("sc_update_account_rsp", 0.1).is_null());
+    EXPECT_TRUE(peer.Await("sc_update_ad_log", 0.1).is_null());
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    // The lock is gone: the same requests are stored and acknowledged, on the same connection.
+    peer.client.Emit("cs_ad_log", json{{"sessionId", "kept"}, {"type", "Interstitial"}});
+    EXPECT_EQ(peer.Await("sc_ad_log")["sessionId"], "kept");
+    update(2);
+    EXPECT_EQ(peer.Await("sc_update_account_rsp")["sequence"], 2);
+    EXPECT_EQ(srv.Store().CountLogs("cs_ad_log"), 1) << "only the acknowledged log is stored";
+    EXPECT_EQ(peer.Init(serverData["code"], serverData["token"], 1)["type"], 2) << "the acknowledged update was kept";
+}
+
+TEST(GameServerPostgres, InstancesStartedTogetherOnAnEmptyDatabaseAllServe) {
+    TempPostgres pg;
+    const std::string why = pg.Start();
+    if (!why.empty()) GTEST_SKIP() << "PostgreSQL cannot start here: " << why;
+    constexpr int kInstances = 4;
+    std::vector<std::unique_ptr<server::GameServer>> servers;
+    for (int i = 0; i < kInstances; ++i) {
+        server::ServerConfig config;
+        config.port = 0;
+        config.dataDir = TempDir("pg-together-" + std::to_string(i));
+        config.database = pg.Url();
+        servers.push_back(std::make_unique<server::GameServer>(config));
+    }
+    std::vector<std::thread> starts;
+    std::atomic<int> started{0};
+    for (auto& s : servers)
+        starts.emplace_back([&started, server = s.get()] { started += server->Start() ? 1 : 0; });
+    for (auto& t : starts) t.join();
+    ASSERT_EQ(started.load(), kInstances) << "every instance creates or finds the tables";
+    for (auto& s : servers) {
+        Peer peer(s->Port());
+        EXPECT_EQ(peer.Init(-1, nullptr, 1)["type"], 1);
+    }
+    EXPECT_EQ(servers[0]->Store().CountAccounts(), kInstances);
+}
+
+TEST(GameServerPostgres, AfterADatabaseRestartSessionsAreServedAgainAndNothingLostIsAcknowledged) {
+    TempPostgres pg;
+    const std::string why = pg.Start();
+    if (!why.empty()) GTEST_SKIP() << "PostgreSQL cannot start here: " << why;
+    server::ServerConfig config;
+    config.port = 0;
+    config.dataDir = TempDir("pg-restart");
+    config.database = pg.Url();
+    config.store.retryMaxMs = 200;
+    server::GameServer srv(config);
+    ASSERT_TRUE(srv.Start());
+    testkit::LogCapture log;
+    Peer peer(srv.Port());
+    const json fresh = peer.Init(-1, nullptr, 1);
+    ASSERT_EQ(fresh["type"], 1);
+
+    ASSERT_TRUE(pg.Halt());
+    for (int i = 0; i < 3; ++i) peer.client.Emit("cs_ad_log", json{{"sessionId", "down"}, {"type", "Interstitial"}});
+    EXPECT_TRUE(peer.Await("sc_ad_log", 1).is_null()) << "nothing stored, nothing acknowledged";
+    {
+        Peer during(srv.Port());
+        EXPECT_TRUE(during.Init(-1, nullptr, 1).is_null()) << "no account can be made while the database is down";
+    }
+
+    ASSERT_TRUE(pg.Resume());
+    // The first writes after the restart may still meet the back-off: the game sends again on its next session.
+    json ack;
+    for (int i = 0; i < 40 && ack.is_null(); ++i) {
+        peer.client.Emit("cs_ad_log", json{{"sessionId", "back"}, {"type", "Interstitial"}});
+        ack = peer.Await("sc_ad_log", 0.25);
+    }
+    EXPECT_EQ(ack["sessionId"], "back");
+    Peer after(srv.Port());
+    EXPECT_EQ(after.Init(-1, nullptr, 1)["type"], 1) << "fresh accounts again";
+    int acks = 1;
+    while (!peer.Await("sc_ad_log", 0.3).is_null()) ++acks;
+    EXPECT_EQ(srv.Store().CountLogs("cs_ad_log"), acks) << "stored exactly what was acknowledged";
+    EXPECT_EQ(log.Count("server database: connection lost"), 1) << "the outage is logged once";
+    EXPECT_EQ(log.Count("server database: connection back"), 1) << "and its end once";
 }

@@ -22,6 +22,7 @@ TEST(GameServerLoad, ThousandFreshClientsEachGetTheirOwnAccount) {
     server::ServerConfig config;
     config.port = 0;
     config.dataDir = dir;
+    config.maxConnectionsPerAddress = 0;  // every client comes from loopback
     server::GameServer srv(config);
     ASSERT_TRUE(srv.Start());
 

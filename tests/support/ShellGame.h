@@ -7,10 +7,11 @@
 #include "app/GameSetup.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/ScriptedUI.h"
-#include "game/shell/menu/MenuUI.h"
-#include "game/shell/profile/UiRegisterName.h"
+#include "game/screens/menu/MenuUI.h"
+#include "game/screens/profile/UiRegisterName.h"
+#include "game/shell/saved/CharacterData.h"
 #include "game/shell/saved/TutorialData.h"
-#include "game/shell/scenes/MenuManager.h"
+#include "game/screens/menu/MenuManager.h"
 #include "game/shell/scenes/PreloadManager.h"
 #include "game/shell/scenes/TimeManager.h"
 #include "support/UIKitTestSupport.h"
@@ -32,6 +33,8 @@ public:
         TimeManager::DeviceToday = nullptr;
         UiRegisterName::CheckCoin = nullptr;
         UiRegisterName::PurchaseCoin = nullptr;
+        CharacterData::postAnalyticsEvent = nullptr;
+        TutorialData::postAnalyticsEvent = nullptr;
     }
 
     static std::string Active() { return engine::SceneManager::GetActiveScene().name; }

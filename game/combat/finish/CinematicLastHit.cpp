@@ -16,7 +16,7 @@
 #include "game/fighters/health/HealthScript.h"
 #include "game/fighters/seams/FightHooks.h"
 #include "game/fighters/seams/HitHooks.h"
-#include "game/fighters/stats/CharacterSex.h"
+#include "game/heroes/CharacterSex.h"
 #include "game/fighters/view/CameraControl.h"
 #include "game/fighters/view/EffectManager.h"
 #include "game/shell/audio/AudioManager.h"

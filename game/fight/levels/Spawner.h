@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/fight/levels/LevelData.h"
-#include "game/fighters/stats/CharacterFormat.h"
+#include "game/heroes/CharacterFormat.h"
 #include "game/shell/core/GameTypes.h"
 
 namespace game {

@@ -18,6 +18,7 @@
 #include "game/fight/results/ScreenKit.h"
 #include "game/fighters/control/AutoPlay.h"
 #include "game/services/AllInOne.h"
+#include "game/services/FBManagerEvent.h"
 #include "game/shell/audio/AudioUIManager.h"
 #include "game/shell/audio/MusicManager.h"
 #include "game/shell/core/BadLogic.h"
@@ -86,28 +87,40 @@ void UIWin::Update() {
             if (btnDoubleCoin) btnDoubleCoin->Block(false);
         }
     }
-    if (AutoPlay::bEnabled && !left_ && (botLook_ += engine::Time::unscaledDeltaTime) >= kBotLook) ClickNext();
+    if (!AutoPlay::bEnabled || left_ || (botLook_ += engine::Time::unscaledDeltaTime) < kBotLook) return;
+    // The bot takes the double-coin video once when it is offered and ready, then presses on after its result.
+    if (!botAsked_ && btnDoubleCoin && btnDoubleCoin->gameObject()->activeSelf() && !waitVideo_) {
+        botAsked_ = botWaiting_ = true;
+        ClickDoubleCoin();
+        return;
+    }
+    if (!botWaiting_) ClickNext();
 }
 
 void UIWin::ClickDoubleCoin() {
     if (btnDoubleCoin) btnDoubleCoin->Block(true);
     engine::Ref<UIWin> self(this);
     auto* ads = AllInOne::Instance();
-    if (!ads) return;
-    ads->ShowVideoReward(
-        [self](bool watched) {
-            if (auto* p = self.get()) p->CallbackDoubleCoin(watched);
-        },
-        "x2_coin_end", LevelData::LevelPlay());
+    // A request that is not taken has no result to wait for.
+    if (!ads || !ads->ShowVideoReward(
+                    [self](bool watched) {
+                        if (auto* p = self.get()) p->CallbackDoubleCoin(watched);
+                    },
+                    "x2_coin_end", LevelData::LevelPlay()))
+        botWaiting_ = false;
 }
 
 void UIWin::CallbackDoubleCoin(bool b) {
+    botWaiting_ = false;
     if (!b) {
+        spdlog::info("win: double coins not paid (the video was not watched)");
         waitVideo_ = true;
         return;
     }
+    FBManagerEvent::Post("Click_Video_DoubleCoin");
     _CoinReward *= 2;
     Pay(_CoinReward);
+    spdlog::info("win: double coins paid ({} in all)", _CoinReward);
     if (textCoin) textCoin->text = "+" + CoinManager::Convert(_CoinReward);
     if (btnDoubleCoin) btnDoubleCoin->gameObject()->SetActive(false);
 }

@@ -47,6 +47,8 @@ private:
     bool waitVideo_ = false;
     bool left_ = false;
     float botLook_ = 0;
+    /// The bot asked for the double-coin video once and waits for its result.
+    bool botAsked_ = false, botWaiting_ = false;
 };
 
 }  // namespace game

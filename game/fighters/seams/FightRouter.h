@@ -9,7 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "game/fighters/stats/CharacterStat.h"
+#include "game/heroes/CharacterStat.h"
 #include "game/shell/core/GameTypes.h"
 
 namespace game {

@@ -6,8 +6,8 @@
 #include "game/fighters/health/HealthScript.h"
 #include "game/fighters/seams/FightHooks.h"
 #include "game/fighters/seams/FightRouter.h"
-#include "game/fighters/stats/Character.h"
-#include "game/fighters/stats/CharacterSex.h"
+#include "game/heroes/Character.h"
+#include "game/heroes/CharacterSex.h"
 #include "game/shell/saved/CharacterData.h"
 
 namespace game {

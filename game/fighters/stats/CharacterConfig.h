@@ -2,7 +2,7 @@
 // asks the fight's router for its line-up row; the HP stat becomes the fighter's health.
 #pragma once
 #include "engine/core/Component.h"
-#include "game/fighters/stats/CharacterStat.h"
+#include "game/heroes/CharacterStat.h"
 #include "game/shell/core/GameTypes.h"
 
 namespace game {

@@ -1,11 +1,15 @@
 #include "game/services/session/AccountManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/net/MainThreadQueue.h"
 #include "engine/platform/Device.h"
 #include "engine/store/SaveGameStore.h"
 #include "engine/store/SecurePrefs.h"
+#include "game/services/session/DictExt.h"
+#include "game/services/session/ExtAccountManager.h"
 #include "game/services/session/LogManager.h"
 #include "game/services/session/NetManager.h"
+#include "game/services/session/SaveLoadHandler.h"
 
 namespace QVNet {
 
@@ -19,8 +23,8 @@ int64_t NowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 std::optional<std::string> Saved(const char* key) {
-    if (!engine::SaveGameStore::HasKey(key)) return std::nullopt;
-    return engine::SaveGameStore::GetString(key);
+    if (!SaveLoadHandler::Exist(key)) return std::nullopt;
+    return SaveLoadHandler::Load<std::string>(key);
 }
 }  // namespace
 
@@ -84,24 +88,9 @@ void AccountManager::SetToken(const std::string& v) {
 const std::map<int, std::string>& AccountManager::DictWhatChanged() {
     if (!whatChangedLoaded_ && whatChanged_.empty()) {
         whatChangedLoaded_ = true;
-        auto saved = engine::SaveGameStore::GetJson("key_what_changed");
-        if (saved.is_object()) {
-            for (auto it = saved.begin(); it != saved.end(); ++it) {
-                try {
-                    if (it.value().is_string()) whatChanged_[std::stoi(it.key())] = it.value().get<std::string>();
-                } catch (const std::exception&) {
-                    spdlog::warn("account: saved change log entry '{}' skipped", it.key());
-                }
-            }
-        }
+        whatChanged_ = DictExt::Load();
     }
     return whatChanged_;
-}
-
-void AccountManager::SaveLog() {
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [k, v] : whatChanged_) doc[std::to_string(k)] = v;
-    engine::SaveGameStore::SetJson("key_what_changed", doc);
 }
 
 std::string AccountManager::GetWhatChangedString() {
@@ -123,7 +112,7 @@ AccountData AccountManager::GetAccountData() {
     device.os = "Linux";
     device.deviceName = "desktop";
     c.mobileDeviceInfo = device;
-    c.extClientData = ExtClientData{};
+    c.extClientData = ExtAccountManager::Instance().GetExtClientData();
     AttributionData attribution;
     attribution.conversionData = Saved("key_appsflyer_convertion_data");
     attribution.appsflyerId = Saved("key_appsflyer_id");
@@ -131,6 +120,7 @@ AccountData AccountManager::GetAccountData() {
     ServerData s;
     s.code = Code();
     if (!Token().empty()) s.token = Token();
+    s.extServerData = ExtAccountManager::Instance().GetExtServerData();
     AccountData a;
     a.clientData = c;
     a.serverData = s;
@@ -144,6 +134,7 @@ void AccountManager::SetAccountData(const AccountData& account) {
         SetToken(account.serverData->token.value_or(""));
     }
     if (account.clientData) SetSequence(account.clientData->sequence);
+    if (account.clientData && account.clientData->extClientData) ExtAccountManager::Instance().SetAccountData(account);
     isRecovering = false;
 }
 
@@ -151,12 +142,11 @@ void AccountManager::SendUpdateToServer(const std::string& what) {
     if (isRecovering) return;
     SetSequence(Sequence() + 1);
     DictWhatChanged();
-    whatChanged_[sequence_] = what;
-    SaveLog();
+    DictExt::AddExt(whatChanged_, sequence_, what);
     CSUpdateAccount m;
     m.whatChanged = std::to_string(sequence_) + ":" + what;
     m.accountData = GetAccountData();
-    m.Send(false);
+    NetManager::Instance().Send(m, false);
     prevUpdateMs_ = NowMs();
     hasSomethingToUpdate_ = false;
 }
@@ -197,17 +187,22 @@ void AccountManager::OnInitSession(const SCInitSession& answer) {
         SetAccountData(*answer.account);
     }
     DictWhatChanged();
-    whatChanged_.clear();
-    SaveLog();
+    DictExt::ClearExt(whatChanged_);
     NetManager::Instance().StartSession();
 }
 
 void AccountManager::OnUpdateAccountRsp(int sequence) {
     DictWhatChanged();
-    if (whatChanged_.erase(sequence)) SaveLog();
+    DictExt::RemoveExt(whatChanged_, sequence);
 }
 
-void SCInitSession::OnData() { AccountManager::Instance().OnInitSession(*this); }
-void SCUpdateAccountRsp::OnData() { AccountManager::Instance().OnUpdateAccountRsp(sequence); }
+void Receive(const SCMessage& message) {
+    if (auto* init = dynamic_cast<const SCInitSession*>(&message))
+        AccountManager::Instance().OnInitSession(*init);
+    else if (auto* ack = dynamic_cast<const SCUpdateAccountRsp*>(&message))
+        AccountManager::Instance().OnUpdateAccountRsp(ack->sequence);
+    else if (auto* config = dynamic_cast<const SCClientConfig*>(&message))
+        LogConfig::Apply(*config);
+}
 
 }  // namespace QVNet

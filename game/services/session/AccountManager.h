@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "game/services/session/Messages.h"
+#include "protocol/Messages.h"
 
 namespace QVNet {
 
@@ -50,7 +50,6 @@ public:
 
 private:
     AccountManager();
-    void SaveLog();
     void PendingCheck();
 
     std::optional<std::string> deviceId_;

@@ -1,9 +1,10 @@
 #include "game/services/session/LogManager.h"
+#include "game/services/session/NetManager.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "game/services/session/Messages.h"
+#include "protocol/Messages.h"
 
 namespace QVNet {
 
@@ -58,7 +59,7 @@ void LogManager::LogLevel(int level, LevelDifficulty difficulty, int duration, P
     m.duration = duration;
     m.status = Lower(Name(status));
     m.where = where;
-    m.Send(false);
+    NetManager::Instance().Send(m, false);
 }
 
 void LogManager::LogResource(const std::string& flowType, const std::string& itemType, const std::string& itemId,
@@ -74,7 +75,7 @@ void LogManager::LogResource(const std::string& flowType, const std::string& ite
     m.currency = currency;
     m.amount = amount;
     m.level = level;
-    m.Send(true);
+    NetManager::Instance().Send(m, true);
 }
 
 void LogManager::LogAds(const std::string& sessionId, AdsType type, const std::string& adId, const std::string& adSource,
@@ -91,7 +92,7 @@ void LogManager::LogAds(const std::string& sessionId, AdsType type, const std::s
     m.adName = adName;
     m.adWhere = adWhere;
     m.level = level;
-    m.Send(true);
+    NetManager::Instance().Send(m, true);
 }
 
 void LogManager::UpdateLogAds(const std::string& sessionId, AdsStatus status) {
@@ -102,7 +103,7 @@ void LogManager::UpdateLogAds(const std::string& sessionId, AdsStatus status) {
     CSUpdateAdLog m;
     m.sessionId = sessionId;
     m.status = Name(status);
-    m.Send(true);
+    NetManager::Instance().Send(m, true);
 }
 
 void LogManager::LogTimeLoadGame(int64_t timeLoadGame, int level) {
@@ -113,16 +114,16 @@ void LogManager::LogTimeLoadGame(int64_t timeLoadGame, int level) {
     CSLoadGameLog m;
     m.timeLoadGame = timeLoadGame;
     m.level = level;
-    m.Send(false);
+    NetManager::Instance().Send(m, false);
 }
 
-void SCClientConfig::OnData() {
-    LogConfig::LogAds = logAd;
-    LogConfig::LogLevel = logLevel;
-    LogConfig::LogInApp = logInapp;
-    LogConfig::LogResource = logResource;
-    LogConfig::LogTimeLoadGame = logTimeLoadGame;
-    LogConfig::UpdateAccount = updateAccount;
+void LogConfig::Apply(const SCClientConfig& config) {
+    LogAds = config.logAd;
+    LogLevel = config.logLevel;
+    LogInApp = config.logInapp;
+    LogResource = config.logResource;
+    LogTimeLoadGame = config.logTimeLoadGame;
+    UpdateAccount = config.updateAccount;
 }
 
 }  // namespace QVNet

@@ -5,6 +5,8 @@
 
 namespace QVNet {
 
+class SCClientConfig;
+
 /// The server's switches; all on until its "sc_client_config" arrives. Not saved.
 struct LogConfig {
     static inline bool LogAds = true;
@@ -14,6 +16,8 @@ struct LogConfig {
     static inline bool LogTimeLoadGame = true;
     static inline bool UpdateAccount = true;
     static void Reset() { LogAds = LogLevel = LogInApp = LogResource = LogTimeLoadGame = UpdateAccount = true; }
+    /// Takes the server's switches.
+    static void Apply(const SCClientConfig& config);
 };
 
 enum class LevelDifficulty { Easy = 0, Normal = 1, Hard = 2 };

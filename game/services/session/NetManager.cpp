@@ -108,7 +108,7 @@ void NetManager::LoadEvents() {
                     return;
                 }
                 Traffic("#779933", fresh->TypeName(), args[0]);
-                fresh->OnData();
+                Receive(*fresh);
                 return;
             }
         });
@@ -122,7 +122,7 @@ void NetManager::SendInitSession() {
     auto& account = AccountManager::Instance();
     m.whatChanged = account.GetWhatChangedString();
     m.accountData = account.GetAccountData();
-    m.Send(false);
+    Instance().Send(m, false);
 }
 
 void NetManager::Send(const std::string& event, const CSMessage& message, bool isImportant) {

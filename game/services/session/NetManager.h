@@ -6,9 +6,13 @@
 #include <string>
 
 #include "engine/net/SocketIoClient.h"
-#include "game/services/session/Messages.h"
+#include "protocol/Messages.h"
 
 namespace QVNet {
+
+/// What the game does with a message from its server: the session answers go to the account model, the
+/// server's switches to LogConfig; other kinds change nothing.
+void Receive(const SCMessage& message);
 
 class NetManager {
 public:
@@ -22,6 +26,8 @@ public:
     /// Sends a client message: at once when online (a "cs_init_session" whenever the socket is open),
     /// queued in memory and in the file when important, else dropped.
     void Send(const std::string& event, const CSMessage& message, bool isImportant);
+    /// Sends `message` under its own event name.
+    void Send(const CSMessage& message, bool isImportant) { Send(message.GetEvent(), message, isImportant); }
     /// The server answered "cs_init_session": the session starts and the queue goes out.
     void StartSession();
     /// Sends the queued messages in order while online; each leaves the file once it went out.

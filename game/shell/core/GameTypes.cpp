@@ -6,9 +6,9 @@ namespace game {
 const char* Name(EventID e) {
     static const char* names[] = {"None",        "ChangeHealth", "SlowMotion",  "OnEndGame",   "NotEnoughCoin",
                                   "OpenDoor",    "HealthLower",  "PauseButton", "TutorialPow", "ChangeSetting",
-                                  "RequestShop", "BreakWeapon",  "PingWeapon",  "UpdateVip",   "UpdateItem"};
+                                  "RequestShop", "BreakWeapon",  "PingWeapon",  "UpdateVip",   "UpdateItem",  "OpenShop"};
     int i = int(e);
-    return i >= 0 && i < 15 ? names[i] : "None";
+    return i >= 0 && i < 16 ? names[i] : "None";
 }
 
 const char* Name(SceneName s) {

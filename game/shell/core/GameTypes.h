@@ -23,6 +23,8 @@ enum class EventID {
     PingWeapon = 12,
     UpdateVip = 13,
     UpdateItem = 14,
+    /// Lower layers ask the live menu to open the shop on top of it (no argument); the menu listens while it runs.
+    OpenShop = 15,
 };
 const char* Name(EventID e);
 

@@ -6,8 +6,8 @@
 #include "engine/core/Resources.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/shell/core/TaskUtil.h"
+#include "engine/core/Format.h"
 #include "game/shell/saved/GameData.h"
-#include "game/shell/scenes/TimeManager.h"
 
 namespace game {
 using engine::PlayerPrefs;
@@ -79,7 +79,7 @@ void CharacterData::SetTime_CharacterUnlockTry(const std::string& hero, const st
 }
 void CharacterData::TryCharacter24H(const std::string& hero) {
     SetCharacterUnlockTry(hero, true);
-    SetTime_CharacterUnlockTry(hero, TimeManager::System_getCurrentTimeNow());
+    SetTime_CharacterUnlockTry(hero, engine::Format::LocalTimeOfDay());
 }
 
 bool CharacterData::GetCharacterAvailaibleUnlock(const std::string& hero) {

@@ -7,7 +7,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "game/shell/core/TaskUtil.h"
 #include "game/shell/saved/AchievementData.h"
-#include "game/shell/scenes/Manager.h"
+#include "game/shell/uikit/UIToast.h"
 
 namespace game {
 using engine::PlayerPrefs;
@@ -113,7 +113,7 @@ void GameData::AddItem(ItemType type, int amount) {
     if (type == ItemType::Attack) toast = TypeReward::Attack;
     if (type == ItemType::Shield) toast = TypeReward::Shield;
     if (type == ItemType::Health) toast = TypeReward::Health;
-    if (toast != TypeReward::None) Manager::ShowToast_TypeReward(toast, std::to_string(amount), true);
+    if (toast != TypeReward::None) UIToast::ShowReward(toast, std::to_string(amount), true);
     SetItemCount(type, GetItemCount(type) + amount);
 }
 

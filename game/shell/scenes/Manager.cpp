@@ -148,29 +148,8 @@ bool Manager::IsWaiting() {
 }
 
 void Manager::ShowToast_TypeReward(TypeReward type, const std::string& text, bool plus) {
-    if (type != TypeReward::Gold && type != TypeReward::Health && type != TypeReward::Shield && type != TypeReward::Attack)
-        return;
-    auto* m = Instance();
-    if (!m) return;
-    m->toasts.push_back({type, text, plus});
-    while (m->toasts.size() > kMaxToastRecord) m->toasts.pop_front();
-    spdlog::info("toast {} {}{}", Name(type), plus ? "+" : "-", text);
-    auto* ui = m->uiToast.get();
-    if (!ui) return;
-    switch (type) {
-        case TypeReward::Gold:
-            ui->AddCoin(text, plus);
-            break;
-        case TypeReward::Health:
-            ui->AddHealth(text, plus);
-            break;
-        case TypeReward::Shield:
-            ui->AddShield(text, plus);
-            break;
-        default:
-            ui->AddAttack(text, plus);
-            break;
-    }
+    Instance();  // the manager builds the toast panel
+    UIToast::ShowReward(type, text, plus);
 }
 
 bool Manager::OpenOnTop(SceneName scene, bool wait) {

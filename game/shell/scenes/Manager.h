@@ -13,12 +13,6 @@ class UIToast;
 
 class Manager : public engine::Behaviour {
 public:
-    struct Toast {
-        TypeReward type;
-        std::string text;
-        bool plus;
-    };
-
     /// The one manager, created on first use and kept across scene changes.
     static Manager* Instance();
     /// Whether the manager exists (without creating it).
@@ -34,7 +28,7 @@ public:
     static void HideWaiting();
     static bool IsWaiting();
     /// Shows a reward toast ("+ " or "- " and the text): Gold the coin toast, Health/Shield/Attack their item
-    /// toasts; other types show nothing.
+    /// toasts; other types show nothing (UIToast::ShowReward on the manager's panel).
     static void ShowToast_TypeReward(TypeReward type, const std::string& text, bool plus);
     /// Opens a screen on top of the current scene, by build position or by name as the scene catalogue says,
     /// first showing the waiting overlay when `wait` (the screen hides it once it shows). A screen that is not
@@ -46,8 +40,6 @@ public:
     static void HideVideoReward();
     static void NotEnoughStamina(const std::string& text);
 
-    /// The toasts asked for, oldest first (the last kMaxToastRecord).
-    std::deque<Toast> toasts;
     bool bWaiting = false;
     /// The toast panel and the waiting overlay, on the manager's own canvas (built when the manager is created
     /// unless its template brings them).
@@ -59,7 +51,6 @@ public:
     std::string loadProgress = "Loading...";
     std::string lastLoadProgress;
 
-    static constexpr size_t kMaxToastRecord = 32;
     /// Sorting order of the manager's canvas: above screens and popups.
     static constexpr int kSortingOrder = 900;
 

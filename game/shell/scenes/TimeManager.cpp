@@ -59,10 +59,7 @@ int TimeManager::DayKey(year_month_day date) {
     return int(date.year()) * 10000 + int(unsigned(date.month())) * 100 + int(unsigned(date.day()));
 }
 
-std::string TimeManager::System_getCurrentTimeNow() {
-    std::tm local = LocalNow();
-    return std::to_string(local.tm_hour) + ":" + std::to_string(local.tm_min) + ":" + std::to_string(local.tm_sec);
-}
+std::string TimeManager::System_getCurrentTimeNow() { return engine::Format::LocalTimeOfDay(); }
 
 long TimeManager::getCurrentDateNow() {
     _currentDate = TimeSystem();

@@ -12,11 +12,40 @@
 namespace game {
 
 void UIToast::Awake() {
+    if (!instance_) instance_ = this;
     for (auto& t : Toasts)
         if (auto* toast = t.get()) {
             toast->Setup();
             toast->gameObject()->SetActive(false);
         }
+}
+
+void UIToast::OnDestroy() {
+    if (instance_.get() == this) instance_ = nullptr;
+}
+
+void UIToast::ShowReward(TypeReward type, const std::string& text, bool plus) {
+    if (type != TypeReward::Gold && type != TypeReward::Health && type != TypeReward::Shield && type != TypeReward::Attack)
+        return;
+    spdlog::info("toast {} {}{}", Name(type), plus ? "+" : "-", text);
+    auto* ui = Instance();
+    if (!ui) return;
+    ui->toasts.push_back({type, text, plus});
+    while (ui->toasts.size() > kMaxToastRecord) ui->toasts.pop_front();
+    switch (type) {
+        case TypeReward::Gold:
+            ui->AddCoin(text, plus);
+            break;
+        case TypeReward::Health:
+            ui->AddHealth(text, plus);
+            break;
+        case TypeReward::Shield:
+            ui->AddShield(text, plus);
+            break;
+        default:
+            ui->AddAttack(text, plus);
+            break;
+    }
 }
 
 void UIToast::ShowNow(int index, const std::string& text, bool bPlus) {

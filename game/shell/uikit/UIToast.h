@@ -2,10 +2,12 @@
 // "+ " or "- " before the amount, rising for a gain and sinking for a loss.
 #pragma once
 #include <array>
+#include <deque>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/shell/core/GameTypes.h"
 #include "game/shell/uikit/ToastScript.h"
 
 namespace engine {
@@ -16,6 +18,21 @@ namespace game {
 
 class UIToast : public engine::Behaviour {
 public:
+    struct Toast {
+        TypeReward type;
+        std::string text;
+        bool plus;
+    };
+
+    /// The live toast panel (the persistent manager's); null before the manager is made.
+    static UIToast* Instance() { return instance_.get(); }
+    /// Shows a reward toast on the live panel ("+ " or "- " and the text): Gold the coin toast, Health/Shield/Attack
+    /// their item toasts; other types show nothing. Without a panel it only logs.
+    static void ShowReward(TypeReward type, const std::string& text, bool plus);
+
+    /// The toasts asked for, oldest first (the last kMaxToastRecord).
+    std::deque<Toast> toasts;
+    static constexpr size_t kMaxToastRecord = 32;
     /// Indexed by kind: 0 coins, 1 health, 2 shield, 3 attack.
     std::array<engine::Ref<ToastScript>, 4> Toasts;
     /// Travel speed, canvas units per second of real time.
@@ -33,9 +50,13 @@ public:
 
     /// Sets every toast up (resting place, tweens) and hides them.
     void Awake() override;
+    void OnDestroy() override;
 
     /// Builds the toast panel (filling `parent`, a canvas or UI object) with its four toasts.
     static UIToast* Build(engine::Transform* parent);
+
+private:
+    static inline engine::Ref<UIToast> instance_;
 };
 
 }  // namespace game

@@ -2,9 +2,12 @@
 // oversized frames, a bad open packet, missing pings, wrong paths.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "engine/net/IoThreads.h"
+#include "engine/net/LogLimiter.h"
 #include "engine/net/MainThreadQueue.h"
 #include "engine/net/SocketIoClient.h"
 #include "engine/net/SocketIoServer.h"
@@ -85,7 +88,9 @@ TEST(SocketIoServerRobustnessTest, SkipsMalformedPacketsAndClosesOnOversizedFram
     for (const auto& frame : bad) raw->Send(frame);
     raw->Send(R"(42["echo","still here"])");
     ASSERT_TRUE(DrainUntil([&] { return inbox.Has(R"(42["echo","still here"])"); }, 5)) << "the server stopped answering";
-    EXPECT_EQ(log.Count("malformed"), int(bad.size())) << log.Text();
+    // Each is skipped; the warnings about them are limited, so that a flood of bad frames cannot flood the log.
+    EXPECT_GE(log.Count("malformed"), 1) << log.Text();
+    EXPECT_LE(log.Count("malformed"), int(bad.size())) << log.Text();
     EXPECT_FALSE(inbox.Closed());
 
     raw->Send("42[\"echo\",\"" + std::string(2000, 'x') + "\"]");
@@ -197,4 +202,17 @@ TEST(SocketIoClientRobustnessTest, DropsAServerThatStopsPinging) {
     EXPECT_EQ(disconnects[0], json::array({"ping timeout"}));
     EXPECT_TRUE(log.Has("no ping from the server"));
     EXPECT_FALSE(client.IsOpen());
+}
+
+TEST(LogLimiterTest, LetsAFewLinesThroughAndCountsTheRest) {
+    LogLimiter limiter(3);
+    std::string note;
+    int allowed = 0;
+    for (int i = 0; i < 10; ++i) allowed += limiter.Allow(note) ? 1 : 0;
+    EXPECT_EQ(allowed, 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    ASSERT_TRUE(limiter.Allow(note));
+    EXPECT_EQ(note, " (7 similar lines left out)");
+    ASSERT_TRUE(limiter.Allow(note));
+    EXPECT_EQ(note, "");
 }

@@ -8,6 +8,7 @@
 #include "game/shell/core/TaskUtil.h"
 #include "game/shell/saved/GameData.h"
 #include "game/shell/scenes/Manager.h"
+#include "game/shell/uikit/UIToast.h"
 #include "support/GameHarness.h"
 
 using namespace game;
@@ -48,7 +49,8 @@ TEST(Wallet, CreditsSpendsAndListeners) {
     EXPECT_EQ(seen, (std::vector<int>{100, 70}));
     EXPECT_EQ(TaskUtil::GetInt("COIN"), 70);
     EXPECT_EQ(GameData::GoldSpend(), 30);
-    auto& toasts = Manager::Instance()->toasts;
+    ASSERT_NE(UIToast::Instance(), nullptr);
+    auto& toasts = UIToast::Instance()->toasts;
     ASSERT_EQ(toasts.size(), 2u);
     EXPECT_TRUE(toasts[0].plus);
     EXPECT_FALSE(toasts[1].plus);

@@ -20,7 +20,7 @@
 #include "game/fighters/body/RgContainer.h"
 #include "game/fighters/control/AutoPlay.h"
 #include "game/fighters/health/HealthScript.h"
-#include "game/fighters/stats/Character.h"
+#include "game/heroes/Character.h"
 #include "game/fighters/stats/CharacterConfig.h"
 #include "game/shell/audio/AudioManager.h"
 #include "game/shell/core/BadLogic.h"

@@ -6,8 +6,8 @@
 
 #include "engine/core/Resources.h"
 #include "engine/render/SpriteRecipe.h"
-#include "game/fighters/stats/Character.h"
-#include "game/fighters/stats/CharacterSex.h"
+#include "game/heroes/Character.h"
+#include "game/heroes/CharacterSex.h"
 #include "game/heroes/CharacterUI.h"
 #include "game/heroes/GoldGemUpgradeData.h"
 #include "game/shell/saved/CharacterData.h"

@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "engine/core/Resources.h"
-#include "game/fighters/stats/Character.h"
-#include "game/fighters/stats/CharacterSex.h"
-#include "game/fighters/stats/CharacterStat.h"
+#include "game/heroes/Character.h"
+#include "game/heroes/CharacterSex.h"
+#include "game/heroes/CharacterStat.h"
 #include "game/shell/saved/CharacterData.h"
 #include "support/GameHarness.h"
 

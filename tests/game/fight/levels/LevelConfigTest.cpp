@@ -7,7 +7,7 @@
 
 #include "engine/core/Resources.h"
 #include "game/fight/levels/Spawner.h"
-#include "game/fighters/stats/Character.h"
+#include "game/heroes/Character.h"
 #include "support/GameHarness.h"
 
 using namespace game;

@@ -3,8 +3,8 @@
 
 #include "engine/render/Sprite.h"
 #include "game/fighters/health/PlayerShield.h"
-#include "game/fighters/stats/Character.h"
-#include "game/fighters/stats/CharacterSex.h"
+#include "game/heroes/Character.h"
+#include "game/heroes/CharacterSex.h"
 #include "support/FighterTestKit.h"
 
 using namespace fighttest;

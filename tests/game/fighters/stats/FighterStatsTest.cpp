@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/fighters/health/HealthScript.h"
-#include "game/fighters/stats/Character.h"
+#include "game/heroes/Character.h"
 #include "game/fighters/stats/CharacterConfig.h"
-#include "game/fighters/stats/CharacterSex.h"
+#include "game/heroes/CharacterSex.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/saved/CharacterData.h"
 #include "support/FighterTestKit.h"

@@ -74,7 +74,7 @@ TEST_F(AccountSync, SessionAnswerTable) {
         AccountManager::Instance().SetSequence(4);
         testkit::LogCapture log;
         auto answer = Answer(c.type, c.code, c.token, c.sequence);
-        answer.OnData();
+        Receive(answer);
         AccountManager::Reset();  // read back from the store, as after a restart
         auto& a = AccountManager::Instance();
         EXPECT_EQ(a.Code(), c.wantCode);
@@ -93,7 +93,7 @@ TEST_F(AccountSync, AnswersWithoutTheirMembersStartNothing) {
         SCOPED_TRACE(body);
         SCInitSession m;
         ASSERT_TRUE(m.DecodeFrom(json::parse(body)));
-        m.OnData();
+        Receive(m);
         EXPECT_FALSE(NetManager::Instance().isSessionStarted);
         EXPECT_EQ(AccountManager::Instance().Code(), 5);
     }
@@ -103,11 +103,11 @@ TEST_F(AccountSync, RepeatedRefusalsAskAgainWithGrowingDelays) {
     testkit::LogCapture log;
     auto& net = NetManager::Instance();
     net.Update(100);
-    Answer(-1, 0, "", 0).OnData();
+    Receive(Answer(-1, 0, "", 0));
     EXPECT_EQ(log.Count("QVNet.CSInitSession"), 1);
-    Answer(-1, 0, "", 0).OnData();
+    Receive(Answer(-1, 0, "", 0));
     EXPECT_TRUE(log.Has("asking again in 1 s"));
-    Answer(-1, 0, "", 0).OnData();
+    Receive(Answer(-1, 0, "", 0));
     EXPECT_TRUE(log.Has("asking again in 2 s"));
     EXPECT_EQ(log.Count("QVNet.CSInitSession"), 1) << "no socket is open, so nothing else went out";
 }
@@ -124,7 +124,7 @@ TEST_F(AccountSync, UpdatesCountChangesAndAcknowledgementsDropThem) {
     EXPECT_FALSE(log.Has("mine")) << "the token never reaches the log";
     SCUpdateAccountRsp ack;
     ack.sequence = 5;
-    ack.OnData();
+    Receive(ack);
     AccountManager::Reset();
     EXPECT_EQ(AccountManager::Instance().GetWhatChangedString(), "{6:hero}");
     EXPECT_EQ(AccountManager::Instance().Sequence(), 6);
@@ -145,7 +145,7 @@ TEST_F(AccountSync, TheTokenIsKeptInTheTamperResistantStore) {
 TEST_F(AccountSync, ServerSwitchesGateLogsAndUpdates) {
     SCClientConfig config;
     ASSERT_TRUE(config.DecodeFrom(json::parse(R"({"logAd":true})")));
-    config.OnData();
+    Receive(config);
     EXPECT_TRUE(LogConfig::LogAds);
     EXPECT_FALSE(LogConfig::LogLevel || LogConfig::LogInApp || LogConfig::LogResource || LogConfig::LogTimeLoadGame ||
                  LogConfig::UpdateAccount);

@@ -7,6 +7,7 @@
 #include "game/shell/saved/GameData.h"
 #include "game/shell/saved/SettingData.h"
 #include "game/shell/scenes/Manager.h"
+#include "game/shell/uikit/UIToast.h"
 #include "support/GameHarness.h"
 #include "support/SavedKeys.h"
 
@@ -48,12 +49,14 @@ TEST(SavedData, AddItemToastsAndAchievementSetters) {
     testkit::GameHarness h;
     GameData::AddItem(ItemType::Weapon, 3);
     EXPECT_EQ(GameData::GetItemCount(ItemType::Weapon), 4);
-    EXPECT_TRUE(Manager::Instance()->toasts.empty());
+    ASSERT_NE(Manager::Instance(), nullptr);
+    ASSERT_NE(UIToast::Instance(), nullptr);
+    EXPECT_TRUE(UIToast::Instance()->toasts.empty());
     GameData::AddItem(ItemType::Health, 2);
     EXPECT_EQ(GameData::GetItemCount(ItemType::Health), 3);
-    ASSERT_EQ(Manager::Instance()->toasts.size(), 1u);
-    EXPECT_EQ(Manager::Instance()->toasts.front().type, TypeReward::Health);
-    EXPECT_EQ(Manager::Instance()->toasts.front().text, "2");
+    ASSERT_EQ(UIToast::Instance()->toasts.size(), 1u);
+    EXPECT_EQ(UIToast::Instance()->toasts.front().type, TypeReward::Health);
+    EXPECT_EQ(UIToast::Instance()->toasts.front().text, "2");
     GameData::SetGoldSpend(120);
     EXPECT_EQ(PlayerPrefs::GetInt("CoinSpend"), 120);
     EXPECT_EQ(AchievementData::GetCurrentValue(AchievementType::Generousity, ""), 120);

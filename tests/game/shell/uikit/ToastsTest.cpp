@@ -45,7 +45,7 @@ TEST(Toasts, ShowTheAmountRiseOrSinkThenFadeAndVanish) {
         EXPECT_EQ(GetLocalPosition(coin), rest);
         EXPECT_FLOAT_EQ(Alpha(coin), 1);
     }
-    EXPECT_EQ(Manager::Instance()->toasts.size(), 2u);
+    EXPECT_EQ(Manager::Instance()->uiToast->toasts.size(), 2u);
 }
 
 TEST(Toasts, ASecondToastOfAKindStartsOverAndKindsShowTogether) {
@@ -67,7 +67,7 @@ TEST(Toasts, ASecondToastOfAKindStartsOverAndKindsShowTogether) {
     Manager::ShowToast_TypeReward(TypeReward::Exp, "10", true);
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(Toast(k)->gameObject()->activeSelf()) << k;
     EXPECT_EQ(Toast(3)->textValue->text, "- 3");
-    EXPECT_EQ(Manager::Instance()->toasts.size(), 5u);
+    EXPECT_EQ(Manager::Instance()->uiToast->toasts.size(), 5u);
     s.h.AdvanceSeconds(0.3);
     s.Snapshot("toast");
     s.h.AdvanceSeconds(2);

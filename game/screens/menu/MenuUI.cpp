@@ -1,0 +1,96 @@
+// The menu's buttons.
+#include "game/screens/menu/MenuUI.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "game/shell/audio/MusicMenuManager.h"
+#include "game/shell/core/BadLogic.h"
+#include "game/shell/core/GameTypes.h"
+#include "game/shell/scenes/Manager.h"
+#include "game/screens/menu/MenuManager.h"
+
+namespace game {
+
+void MenuUI::Start() {
+    engine::Ref<MenuUI> self(this);
+    auto bind = [&](engine::Ref<UIButton>& button, void (MenuUI::*handler)()) {
+        if (auto* b = button.get())
+            b->Register([self, handler] {
+                if (auto* ui = self.get()) (ui->*handler)();
+            });
+    };
+    bind(btnCampaign, &MenuUI::ClickCampaign);
+    bind(btnShop, &MenuUI::ClickShop);
+    bind(ubtnPlusCoin, &MenuUI::ClickPlusCoin);
+    bind(ubtnSeting, &MenuUI::ClickSetting);
+    bind(ubtnAchievement, &MenuUI::ClickAchievement);
+    bind(ubtnReward, &MenuUI::ClickReward);
+    bind(ubtnRank, &MenuUI::ClickRank);
+    bind(ubtnSpin, &MenuUI::ClickSpin);
+    bind(btnArena, &MenuUI::ClickArena);
+    bind(btnSurvial, &MenuUI::ClickSurvival);
+    if (auto* music = MusicMenuManager::Instance()) music->Play("Menu1");
+    BadLogic::bSurvival = false;
+}
+
+void MenuUI::Update() {
+    if (auto* t = textCoin.get(); t && CoinTotal) t->text = engine::Format::Group(CoinTotal());
+}
+
+void MenuUI::ClickCampaign() {
+    engine::Ref<MenuUI> self(this);
+    auto answer = [self](bool ok) {
+        if (auto* ui = self.get()) ui->CallbackCampaipn(ok);
+    };
+    if (CheckFight)
+        CheckFight(answer);
+    else
+        answer(true);
+}
+
+void MenuUI::CallbackCampaipn(bool ok) {
+    if (!ok) return;
+    if (ClickLevel)
+        ClickLevel();
+    else
+        spdlog::info("campaign: no level picker in this build; the fight opens on the current level");
+    Manager::LoadScene(SceneName::Main, true);
+}
+
+void MenuUI::ClickShop() { ClickPlusGem(); }
+
+void MenuUI::ClickPlusCoin() {
+    if (auto* menu = MenuManager::Instance()) menu->ClickShop();
+}
+
+void MenuUI::ClickPlusGem() {
+    if (auto* menu = MenuManager::Instance()) menu->ClickShop();
+}
+
+void MenuUI::ClickPlusStamina() {
+    if (auto* menu = MenuManager::Instance()) menu->GetMoreStamina();
+}
+
+void MenuUI::ClickSetting() { Manager::OpenOnTop(SceneName::Setting, true); }
+
+void MenuUI::ClickAchievement() { Manager::OpenOnTop(SceneName::Achievement, true); }
+
+void MenuUI::ClickReward() { Manager::LoadVideoReward(); }
+
+void MenuUI::ClickRank() {
+    if (ShowLeaderboard)
+        ShowLeaderboard();
+    else
+        spdlog::info("leaderboard is not part of this build yet");
+}
+
+void MenuUI::ClickSpin() {
+    if (!CreateSpin) {
+        spdlog::info("lucky wheel is not part of this build yet");
+        return;
+    }
+    Manager::ShowWaiting();
+    CreateSpin(false);
+}
+
+}  // namespace game

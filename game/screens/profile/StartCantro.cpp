@@ -1,0 +1,104 @@
+// The profile overlay.
+#include "game/screens/profile/StartCantro.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "game/shell/core/BadLogic.h"
+#include "game/shell/core/TaskUtil.h"
+#include "game/shell/saved/GameData.h"
+#include "game/shell/saved/SettingData.h"
+#include "game/shell/scenes/Manager.h"
+#include "game/screens/profile/StartGame.h"
+
+namespace game {
+
+void UIInforPlayer::Show(std::function<void()> cb) {
+    callback = std::move(cb);
+    RefreshName();
+    if (auto* t = textLevel.get())
+        t->text = "Level " + std::to_string(GameData::PlayerLevel()) + "   EXP " + std::to_string(GameData::PlayerExp());
+    if (auto* a = animPop.get())
+        a->show();
+    else
+        gameObject()->SetActive(true);
+}
+
+void UIInforPlayer::Hide() { HideThenRun(this, animPop.get(), &UIInforPlayer::callback); }
+
+void UIInforPlayer::RefreshName() {
+    if (auto* t = textName.get()) t->text = SettingData::PlayerName();
+}
+
+void UIInforPlayer::ReloadAvatar() {
+    spdlog::info("profile: avatar {} (no avatar pictures in this build)", GameData::IndexAvatar());
+}
+
+void StartCantro::Start() {
+    startType = StartTypeSetup(CacheScene::TypeStart);
+    TaskUtil::ScheduleWithTimeScale(
+        this,
+        [this] {
+            ChooseUI();
+            Manager::HideWaiting();
+        },
+        kOpenDelay);
+}
+
+void StartCantro::ChooseUI() {
+    switch (startType) {
+        case StartTypeSetup::Infor:
+            ShowInfor();
+            break;
+        case StartTypeSetup::Register:
+            ShowRegister();
+            break;
+        default:
+            // Nothing to show: the overlay would otherwise stay open with no way out.
+            spdlog::warn("profile overlay opened with type {}; it closes", int(startType));
+            ExitScene();
+            break;
+    }
+}
+
+void StartCantro::ShowRegister() {
+    engine::Ref<StartCantro> self(this);
+    if (auto* p = uiRegisterName.get())
+        p->Show(
+            [self] {
+                if (auto* s = self.get()) s->ExitScene();
+            },
+            true);
+}
+
+void StartCantro::ShowInfor() {
+    engine::Ref<StartCantro> self(this);
+    if (auto* p = uIInforPlayer.get())
+        p->Show([self] {
+            if (auto* s = self.get()) s->ExitScene();
+        });
+}
+
+void StartCantro::ShowChangeName() {
+    engine::Ref<StartCantro> self(this);
+    if (auto* p = uiRegisterName.get())
+        p->Show(
+            [self] {
+                if (auto* s = self.get()) s->UpdateNameAfterChange();
+            },
+            false);
+}
+
+void StartCantro::ShowAvatar() { spdlog::info("avatar chooser is not part of this build yet"); }
+
+void StartCantro::ExitScene() { engine::SceneManager::UnloadSceneAsync(int(SceneName::StartGame)); }
+
+void StartCantro::UpdateNameAfterChange() {
+    if (auto* p = uIInforPlayer.get()) p->RefreshName();
+}
+
+void StartCantro::UpdateAfterChangeAvatar() {
+    if (auto* p = uIInforPlayer.get()) p->ReloadAvatar();
+    StartGame::UpdateAvatar();
+}
+
+}  // namespace game
