@@ -2,7 +2,7 @@
 #pragma once
 #include <optional>
 
-#include "game/services/session/Messages.h"
+#include "protocol/Messages.h"
 
 namespace QVNet {
 
