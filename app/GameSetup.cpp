@@ -9,6 +9,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/RemoteSettings.h"
 #include "game/combat/finish/FinishSetup.h"
 #include "game/combat/items/ItemServices.h"
 #include "game/combat/pickups/PickupTemplates.h"
@@ -23,7 +25,6 @@
 #include "game/economy/VideoRewardData.h"
 #include "game/economy/VipMemberData.h"
 #include "game/fight/MainScene.h"
-#include "game/screens/menu/uLevelManager.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fighters/ai/AISetup.h"
 #include "game/fighters/body/FightLayers.h"
@@ -47,6 +48,13 @@
 #include "game/screens/heroes/SelectPopups.h"
 #include "game/screens/heroes/UITryHero.h"
 #include "game/screens/upgrade/UpgradeHeroManager.h"
+#include "game/screens/menu/MenuManager.h"
+#include "game/screens/menu/MenuScene.h"
+#include "game/screens/menu/MenuUI.h"
+#include "game/screens/menu/uLevelManager.h"
+#include "game/screens/profile/StartCantro.h"
+#include "game/screens/profile/UiRegisterName.h"
+#include "game/screens/settings/SettingCantro.h"
 #include "game/screens/vip/VipScreen.h"
 #include "game/services/AllInOne.h"
 #include "game/services/AllinOneManager.h"
@@ -270,7 +278,7 @@ void SetupGame(engine::World&) {
     PlayerLevelManager::Create();
     // The game-server session: connects in the background; without a server the game plays on offline.
     QVNet::NetMonobehavior::Instance();
-    PelmarSDK::AttributionManager::Instance();
+    ::PelmarSDK::AttributionManager::Instance();
     // The remote configuration follows every fetch of the remote settings; the first is asked for now, so
     // that the loading scene knows of a newer version before it chooses the menu.
     auto* remote = engine::GameObject::Create("MrkRemote");

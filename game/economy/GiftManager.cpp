@@ -14,6 +14,7 @@
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/saved/CharacterData.h"
 #include "game/shell/saved/GameData.h"
+#include "game/shell/scenes/Manager.h"
 
 namespace game {
 
@@ -165,6 +166,7 @@ void GiftManager::FreeExchange(const RollConfig& roll, std::function<void(bool)>
 
 void GiftManager::CreateSpin(bool b) {
     BadLogic::bSpinFree = b;
+    // The wheel hides the waiting overlay the menu shows for it; without a wheel it goes here.
     if (!engine::Resources::HasTemplate(kSpinTemplate)) {
         spdlog::info("the lucky wheel is not part of this build yet");
         Manager::HideWaiting();  // the menu showed its cover for the wheel: nothing will hide it otherwise
@@ -182,6 +184,7 @@ void GiftManager::CreateSpin(bool b) {
             return;
         }
     spdlog::warn("template \"{}\" has no wheel popup on its root", kSpinTemplate);
+    Manager::HideWaiting();
 }
 
 namespace {

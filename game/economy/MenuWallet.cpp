@@ -35,7 +35,7 @@ void MenuWallet::Attach(engine::Transform* root, engine::Text* coinText, engine:
     if (!root) return;
     const Color ink{1, 0.95f, 0.8f, 1};
     auto* gems = UIBuilder::CreateImage("GemCounter", root, {0.04f, 0.05f, 0.08f, 0.8f});
-    gems->rectTransform()->Place({1, 1}, {-340, -155}, {380, 100});
+    gems->rectTransform()->Place({1, 1}, {-750, -45}, {330, 100});
     auto* gemIcon = UIBuilder::CreateImage("Icon", gems->transform(), Color::White(), "ui/IconGem");
     gemIcon->rectTransform()->Place({0, 0.5f}, {50, 0}, {80, 80});
     gemIcon->raycastTarget = false;

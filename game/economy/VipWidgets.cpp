@@ -55,7 +55,9 @@ void UserVipManager::Start() {
 
 void UserVipManager::UpdateNow() {
     VipRewarded = VipMemberData::VipRewarded();
-    if (!VipRewarded && !pending_.IsRunning()) {
+    // Tiers without a daily gift (0 and 1) skip the wait: nothing would come of it, and the menu stays usable.
+    const bool giftToCome = VipMemberData::GemBounusDay[size_t(VipMemberData::Tier())] > 0;
+    if (!VipRewarded && giftToCome && !pending_.IsRunning()) {
         Manager::ShowWaiting();
         waiting_ = true;
         engine::Ref<UserVipManager> self(this);

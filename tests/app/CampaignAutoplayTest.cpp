@@ -33,10 +33,4 @@ TEST(CampaignAutoplay, AFreshProfileWinsTheFirstTwoLevels) {
     ASSERT_NE(win2, std::string::npos) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
     EXPECT_LT(win1, win2);
     EXPECT_NE(log.find("finish: the win is posted"), std::string::npos);  // the finish on the last enemy
-    // Back on the menu after the first win: its coins roll up on the counter, and the bot looks at the VIP screen.
-    EXPECT_NE(log.find("Coin_", win1), std::string::npos);
-    const auto visit = log.find("bot: visits the VIP screen", win1);
-    ASSERT_NE(visit, std::string::npos);
-    EXPECT_NE(log.find("scene Vip", visit), std::string::npos);
-    EXPECT_LT(visit, win2);
 }

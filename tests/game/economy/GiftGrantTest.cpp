@@ -10,6 +10,7 @@
 #include "game/shell/saved/CharacterData.h"
 #include "game/shell/saved/GameData.h"
 #include "game/shell/scenes/Manager.h"
+#include "game/shell/uikit/UIToast.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
 
@@ -56,7 +57,7 @@ TEST(GiftGrant, EachTypeGivesWhatItShows) {
         EXPECT_EQ(GameData::GetItemCount(ItemType::Health), health + c.health);
         EXPECT_EQ(GameData::GetItemCount(ItemType::Shield), shield + c.shield);
         EXPECT_EQ(GameData::GetItemCount(ItemType::Attack), attack + c.attack);
-        auto& toasts = Manager::Instance()->toasts;
+        auto& toasts = UIToast::Instance()->toasts;
         if (c.coins) {
             ASSERT_FALSE(toasts.empty());
             EXPECT_EQ(toasts.back().type, TypeReward::Gold);
