@@ -18,9 +18,9 @@ std::unique_ptr<NetManager>& Slot() {
     return one;
 }
 
-/// One line per message of the session, at debug level (the log's own time stamp dates it).
+/// One line per message of the session (the log's own time stamp dates it).
 void Traffic(const char* direction, const std::string& type, const nlohmann::json& body) {
-    spdlog::debug("session: {} {} {}", direction, type, MaskSecrets(body).dump());
+    spdlog::info("session: {} {} {}", direction, type, MaskSecrets(body).dump());
 }
 
 std::string TimezoneHours() {
