@@ -189,6 +189,11 @@ std::shared_ptr<AsyncOperation> QueueUnload(const Scene& s, const std::string& w
 
 void SceneManager::Register(const std::string& name, int buildIndex, Builder builder) {
     auto& r = Registry();
+    // No builder: the scene is no longer registered (the registry is the process's; a test's scene goes with it).
+    if (!builder) {
+        r.erase(std::remove_if(r.begin(), r.end(), [&](const Entry& e) { return e.name == name; }), r.end());
+        return;
+    }
     // A name and a build position each belong to one scene: the newest registration of either wins.
     r.erase(std::remove_if(r.begin(), r.end(),
                            [&](const Entry& e) { return e.name == name || (buildIndex >= 0 && e.buildIndex == buildIndex); }),
@@ -197,6 +202,7 @@ void SceneManager::Register(const std::string& name, int buildIndex, Builder bui
 }
 
 bool SceneManager::IsRegistered(const std::string& name) { return FindEntry(name) != nullptr; }
+
 
 std::vector<std::string> SceneManager::RegisteredNames() {
     std::vector<std::string> out;

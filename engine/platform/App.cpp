@@ -1,10 +1,13 @@
 // Main loop: 60 frames a second in a window, a fixed 1/60 s per frame headless.
 #include "engine/platform/App.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 #include "engine/audio/AudioSystem.h"
@@ -14,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/store/StoreDatabase.h"
 
 namespace engine {
 namespace {
@@ -24,6 +28,32 @@ std::map<int, std::function<void(const SDL_Event&)>>& Handlers() {
 int gNextHandler = 1;
 bool gQuit = false;
 constexpr double kFrameSeconds = 1.0 / 60.0;
+/// The termination signal received (SIGTERM, SIGINT), 0 while none came.
+volatile sig_atomic_t gSignal = 0;
+extern "C" void OnTerminationSignal(int signal) { gSignal = signal; }
+
+/// SIGTERM and SIGINT end the main loop after the frame they arrive in, as the window's close does; the
+/// handlers that were there before come back when the run ends.
+class TerminationSignals {
+public:
+    TerminationSignals() {
+        gSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = OnTerminationSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGTERM, &action, &oldTerm_);
+        sigaction(SIGINT, &action, &oldInt_);
+    }
+    ~TerminationSignals() {
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+        sigaction(SIGINT, &oldInt_, nullptr);
+    }
+    TerminationSignals(const TerminationSignals&) = delete;
+    TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+private:
+    struct sigaction oldTerm_ {}, oldInt_ {};
+};
 }  // namespace
 
 std::string DefaultDataDir() {
@@ -103,6 +133,12 @@ std::optional<AppOptions> App::ParseArgs(int argc, char** argv, std::string& mes
                 exitCode = 2;
                 return std::nullopt;
             }
+            if (a == "--frames" && *n > std::numeric_limits<int>::max()) {
+                message = "--frames " + *v + " is out of range (at most " + std::to_string(std::numeric_limits<int>::max()) +
+                          ")\n";
+                exitCode = 2;
+                return std::nullopt;
+            }
             if (a == "--frames")
                 o.frames = int(*n);
             else
@@ -157,6 +193,7 @@ int App::Run(const AppOptions& options, const std::function<void(World&)>& setup
     cfg.debugKeys = options.debugKeys;
 
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    TerminationSignals signals;
     World world(cfg);
     auto& device = world.GetSystem<RenderDevice>();
     bool windowed = false;
@@ -215,6 +252,7 @@ int App::Run(const AppOptions& options, const std::function<void(World&)>& setup
         }
         if (wantShot && frames >= 0 && f + 1 == frames) device.DrawNextFrame();
         world.Frame(dt);
+        if (gSignal) gQuit = true;
         bool lastFrame = gQuit || (frames >= 0 && f + 1 == frames);
         if (lastFrame && wantShot) {
             // A run that ended early (quit) did not draw its last frame: draw what it ended on.
@@ -236,7 +274,13 @@ int App::Run(const AppOptions& options, const std::function<void(World&)>& setup
         }
         if (gQuit) break;
     }
-    spdlog::info("ragdoll-arena: stopped after {} frames", Time::frameCount);
+    // Everything saved this run reaches the disk before the run says it has stopped.
+    if (auto* db = world.FindSystem<StoreDatabase>()) db->Flush(true);
+    if (gSignal)
+        spdlog::info("ragdoll-arena: {} received: progress saved, stopped after {} frames",
+                     gSignal == SIGINT ? "SIGINT" : "SIGTERM", Time::frameCount);
+    else
+        spdlog::info("ragdoll-arena: progress saved, stopped after {} frames", Time::frameCount);
     return 0;
 }
 

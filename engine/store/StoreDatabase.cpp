@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <system_error>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -164,7 +166,10 @@ std::string StoreDatabase::LastError() const { return db_ ? sqlite3_errmsg(db_) 
 
 StoreDatabase::Statement StoreDatabase::Prepare(const std::string& sql) {
     if (!Handle()) return Statement();
-    if (auto it = statements_.find(sql); it != statements_.end()) return Statement(it->second);
+    if (auto it = statements_.find(sql); it != statements_.end()) {
+        if (!sqlite3_stmt_readonly(it->second)) wroteThisFrame_ = true;
+        return Statement(it->second);
+    }
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
         Log::WarnOnce("store:sql:" + sql, "saved data: cannot prepare a statement: " + LastError());
@@ -172,7 +177,92 @@ StoreDatabase::Statement StoreDatabase::Prepare(const std::string& sql) {
         return Statement();
     }
     statements_.emplace(sql, stmt);
+    if (!sqlite3_stmt_readonly(stmt)) wroteThisFrame_ = true;
     return Statement(stmt);
+}
+
+// Committer -------------------------------------------------------------------
+
+void StoreDatabase::StartCommitter() {
+    // The main connection no longer checkpoints by itself (that is where a commit could wait on fsync);
+    // the committer's connection does it instead.
+    try {
+        committer_ = std::thread([this] { CommitterLoop(); });
+    } catch (const std::system_error& e) {
+        spdlog::warn("saved data: no committer thread ({}); the main thread keeps checkpointing", e.what());
+        return;
+    }
+    sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+}
+
+void StoreDatabase::StopCommitter() {
+    if (!committer_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        ++asked_;  // a last checkpoint of everything written
+    }
+    wake_.notify_one();
+    committer_.join();
+}
+
+void StoreDatabase::CommitterLoop() {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (rc == SQLITE_OK) {
+        Harden(db);
+        sqlite3_busy_timeout(db, 2000);
+        sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    } else {
+        spdlog::error("saved data: the committer cannot open {}: {}", path_, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return stop_ || asked_ > completed_; });
+        uint64_t target = asked_;
+        lock.unlock();
+        // A checkpoint first syncs the WAL (every commit so far), then copies it into the database and syncs that.
+        bool ok = false;
+        if (db) {
+            int written = 0, copied = 0;
+            int c = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &written, &copied);
+            ok = c == SQLITE_OK;
+            if (!ok && (c & 0xff) != SQLITE_BUSY)
+                Log::WarnOnce("store:checkpoint", std::string("saved data: a checkpoint failed: ") + sqlite3_errmsg(db));
+        }
+        lock.lock();
+        completed_ = target;
+        if (ok) ++checkpoints_;
+        done_.notify_all();
+        if (stop_ && asked_ == completed_) break;
+    }
+    lock.unlock();
+    if (db) sqlite3_close_v2(db);
+}
+
+void StoreDatabase::Flush(bool wait) {
+    if (!committer_.joinable()) return;
+    std::unique_lock lock(mutex_);
+    uint64_t ticket = ++asked_;
+    wake_.notify_one();
+    wroteThisFrame_ = false;
+    if (wait) done_.wait(lock, [&] { return completed_ >= ticket; });
+}
+
+uint64_t StoreDatabase::Checkpoints() const {
+    std::lock_guard lock(mutex_);
+    return checkpoints_;
+}
+
+void StoreDatabase::EndFrame() {
+    if (!wroteThisFrame_ || !committer_.joinable()) return;
+    // At most two nudges a second: each one costs the committer an fsync or two.
+    double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (lastNudge_ >= 0 && now - lastNudge_ < 0.5) return;
+    lastNudge_ = now;
+    Flush(false);
 }
 
 void StoreDatabase::Open() {
@@ -198,6 +288,7 @@ void StoreDatabase::Open() {
     }
     if (rc == SQLITE_OK) {
         path_ = file;
+        StartCommitter();
         return;
     }
     // Busy, read-only, forbidden, full disk ...: the file is left exactly as it is; what can be read of it is
@@ -351,6 +442,7 @@ void StoreDatabase::SetAside(const std::string& file, const std::string& why) {
 }
 
 void StoreDatabase::Close() {
+    StopCommitter();
     for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
     statements_.clear();
     if (db_) sqlite3_close_v2(db_);

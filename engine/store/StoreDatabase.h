@@ -2,8 +2,11 @@
 #pragma once
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <string_view>
 #include <unordered_map>
 
@@ -13,6 +16,10 @@ namespace engine {
 
 /// Engine system owning the SQLite connection of the current World's profile (<dataDir>/profile.db).
 /// WAL journal, synchronous=NORMAL, every statement its own committed transaction, statements cached.
+/// A commit on the main thread only appends to the WAL (no fsync: it is in the kernel's hands the moment the
+/// write returns, so a killed process loses nothing); the disk work (checkpoint and fsync) runs on a committer
+/// thread of its own connection, nudged at the end of a frame that wrote, so no frame waits on the disk.
+/// `Flush` makes everything written so far durable: at scene changes (without waiting), at shutdown (waiting).
 /// A file that is not a database or fails its quick check is moved aside and a new database started; one
 /// that is busy, read-only or forbidden is left as it is and read into memory (nothing of the session is
 /// kept). The file is private (0600); SQLite's defensive settings are on (no triggers or views of a
@@ -79,6 +86,14 @@ public:
     /// Human-readable description of the connection's last error.
     std::string LastError() const;
 
+    /// Makes every write committed so far durable on disk (a checkpoint with fsync on the committer thread).
+    /// With `wait`, returns once that is done (or at once when the database is not a file).
+    void Flush(bool wait);
+    /// Number of checkpoints the committer thread has completed (for tests and the log).
+    uint64_t Checkpoints() const;
+    /// A frame that wrote nudges the committer thread.
+    void EndFrame() override;
+
 private:
     void Open();
     /// Opens `file` and checks and prepares it; on failure returns the SQLite code and leaves no connection.
@@ -91,8 +106,21 @@ private:
     bool CreateSchema(std::string& why);
     void SetAside(const std::string& file, const std::string& why);
     void Close();
+    void StartCommitter();
+    void StopCommitter();
+    void CommitterLoop();
 
     bool opened_ = false;
+    // The committer thread and what it shares with the main thread (under mutex_).
+    std::thread committer_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    bool stop_ = false;
+    uint64_t asked_ = 0;      // checkpoint requests made (main thread)
+    uint64_t completed_ = 0;  // requests the committer has answered
+    uint64_t checkpoints_ = 0;
+    bool wroteThisFrame_ = false;
+    double lastNudge_ = -1;
     bool readOnlyCopy_ = false;
     sqlite3* db_ = nullptr;
     std::string path_;

@@ -134,6 +134,12 @@ bool WriteKeyFile(const std::string& file, const std::string& key, std::string& 
 }  // namespace
 
 std::string StoreKey::ForProfile(const std::string& dataDir) {
+    bool generated = false;
+    return ForProfile(dataDir, generated);
+}
+
+std::string StoreKey::ForProfile(const std::string& dataDir, bool& generated) {
+    generated = false;
     std::string fromSettings = Settings::GetString("store.key");
     if (!fromSettings.empty()) {
         spdlog::info("secure prefs: using the store key from the settings");
@@ -153,7 +159,8 @@ std::string StoreKey::ForProfile(const std::string& dataDir) {
         // The values saved so far were signed with that key: replacing it would lose them for good.
         spdlog::error(
             "secure prefs: the store key file {} cannot be read ({}); it is left as it is, and this session the "
-            "protected values (coins, gems ...) read as their defaults and are not saved",
+            "protected values (coins, gems ...) read as their defaults; what the run writes lives in memory for "
+            "the run and is not saved",
             file, why);
         return {};
     }
@@ -162,6 +169,7 @@ std::string StoreKey::ForProfile(const std::string& dataDir) {
     std::string error;
     if (WriteKeyFile(file, key, error)) {
         spdlog::info("secure prefs: generated a new store key in {}", file);
+        generated = true;
         return key;
     }
     std::string other, otherWhy;

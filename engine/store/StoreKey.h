@@ -15,6 +15,8 @@ public:
     /// file that exists but cannot be read is never replaced (empty then too).
     /// The key itself never reaches a log.
     static std::string ForProfile(const std::string& dataDir);
+    /// As above; `generated` tells whether the key was made just now (the profile had no key file).
+    static std::string ForProfile(const std::string& dataDir, bool& generated);
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/net/SocketIoClient.h"
 #include "game/services/session/SessionTestSupport.h"
 #include "server/GameServer.h"
+#include "support/Harness.h"
 #include "support/LogCapture.h"
 
 using namespace QVNet;
@@ -23,9 +24,12 @@ using nlohmann::json;
 
 namespace {
 
+/// A new folder of its own for each call (ctest runs the tests side by side; a fixed name would be shared),
+/// removed when the test binary ends.
 std::string TempDir(const std::string& name) {
-    const std::string dir = std::string(RA_TEST_OUTPUT) + "/server/" + name;
-    std::filesystem::remove_all(dir);
+    static std::vector<std::unique_ptr<testkit::TempDir>> made;
+    made.push_back(std::make_unique<testkit::TempDir>());
+    const std::string dir = made.back()->path + "/" + name;
     std::filesystem::create_directories(dir);
     return dir;
 }

@@ -12,16 +12,16 @@
 #include "engine/net/IoThreads.h"
 #include "engine/net/WebSocketClient.h"
 #include "server/GameServer.h"
+#include "support/Harness.h"
 
 using namespace engine::net;
 
 TEST(GameServerLoad, ThousandFreshClientsEachGetTheirOwnAccount) {
     constexpr int kClients = 1000;
-    const std::string dir = std::string(RA_TEST_OUTPUT) + "/server/load";
-    std::filesystem::remove_all(dir);
+    testkit::TempDir dir;
     server::ServerConfig config;
     config.port = 0;
-    config.dataDir = dir;
+    config.dataDir = dir.path;
     config.maxConnectionsPerAddress = 0;  // every client comes from loopback
     server::GameServer srv(config);
     ASSERT_TRUE(srv.Start());

@@ -8,6 +8,7 @@
 
 #include "engine/net/MainThreadQueue.h"
 #include "server/GameServer.h"
+#include "support/Harness.h"
 #include "tests/engine/net/NodePeer.h"
 
 using engine::net::DrainUntil;
@@ -21,11 +22,9 @@ protected:
     void SetUp() override {
         peers_ = NodePeer::PeersDir(RA_SOURCE_ASSETS);
         if (auto missing = NodePeer::Missing(peers_); !missing.empty()) GTEST_SKIP() << missing;
-        const std::string dir = std::string(RA_TEST_OUTPUT) + "/server/npm-client";
-        std::filesystem::remove_all(dir);
         server::ServerConfig config;
         config.port = 0;
-        config.dataDir = dir;
+        config.dataDir = dir_.path;  // each test in a folder of its own: ctest runs them side by side
         srv_ = std::make_unique<server::GameServer>(config);
         ASSERT_TRUE(srv_->Start());
         client_ = std::make_unique<NodePeer>(peers_, "client.js",
@@ -54,6 +53,7 @@ protected:
         return Received("sc_init_session");
     }
 
+    testkit::TempDir dir_;  // declared first: it outlives the server and the peer
     std::string peers_;
     std::unique_ptr<server::GameServer> srv_;
     std::unique_ptr<NodePeer> client_;

@@ -8,9 +8,25 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
 namespace testkit {
+
+/// A scene registered for one test only. The scene registry is the process's: a builder left behind (one that
+/// captures the test's locals above all) would run in the tests after it when the binary runs whole.
+class ScopedScene {
+public:
+    ScopedScene(const std::string& name, int buildIndex, engine::SceneManager::Builder builder) : name_(name) {
+        engine::SceneManager::Register(name, buildIndex, std::move(builder));
+    }
+    ~ScopedScene() { engine::SceneManager::Register(name_, -1, nullptr); }  // no builder: unregistered
+    ScopedScene(const ScopedScene&) = delete;
+    ScopedScene& operator=(const ScopedScene&) = delete;
+
+private:
+    std::string name_;
+};
 
 /// A temporary folder removed when the object goes away.
 class TempDir {

@@ -26,8 +26,9 @@ public:
     std::string Text() const { return out_.str(); }
     bool Has(const std::string& needle) const { return Text().find(needle) != std::string::npos; }
     /// How many times `needle` appears in the log.
-    int Count(const std::string& needle) const {
-        std::string t = Text();
+    int Count(const std::string& needle) const { return CountIn(Text(), needle); }
+    /// How many times `needle` appears in `t`.
+    static int CountIn(const std::string& t, const std::string& needle) {
         int n = 0;
         for (size_t at = t.find(needle); at != std::string::npos; at = t.find(needle, at + needle.size())) ++n;
         return n;

@@ -4,9 +4,10 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <charconv>
+#include <limits>
 #include <sstream>
 
+#include "engine/core/Format.h"
 #include "engine/core/Resources.h"
 
 namespace game {
@@ -20,14 +21,12 @@ std::vector<std::string> Split(const std::string& s, char sep) {
     if (!s.empty() && s.back() == sep) out.emplace_back();
     return out;
 }
-/// A decimal integer with an optional sign and surrounding white space.
+/// A decimal integer within int range, through the shared number reader (one optional sign, blanks around).
 bool ParseInt(const std::string& s, int& out) {
-    size_t b = s.find_first_not_of(" \t\r\n"), e = s.find_last_not_of(" \t\r\n");
-    if (b == std::string::npos) return false;
-    std::string t = s.substr(b, e - b + 1);
-    if (!t.empty() && t[0] == '+') t.erase(0, 1);
-    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
-    return ec == std::errc() && p == t.data() + t.size();
+    auto v = engine::Parse::Int(s);
+    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max()) return false;
+    out = int(*v);
+    return true;
 }
 }  // namespace
 

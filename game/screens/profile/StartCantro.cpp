@@ -102,7 +102,15 @@ void StartCantro::ShowAvatar() {
         });
 }
 
-void StartCantro::ExitScene() { engine::SceneManager::UnloadSceneAsync(int(SceneName::StartGame)); }
+void StartCantro::ExitScene() {
+    // Opened alone (the game started on this overlay): closing it goes on to the menu, not to an empty screen.
+    if (engine::SceneManager::sceneCount() <= 1) {
+        spdlog::info("profile overlay closed with nothing under it: going on to the menu");
+        Manager::LoadScene(SceneName::Menu, true);
+        return;
+    }
+    engine::SceneManager::UnloadSceneAsync(int(SceneName::StartGame));
+}
 
 void StartCantro::UpdateNameAfterChange() {
     if (auto* p = uIInforPlayer.get()) p->RefreshName();

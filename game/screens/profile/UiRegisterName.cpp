@@ -45,12 +45,21 @@ void UiRegisterName::Start() {
     Manager::HideWaiting();
 }
 
-void UiRegisterName::SaveName() {
+std::string UiRegisterName::TypedName() const {
+    std::string typed = inputName ? inputName->text() : curName;
+    auto blank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    size_t first = 0, last = typed.size();
+    while (first < last && blank(static_cast<unsigned char>(typed[first]))) ++first;
+    while (last > first && blank(static_cast<unsigned char>(typed[last - 1]))) --last;
+    return typed.substr(first, last - first);
+}
+
+void UiRegisterName::SaveName(const std::string& name) {
     bConfirmed_ = true;
     // The popup is closing: no second confirmation or payment while the animation runs.
     for (auto* b : {btnConfirm.get(), btnChangeName.get()})
         if (b) b->Block(true);
-    curName = inputName ? inputName->text() : curName;
+    curName = name;
     SettingData::SetPlayerName(curName);
     SettingData::SetStartGame(true);
     StartGame::UpdateName(curName);
@@ -59,7 +68,12 @@ void UiRegisterName::SaveName() {
 
 void UiRegisterName::OnClickConfirm() {
     if (bConfirmed_) return;
-    SaveName();
+    std::string name = TypedName();
+    if (name.empty()) {
+        spdlog::info("name: an empty name is refused; the popup stays open");
+        return;
+    }
+    SaveName(name);
 }
 
 void UiRegisterName::ClickChangeName() {
@@ -70,9 +84,18 @@ void UiRegisterName::ClickChangeName() {
         spdlog::warn("change of name: no wallet; the name stays");
         return;
     }
+    std::string name = TypedName();
+    if (name.empty()) {
+        spdlog::info("change of name: an empty name is refused; nothing is paid");
+        return;
+    }
     if (!wallet->CheckCoin(gold_change_name)) return;
-    SaveName();
-    wallet->PurchaseCoin(-gold_change_name);
+    // The name changes only once the coins are taken.
+    if (!wallet->PurchaseCoin(-gold_change_name)) {
+        spdlog::warn("change of name: the payment of {} coins failed; the name stays \"{}\"", gold_change_name, curName);
+        return;
+    }
+    SaveName(name);
 }
 
 void UiRegisterName::Hide() { HideThenRun(this, animPop.get(), &UiRegisterName::callback); }

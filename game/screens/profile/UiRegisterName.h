@@ -32,9 +32,10 @@ public:
 
     /// Opens the popup in register (true) or change mode; `cb` runs once it has closed.
     void Show(std::function<void()> cb, bool reg);
-    /// Saves the typed name for free and closes.
+    /// Saves the typed name for free and closes; an empty or blank name is refused.
     void OnClickConfirm();
-    /// Saves the typed name for 5,000 coins and closes; too few coins: the wallet's popup and nothing else.
+    /// Saves the typed name for 5,000 coins and closes, once the coins are taken; too few coins: the wallet's
+    /// popup and nothing else; a failed payment or a blank name: nothing.
     void ClickChangeName();
     /// Plays the closing; Exit runs when it has ended.
     void Hide();
@@ -42,7 +43,9 @@ public:
     void Start() override;
 
 private:
-    void SaveName();
+    void SaveName(const std::string& name);
+    /// The typed name without blanks at either end; empty when nothing but blanks was typed.
+    std::string TypedName() const;
     /// Set once a name has been confirmed: both buttons stay blocked while the popup closes.
     bool bConfirmed_ = false;
 };

@@ -37,7 +37,15 @@ void SettingCantro::Start() {
     Manager::HideWaiting();
 }
 
-void SettingCantro::ExitSetting() { engine::SceneManager::UnloadSceneAsync(int(SceneName::Setting)); }
+void SettingCantro::ExitSetting() {
+    // Opened alone (the game started on the settings screen): closing it goes on to the menu.
+    if (engine::SceneManager::sceneCount() <= 1) {
+        spdlog::info("settings closed with nothing under them: going on to the menu");
+        Manager::LoadScene(SceneName::Menu, true);
+        return;
+    }
+    engine::SceneManager::UnloadSceneAsync(int(SceneName::Setting));
+}
 
 void SettingCantro::ShowInfo() {
     if (auto* p = uiInfo.get()) p->Show([] {});

@@ -18,10 +18,9 @@ std::unique_ptr<NetManager>& Slot() {
     return one;
 }
 
-void Traffic(const char* colour, const std::string& type, const nlohmann::json& body) {
-    spdlog::warn("<color={}>{}</color>", colour, engine::Format::LocalDateTime());
-    spdlog::warn("<color={}>{}</color>", colour, type);
-    spdlog::warn("<color={}>{}</color>", colour, MaskSecrets(body).dump());
+/// One line per message of the session (the log's own time stamp dates it).
+void Traffic(const char* direction, const std::string& type, const nlohmann::json& body) {
+    spdlog::info("session: {} {} {}", direction, type, MaskSecrets(body).dump());
 }
 
 std::string TimezoneHours() {
@@ -71,14 +70,20 @@ void NetManager::Start(const std::string& address) {
 void NetManager::AttachHandlers() {
     auto* socket = manager.get();
     socket->On("connect", [this, socket](const nlohmann::json&) {
-        spdlog::info("Connected (open: {})", socket->IsOpen());
+        if (offline) {
+            spdlog::info("session: back online after {} failed connection attempts", offlineErrors);
+            offline = false;
+            offlineErrors = 0;
+        } else {
+            spdlog::info("session: connected");
+        }
         socket->RemoveQueryParameter("session");
         socket->SetQueryParameter("session", socket->Id());
         socket->SetQueryParameter("code", std::to_string(AccountManager::Instance().Code()));
         if (!AccountManager::Instance().DeviceId().empty()) SendInitSession();
     });
     socket->On("disconnect", [this](const nlohmann::json& args) {
-        spdlog::info("OnDisconnect");
+        spdlog::info("session: disconnected");
         isSessionStarted = false;
         // The client does not come back by itself after the server closed the session: try again later.
         if (!args.empty() && args[0] == "io server disconnect") {
@@ -86,15 +91,22 @@ void NetManager::AttachHandlers() {
             spdlog::info("session: reconnecting in {:.1f} s", reconnectAt - now);
         }
     });
-    socket->On("connect_error", [](const nlohmann::json&) { spdlog::info("OnError"); });
-    socket->On("error", [](const nlohmann::json&) { spdlog::info("OnError"); });
-    socket->On("reconnect", [](const nlohmann::json&) { spdlog::info("Reconnected"); });
+    // Offline, the client retries every few seconds: the log says so once, and counts the attempts when it ends.
+    auto failed = [this](const nlohmann::json&) {
+        ++offlineErrors;
+        if (offline) return;
+        offline = true;
+        spdlog::warn("session: offline, the game server at {} does not answer; the game plays on and retries", uri);
+    };
+    socket->On("connect_error", failed);
+    socket->On("error", failed);
+    socket->On("reconnect", [](const nlohmann::json&) { spdlog::debug("session: reconnected"); });
     socket->On("reconnecting", [this](const nlohmann::json&) {
-        spdlog::info("Reconnecting");
+        spdlog::debug("session: reconnecting");
         isSessionStarted = false;
     });
-    socket->On("reconnect_attempt", [](const nlohmann::json&) { spdlog::info("ReconnectAttempt"); });
-    socket->On("reconnect_failed", [](const nlohmann::json&) { spdlog::info("ReconnectFailed"); });
+    socket->On("reconnect_attempt", [](const nlohmann::json&) { spdlog::debug("session: reconnect attempt"); });
+    socket->On("reconnect_failed", [](const nlohmann::json&) { spdlog::debug("session: reconnecting failed"); });
 }
 
 void NetManager::LoadEvents() {
@@ -107,7 +119,7 @@ void NetManager::LoadEvents() {
                     spdlog::warn("session: {} with a malformed body ignored", event);
                     return;
                 }
-                Traffic("#779933", fresh->TypeName(), args[0]);
+                Traffic("received", fresh->TypeName(), args[0]);
                 Receive(*fresh);
                 return;
             }
@@ -127,15 +139,15 @@ void NetManager::SendInitSession() {
 
 void NetManager::Send(const std::string& event, const CSMessage& message, bool isImportant) {
     const nlohmann::json body = message.Encode();
-    Traffic("#0092cc", message.TypeName(), body);
+    Traffic("sent", message.TypeName(), body);
     const bool init = event == CoreEvents::CS_INIT_SESSION;
     if (!IsOnline() && !isImportant && !init) {
-        spdlog::warn("<color=#0092cc>PelmarSDK: Not online</color>");
+        spdlog::info("session: not online; {} is not sent", message.TypeName());
         return;
     }
     if (!IsOnline() && !init) {
         if (queueImportantMessage.empty() && !ReadFile()) {
-            spdlog::warn("<color=#0092cc>Send --- Exception: the queue file cannot be read</color>");
+            spdlog::error("session: the queue file {} cannot be read; {} is not kept", QueueFilePath(), message.TypeName());
             return;
         }
         queueImportantMessage.push_back(message.Clone());
@@ -159,7 +171,7 @@ void NetManager::PushQueue() {
     while (!queueImportantMessage.empty() && IsOnline()) {
         auto& front = *queueImportantMessage.front();
         const nlohmann::json body = front.Encode();
-        Traffic("#0092cc", front.TypeName(), body);
+        Traffic("sent", front.TypeName(), body);
         manager->Emit(front.GetEvent(), body);
         queueImportantMessage.pop_front();
         WriteFile();

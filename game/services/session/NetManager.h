@@ -67,6 +67,9 @@ private:
     double resendAt = -1;
     int reconnectStreak = 0;
     double reconnectAt = -1;
+    /// The server did not answer since the last connection; the failed attempts since then.
+    bool offline = false;
+    int offlineErrors = 0;
 };
 
 }  // namespace QVNet

@@ -6,13 +6,16 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/store/StoreDatabase.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/shell/core/BadLogic.h"
+#include "game/shell/scenes/UILoadingCantro.h"
 #include "game/shell/uikit/NotEnoughStaminaPopup.h"
 #include "game/shell/uikit/PopupManager.h"
+#include "game/shell/uikit/WidgetKit.h"
 #include "game/shell/uikit/RoAnim.h"
 #include "game/shell/uikit/UIToast.h"
 
@@ -53,6 +56,12 @@ void Manager::BuildOverlay() {
                                             engine::Color::White());
         label->rectTransform()->SetSize({600, 60}).SetPosition({0, -80});
         label->raycastTarget = false;
+        // A way out when a screen is long in coming: a close button, usable after five real seconds.
+        auto* close = WidgetKit::Button("BtnCloseWaiting", blocker->transform(), "CLOSE", "ui/ButtonOrange", {0, -200},
+                                        {280, 96}, 40);
+        auto* panel = blocker->gameObject()->AddComponent<UILoadingCantro>();
+        panel->btn = close;
+        close->Register([] { HideWaiting(); });
         waiting = blocker->gameObject();
     }
     waiting->SetActive(bWaiting);
@@ -90,6 +99,9 @@ Manager* Manager::Instance() {
 
 void Manager::LoadScene(SceneName scene, bool preload) {
     const char* name = Name(scene);
+    // A full scene change: what was saved so far goes to disk (on the store's committer, this frame does not wait).
+    if (auto* w = engine::World::Current())
+        if (auto* db = w->FindSystem<engine::StoreDatabase>()) db->Flush(false);
     if (preload && engine::SceneManager::IsRegistered("Preload")) {
         CacheScene::indexScene = int(scene);
         engine::SceneManager::LoadScene(int(SceneName::Preload));

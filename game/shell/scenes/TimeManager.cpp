@@ -6,7 +6,9 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/store/Settings.h"
 #include "game/shell/saved/GameData.h"
 
 namespace game {
@@ -61,15 +63,59 @@ int TimeManager::DayKey(year_month_day date) {
 
 std::string TimeManager::System_getCurrentTimeNow() { return engine::Format::LocalTimeOfDay(); }
 
-long TimeManager::getCurrentDateNow() {
+year_month_day TimeManager::CurrentDate() {
+    if (TimeIsReady)
+        if (auto web = TextToDateTime(_currentDate)) return *web;
     _currentDate = TimeSystem();
-    return DayToInt(Today());
+    return Today();
 }
 
-int TimeManager::getCurrentDateNowInt() {
-    _currentDate = TimeSystem();
-    return DayKey(Today());
+long TimeManager::getCurrentDateNow() { return DayToInt(CurrentDate()); }
+
+int TimeManager::getCurrentDateNowInt() { return DayKey(CurrentDate()); }
+
+bool TimeManager::TakeWebTime(const std::string& body) {
+    size_t slash = body.find('/');
+    std::string date = slash == std::string::npos ? body : body.substr(0, slash);
+    std::string time = slash == std::string::npos ? std::string() : body.substr(slash + 1);
+    while (!time.empty() && (time.back() == '\n' || time.back() == '\r' || time.back() == ' ')) time.pop_back();
+    // The time of day: hours, minutes and seconds joined by ":", each a small number.
+    int fields = 0;
+    bool timeOk = !time.empty() && time.size() <= 8;
+    for (size_t at = 0; timeOk && at <= time.size(); ++fields) {
+        size_t colon = time.find(':', at);
+        if (colon == std::string::npos) colon = time.size();
+        auto n = engine::Parse::Int(std::string_view(time).substr(at, colon - at));
+        timeOk = n && *n >= 0 && *n < 60 && (fields > 0 || *n < 24);
+        at = colon + 1;
+    }
+    timeOk = timeOk && fields == 3;
+    if (slash == std::string::npos || !TextToDateTime(date) || !timeOk) {
+        TimeIsReady = false;
+        spdlog::warn("web time: the answer of {} is not \"month-day-year/hour:minute:second\" ({} bytes); the device "
+                     "clock is used",
+                     _url, body.size());
+        return false;
+    }
+    _timeData = body;
+    _currentDate = date;
+    _currentTime = time;
+    TimeIsReady = true;
+    spdlog::info("web time: date {}, time {}", _currentDate, _currentTime);
+    return true;
 }
+
+void TimeManager::OnWebTime(const engine::net::HttpResult& result) {
+    if (!result.Ok()) {
+        TimeIsReady = false;
+        spdlog::info("web time: no answer from {} ({}); the device clock is used", _url, result.error);
+        return;
+    }
+    TakeWebTime(result.Text());
+}
+
+TimeManager::TimeManager() = default;
+TimeManager::~TimeManager() = default;
 
 std::optional<year_month_day> TimeManager::StoredDay() {
     if (PlayerPrefs::HasKey(kStartDayKey)) {
@@ -134,7 +180,26 @@ void TimeManager::VipSurvival() {
     SetSurvivalPlays(MaxCountPlaySurvaival(tier) - 3, 3);
 }
 
-void TimeManager::Start() { spdlog::info("day keeper ready ({}; no web time service in this build)", TimeSystem()); }
+void TimeManager::Start() {
+    spdlog::info("day keeper ready ({})", TimeSystem());
+    _url = engine::Settings::GetString(kUrlSetting);
+    if (_url.empty()) {
+        spdlog::info("web time: no address in the setting \"{}\"; the device clock is used", kUrlSetting);
+        return;
+    }
+    engine::net::HttpRequest request;
+    request.url = _url;
+    request.timeoutSeconds = 10;
+    request.connectTimeoutSeconds = 5;
+    request.maxBytes = 256;  // a date and a time
+    request.maxRedirects = 0;
+    web_ = std::make_unique<engine::net::HttpClient>();
+    engine::Ref<TimeManager> self(this);
+    // The client goes with this keeper: the answer never reaches a keeper that is gone.
+    web_->Get(std::move(request), [self](const engine::net::HttpResult& result) {
+        if (auto* keeper = self.get()) keeper->OnWebTime(result);
+    });
+}
 
 void TimeManager::OnDestroy() {
     if (instance_.get() == this) instance_.reset();

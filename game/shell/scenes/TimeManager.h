@@ -3,10 +3,16 @@
 #pragma once
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
+
+namespace engine::net {
+class HttpClient;
+struct HttpResult;
+}  // namespace engine::net
 
 namespace game {
 
@@ -34,9 +40,16 @@ public:
     int CountDay = 0;
     /// No new day was found when this keeper was created.
     bool bSameDay = false;
-    /// A web date was received (no web time service in this build: stays false).
+    /// Setting that holds the address of the web time service.
+    static constexpr const char* kUrlSetting = "time.url";
+    /// Address of the web time service (the setting; empty: the device clock only).
+    std::string _url;
+    /// The last body received from the service.
+    std::string _timeData;
+    /// The date (month-day-year) and the time of day of that body.
+    std::string _currentDate, _currentTime;
+    /// A body was received and split; until then, and after a failed or bad answer, the device clock serves.
     bool TimeIsReady = false;
-    std::string _currentDate;
 
     /// The device's local date as month-day-year without zero padding ("1-5-2019").
     static std::string TimeSystem();
@@ -52,6 +65,10 @@ public:
     long getCurrentDateNow();
     /// Day key of the current date (see DayKey).
     int getCurrentDateNowInt();
+    /// The web service's time of day (empty until it answered).
+    std::string Internet_GetCurrentTimeNow() const { return _currentTime; }
+    /// Takes a body of the web time service: date, "/", time of day; false (and the device clock) when it is not one.
+    bool TakeWebTime(const std::string& body);
 
     /// The rollover check: on the first check of a new calendar day, the daily resets.
     void CheckSameDay();
@@ -61,8 +78,15 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    TimeManager();
+    ~TimeManager() override;
 
 private:
+    void OnWebTime(const engine::net::HttpResult& result);
+    /// The date the day numbers use: the web date when one came, else the device's.
+    std::chrono::year_month_day CurrentDate();
+    /// The one web request of this keeper (cancelled with it).
+    std::unique_ptr<engine::net::HttpClient> web_;
     static std::chrono::year_month_day Today();
     /// The last recorded day: the day key, else (once, for older saves) the month-day-year text.
     static std::optional<std::chrono::year_month_day> StoredDay();

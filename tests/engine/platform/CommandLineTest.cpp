@@ -46,3 +46,29 @@ TEST(CommandLine, UnusableAssetFoldersAndScreenshotNamesExitWithTwoAndSayWhy) {
     }
     EXPECT_FALSE(std::filesystem::exists(tmp.path + "/a"));
 }
+
+TEST(CommandLine, FrameCountsBeyondTheRangeOfAFrameCounterAreRefused) {
+    struct Case {
+        const char* value;
+        int frames;  // -2: refused with exit 2
+    } cases[] = {
+        {"9999999999", -2}, {"2147483648", -2}, {"-1", -2}, {"+-5", -2}, {"12x", -2},
+        {"2147483647", 2147483647}, {"0", 0}, {" 60 ", 60},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::string flag = "--frames", value = c.value;
+        std::vector<char*> argv{const_cast<char*>("ragdoll-arena"), flag.data(), value.data()};
+        std::string message;
+        int code = -1;
+        auto options = App::ParseArgs(int(argv.size()), argv.data(), message, code);
+        if (c.frames == -2) {
+            EXPECT_FALSE(options);
+            EXPECT_EQ(code, 2);
+            EXPECT_NE(message.find("--frames"), std::string::npos) << message;
+        } else {
+            ASSERT_TRUE(options) << message;
+            EXPECT_EQ(options->frames, c.frames);
+        }
+    }
+}

@@ -180,8 +180,10 @@ TEST_F(SecurePrefsTest, AKeyThatCannotBeReadIsNeverReplacedAndItsValuesAreLeftAl
             storetest::LogCapture log;
             testkit::Harness h(Config());
             EXPECT_EQ(SecurePrefs::GetInt("COIN", -1), -1);
-            EXPECT_FALSE(SecurePrefs::SetInt("COIN", 1));  // nothing is written this session
+            EXPECT_TRUE(SecurePrefs::SetInt("COIN", 1));  // kept in memory for this run only
+            EXPECT_EQ(SecurePrefs::GetInt("COIN", -1), 1);
             SecurePrefs::DeleteAll();
+            EXPECT_EQ(SecurePrefs::GetInt("COIN", -1), -1);
             EXPECT_TRUE(log.Has("store key file")) << log.Text();
             EXPECT_TRUE(log.Has("not saved")) << log.Text();
         }
@@ -210,4 +212,100 @@ TEST_F(SecurePrefsTest, KeyFileWithLooseModeIsTightened) {
     struct stat st {};
     ASSERT_EQ(stat(KeyFile().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(SecurePrefsTest, WithoutAUsableKeyValuesWrittenLiveInMemoryForTheRun) {
+    struct Case {
+        const char* what;
+        std::function<std::string()> profile;  // the --data-dir of the run
+    } cases[] = {
+        {"a data folder that is a file",
+         [&] {
+             storetest::WriteFile(profile.path + "/plain", "x");
+             return profile.path + "/plain";
+         }},
+        {"a garbage key in a new folder",
+         [&] {
+             std::filesystem::create_directory(profile.path + "/fresh");
+             storetest::WriteFile(profile.path + "/fresh/" + StoreKey::kFileName, "garbage");
+             return profile.path + "/fresh";
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::WorldConfig cfg;
+        cfg.dataDir = c.profile();
+        {
+            storetest::LogCapture log;
+            testkit::Harness h(cfg);
+            EXPECT_EQ(SecurePrefs::GetInt("LevelPlay", 1), 1);
+            EXPECT_TRUE(SecurePrefs::SetInt("LevelPlay", 7));
+            EXPECT_TRUE(SecurePrefs::SetString("name", "Neo"));
+            EXPECT_EQ(SecurePrefs::GetInt("LevelPlay", 1), 7);  // two requests in a row read the same
+            EXPECT_EQ(SecurePrefs::GetInt("LevelPlay", 1), 7);
+            EXPECT_TRUE(SecurePrefs::HasKey("name"));
+            SecurePrefs::DeleteKey("name");
+            EXPECT_FALSE(SecurePrefs::HasKey("name"));
+            EXPECT_TRUE(log.Has("live in memory")) << log.Text();
+        }
+        testkit::Harness h(cfg);  // the next run starts from the defaults again
+        EXPECT_EQ(SecurePrefs::GetInt("LevelPlay", 1), 1);
+    }
+}
+
+TEST_F(SecurePrefsTest, ValuesOfADeletedKeyAreKeptAsideAndComeBackWithTheKey) {
+    {
+        testkit::Harness h(Config());
+        SecurePrefs::SetInt("COIN", 12500);
+        SecurePrefs::SetString("LevelPlay", "14");
+    }
+    const std::string oldKey = storetest::ReadFile(KeyFile());
+    std::filesystem::remove(KeyFile());
+    std::string aside;
+    {
+        storetest::LogCapture log;
+        testkit::Harness h(Config());
+        EXPECT_EQ(SecurePrefs::GetInt("COIN", -1), -1);
+        SecurePrefs::SetInt("COIN", 300);  // the new start is signed with the new key
+        auto files = storetest::FilesStartingWith(profile.path, "secure-values.unverified-");
+        ASSERT_EQ(files.size(), 1u);
+        aside = files[0];
+        EXPECT_TRUE(log.Has(aside)) << "the log names the file";
+        EXPECT_TRUE(log.Has("To restore them")) << log.Text();
+        EXPECT_EQ(log.Text().find(oldKey.substr(0, 64)), std::string::npos);
+        struct stat st {};
+        ASSERT_EQ(stat(aside.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+    {
+        testkit::Harness h(Config());  // the new key: the kept file stays as it is
+        EXPECT_EQ(SecurePrefs::GetInt("COIN"), 300);
+        EXPECT_TRUE(std::filesystem::exists(aside));
+    }
+    storetest::WriteFile(KeyFile(), oldKey);  // the player puts the old key back
+    chmod(KeyFile().c_str(), 0600);
+    {
+        testkit::Harness h(Config());
+        EXPECT_EQ(SecurePrefs::GetInt("COIN"), 12500);
+        EXPECT_EQ(SecurePrefs::GetString("LevelPlay"), "14");
+        EXPECT_FALSE(std::filesystem::exists(aside));  // read back once
+    }
+    {
+        testkit::Harness h(Config());
+        SecurePrefs::SetInt("COIN", 12600);
+    }
+    testkit::Harness again(Config());
+    EXPECT_EQ(SecurePrefs::GetInt("COIN"), 12600) << "a restored file is not read a second time";
+}
+
+TEST_F(SecurePrefsTest, ARowTheKeyCannotCheckIsKeptAsideBeforeAWriteReplacesIt) {
+    testkit::Harness h(Config());
+    SecurePrefs::SetInt("gems", 50);
+    storetest::RawDb raw(profile.path);
+    ASSERT_TRUE(raw.Exec("UPDATE secure_prefs SET value = '999' WHERE key = 'gems'")) << raw.error;
+    SecurePrefs::SetInt("gems", 51);
+    EXPECT_EQ(SecurePrefs::GetInt("gems"), 51);
+    auto files = storetest::FilesStartingWith(profile.path, "secure-values.unverified-");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_NE(storetest::ReadFile(files[0]).find("\"999\""), std::string::npos);
 }

@@ -117,7 +117,7 @@ TEST(NotEnoughPopup, TheVideoPaysExactlyTheShortfallOnceWatched) {
 TEST(NotEnoughPopup, EveryShortageOpensItsOwnPopupAndYesOpensTheShop) {
     Shop shop;
     int shopOpened = 0;
-    engine::SceneManager::Register("InApp", 3, [&] { ++shopOpened; });
+    testkit::ScopedScene inApp("InApp", 3, [&] { ++shopOpened; });
     CoinManager::Instance()->CheckGem(10);
     CoinManager::Instance()->CheckGem(20);
     shop.s.h.Step();

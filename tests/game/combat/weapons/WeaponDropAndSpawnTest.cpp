@@ -40,9 +40,13 @@ TEST(WeaponDropTable, RowsByModeAndMapWithOutsideValuesClamped) {
 TEST(WeaponDropTable, BadOrMissingFieldsAreNamedAndReadAsOne) {
     testkit::LogCapture log;
     WeaponDrop table;
-    table.Parse("a\t2\tx\t+3\nb\t-1\t4\n", "WeaponConfig/Bad");
+    table.Parse("a\t2\tx\t+3\nb\t-1\t4\nc\t+-5\t-+5\t 7 \nd\t99999999999\t--2\t++2\n", "WeaponConfig/Bad");
     EXPECT_EQ(table.GetRatio(1, 1), (std::array<int, 3>{2, 1, 3}));
     EXPECT_EQ(table.GetRatio(1, 2), (std::array<int, 3>{-1, 4, 1}));
+    EXPECT_EQ(table.GetRatio(1, 3), (std::array<int, 3>{1, 1, 7})) << "doubled signs are refused, not read as -5";
+    EXPECT_EQ(table.GetRatio(1, 4), (std::array<int, 3>{1, 1, 1})) << "out of range and doubled signs";
+    EXPECT_NE(log.Text().find("WeaponConfig/Bad: line 3 field 1"), std::string::npos);
+    EXPECT_NE(log.Text().find("WeaponConfig/Bad: line 4 field 1"), std::string::npos);
     EXPECT_EQ(table.GetRatio(2, 1), (std::array<int, 3>{1, 1, 1}));  // beyond the text
     EXPECT_NE(log.Text().find("WeaponConfig/Bad: line 1 field 2"), std::string::npos);
     EXPECT_NE(log.Text().find("WeaponConfig/Bad: line 2 field 3"), std::string::npos);

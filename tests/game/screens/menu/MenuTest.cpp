@@ -92,7 +92,7 @@ TEST(Menu, ScreensNotInThisBuildLeaveNoWaitingOverlayAndSettingsOpenOnTop) {
 TEST(Menu, ResultScreenJumpsRunHalfASecondOfGameTimeAfterTheMenuStarts) {
     ShellGame g;
     int upgrades = 0;
-    engine::SceneManager::Register("Upgrade", -1, [&] { ++upgrades; });
+    testkit::ScopedScene upgrade("Upgrade", -1, [&] { ++upgrades; });
     TutorialData::SetbCompleteFight(true);
     BadLogic::bUpgrade = true;
     BadLogic::bSurvivalReady = true;  // both set: only the upgrade jump runs

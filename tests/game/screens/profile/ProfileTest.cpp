@@ -137,3 +137,30 @@ TEST_F(Profile, TheAvatarGridListsOwnedHeroesFirstAndOnlyThoseReact) {
     EXPECT_FALSE(grid->buttons[8]->tFocus->activeSelf());
     EXPECT_TRUE(grid->buttons[1]->tFocus->activeSelf());
 }
+
+TEST_F(Profile, ABlankNameIsRefusedAndANameIsChangedOnlyOncePaid) {
+    SettingData::SetPlayerName("Neo");
+    auto* wallet = CoinManager::Instance();
+    wallet->PurchaseCoin(6000 - wallet->coin());
+    OpenFromBadge();
+    g.Click(ShellGame::Find("BtnChangeName"));
+    g.s.h.AdvanceSeconds(0.5);
+    auto* popup = NamePopup();
+    ASSERT_TRUE(popup && popup->gameObject()->activeInHierarchy());
+    for (const char* blank : {"", "   ", " \t "}) {
+        SCOPED_TRACE(std::string("\"") + blank + "\"");
+        Type(blank);
+        g.Click(popup->btnChangeName->gameObject());
+        popup->OnClickConfirm();
+        g.s.h.Step();
+        EXPECT_EQ(SettingData::PlayerName(), "Neo");
+        EXPECT_EQ(wallet->coin(), 6000) << "nothing is paid for a blank name";
+        EXPECT_TRUE(popup->gameObject()->activeSelf());
+    }
+    // Blanks around a name are dropped; the real wallet takes the coins, then the name changes.
+    Type("  Trinity ");
+    g.Click(popup->btnChangeName->gameObject());
+    g.s.h.Step();
+    EXPECT_EQ(SettingData::PlayerName(), "Trinity");
+    EXPECT_EQ(wallet->coin(), 1000);
+}

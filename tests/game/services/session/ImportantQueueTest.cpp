@@ -21,7 +21,8 @@ TEST_F(ImportantQueue, ImportantMessagesWaitOrdinaryOnesAreDropped) {
     LogManager::LogAds("ad-1", AdsType::RewardedVideo, "id", "source", "name", "revival_", 3);
     LogManager::LogLevel(3, LevelDifficulty::Easy, 61, PassLevelStatus::Pass, "Level_3");
     LogManager::UpdateLogAds("ad-1", AdsStatus::Success);
-    EXPECT_EQ(log.Count("<color=#0092cc>PelmarSDK: Not online</color>"), 1);
+    EXPECT_EQ(log.Count("session: not online; "), 1);
+    EXPECT_EQ(log.Count("<color"), 0) << "no colour tags in the log";
     EXPECT_EQ(QueuedEvents(), (std::vector<std::string>{"cs_ad_log", "cs_update_ad_log"}));
     const auto file = sessiontest::QueueFile();
     EXPECT_EQ(file[0]["message"]["type"], "RewardedVideo");

@@ -2,13 +2,22 @@
 // set back, the ordered day key and the migration from the month-day-year text of older saves.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/shell/saved/GameData.h"
 #include "game/shell/scenes/TimeManager.h"
+#include "engine/store/Settings.h"
 #include "support/GameHarness.h"
+#include "support/LogCapture.h"
+#include "tests/engine/net/LoopbackHttpServer.h"
 
 using namespace game;
 using namespace std::chrono;
@@ -115,4 +124,87 @@ TEST_F(DayKeeper, DayKeysAreOrderedAndUnambiguous) {
     today = 2019y / May / 1;
     EXPECT_EQ(TimeManager::TimeSystem(), "5-1-2019");
     EXPECT_EQ(TimeManager::DayToInt(2019y / January / 1) - TimeManager::DayToInt(2018y / December / 31), 1);
+}
+
+namespace {
+/// A day keeper that asks the web time service at `url` (the setting), run until it has its answer.
+struct WebDayKeeper : DayKeeper {
+    testkit::LogCapture log;
+    TimeManager* Ask(const std::string& url) {
+        std::ofstream(h.world().Config().dataDir + "/settings.json") << nlohmann::json{{"time", {{"url", url}}}}.dump();
+        engine::Settings::Reload();
+        auto* keeper = engine::GameObject::Create("TimeManager")->AddComponent<TimeManager>();
+        const int answersBefore = log.Count("web time: ");
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (log.Count("web time: ") == answersBefore && std::chrono::steady_clock::now() < until) {
+            h.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return keeper;
+    }
+};
+}  // namespace
+
+TEST(DayKeeperWebTime, ABodyIsADateASlashAndATimeOfDay) {
+    testkit::GameHarness h;
+    auto* keeper = engine::GameObject::Create("TimeManager")->AddComponent<TimeManager>();
+    struct Case {
+        const char* body;
+        bool ok;
+    } cases[] = {
+        {"6-3-2019/10:4:2", true},  {"12-31-2018/23:59:59\r\n", true}, {"6-3-2019", false},
+        {"6-3-2019/", false},       {"13-3-2019/10:4:2", false},       {"6-3-2019/24:0:0", false},
+        {"6-3-2019/10:4", false},   {"<html>down</html>", false},      {"", false},
+        {"6-3-2019/10:+-4:2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(keeper->TakeWebTime(c.body), c.ok);
+        EXPECT_EQ(keeper->TimeIsReady, c.ok);
+    }
+    keeper->TakeWebTime("6-3-2019/10:4:2");
+    EXPECT_EQ(keeper->_currentDate, "6-3-2019");
+    EXPECT_EQ(keeper->Internet_GetCurrentTimeNow(), "10:4:2");
+    EXPECT_EQ(keeper->getCurrentDateNowInt(), 20190603);
+}
+
+TEST_F(WebDayKeeper, TheWebDateServesWhenItCameAndTheDeviceClockOtherwise) {
+    testkit::LoopbackHttpServer server([](const std::string& target) {
+        if (target == "/time") return testkit::LoopbackHttpServer::Answer{testkit::LoopbackHttpServer::Reply(200, "6-3-2019/10:4:2")};
+        if (target == "/garbage") return testkit::LoopbackHttpServer::Answer{testkit::LoopbackHttpServer::Reply(200, "no date here")};
+        return testkit::LoopbackHttpServer::Answer{testkit::LoopbackHttpServer::Reply(404, "")};
+    });
+    // Two keepers in a row on the one server: each asks once.
+    for (int visit = 0; visit < 2; ++visit) {
+        auto* keeper = Ask(server.Url("/time"));
+        EXPECT_TRUE(keeper->TimeIsReady);
+        EXPECT_EQ(keeper->Internet_GetCurrentTimeNow(), "10:4:2");
+        EXPECT_EQ(keeper->getCurrentDateNowInt(), 20190603);
+        EXPECT_EQ(keeper->getCurrentDateNow(), TimeManager::DayToInt(2019y / June / 3));
+        EXPECT_EQ(GameData::DayCount(), 1) << "the rollover itself keeps to the device clock";
+        engine::Destroy(keeper->gameObject());
+        h.Step();
+    }
+    EXPECT_EQ(server.Targets().size(), 2u);
+
+    // A closed port (offline), an error status and a body that is no date: the device clock.
+    int closed = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(closed, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(closed, reinterpret_cast<sockaddr*>(&addr), &len);
+    const std::string offline = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/time";
+    close(closed);
+    for (const std::string& url : {offline, server.Url("/missing"), server.Url("/garbage")}) {
+        SCOPED_TRACE(url);
+        auto* keeper = Ask(url);
+        EXPECT_FALSE(keeper->TimeIsReady);
+        EXPECT_TRUE(log.Has("the device clock is used")) << log.Text();
+        EXPECT_EQ(keeper->getCurrentDateNowInt(), 20190501);
+        EXPECT_EQ(keeper->_currentDate, "5-1-2019");
+        engine::Destroy(keeper->gameObject());
+        h.Step();
+    }
 }

@@ -12,6 +12,7 @@
 #include "game/shell/saved/TutorialData.h"
 #include "game/shell/scenes/Manager.h"
 #include "game/shell/scenes/SplashControl.h"
+#include "game/shell/scenes/UILoadingCantro.h"
 #include "game/shell/uikit/PopupManager.h"
 #include "support/LogCapture.h"
 #include "support/ShellGame.h"
@@ -199,4 +200,37 @@ TEST(Startup, ThroughTheAdsFacadeTheNextSceneOpensOnceTheInterstitialIsDone) {
     EXPECT_EQ(ShellGame::Active(), "Preload");
     EXPECT_TRUE(g.RunUntilActive("Menu", PreloadManager::kChooseDelay + PreloadManager::kAdTimeout));
     EXPECT_FALSE(CacheScene::bShowAds);
+}
+
+TEST(Startup, TheWaitingOverlaysCloseButtonWaitsFiveRealSecondsAtEveryShowing) {
+    ShellGame g;
+    g.LaunchToMenu();
+    g.s.h.AdvanceSeconds(20);  // shown long after the game started
+    struct Case {
+        float timeScale;
+    } cases[] = {{1}, {0}, {2.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timeScale);
+        engine::Time::timeScale = c.timeScale;
+        Manager::HideWaiting();
+        g.s.h.Step();
+        Manager::ShowWaiting();
+        g.s.h.Step();
+        auto* panel = engine::FindObjectOfType<UILoadingCantro>();
+        ASSERT_TRUE(panel);
+        auto* close = ShellGame::Find("BtnCloseWaiting");
+        ASSERT_TRUE(close && close->activeInHierarchy());
+        g.s.h.AdvanceSeconds(4.8);
+        EXPECT_FALSE(panel->btn->btn->interactable) << "real seconds count, not game seconds";
+        g.Click(close);
+        EXPECT_TRUE(Manager::IsWaiting()) << "the blocked button does nothing";
+        g.s.h.AdvanceSeconds(0.4);
+        EXPECT_TRUE(panel->btn->btn->interactable);
+        g.s.h.AdvanceSeconds(3);
+        EXPECT_TRUE(panel->btn->btn->interactable) << "and stays so";
+        g.Click(close);
+        EXPECT_FALSE(Manager::IsWaiting());
+        EXPECT_FALSE(panel->gameObject()->activeSelf());
+    }
+    engine::Time::timeScale = 1;
 }
