@@ -278,7 +278,7 @@ void SetupGame(engine::World&) {
     PlayerLevelManager::Create();
     // The game-server session: connects in the background; without a server the game plays on offline.
     QVNet::NetMonobehavior::Instance();
-    ::PelmarSDK::AttributionManager::Instance();
+    PelmarSDK::AttributionManager::Instance();
     // The remote configuration follows every fetch of the remote settings; the first is asked for now, so
     // that the loading scene knows of a newer version before it chooses the menu.
     auto* remote = engine::GameObject::Create("MrkRemote");
