@@ -127,7 +127,9 @@ TEST(AdVideoRun, WatchedAndSkippedDoubleCoinVideos) {
         for (const auto& [body, status] : run.ads)
             if (body.value("type", "") == "Interstitial") {
                 interstitial = true;
-                EXPECT_EQ(body.value("adWhere", ""), "win_next");
+                // After a win the bot goes on to the next level, or to the menu once it can buy a hero.
+                const std::string where = body.value("adWhere", "");
+                EXPECT_TRUE(where == "win_next" || where == "win_tomenu") << where;
                 EXPECT_EQ(status, "Success");
             }
         EXPECT_TRUE(interstitial);

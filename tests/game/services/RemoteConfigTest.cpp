@@ -2,6 +2,8 @@
 // scene's update popup, and the rate-us popup with its stars, its analytics event and the store page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -250,7 +252,10 @@ TEST(RemoteConfig, SettingsRatingButtonOpensTheRateUsPopup) {
     EXPECT_EQ(popup->starRate, 5);
     g.Click(shelltest::ShellGame::Find("BtnConfirm"));
     g.s.h.AdvanceSeconds(1);
-    EXPECT_EQ(AnalyticsNames(), std::vector<std::string>{"user_rate_5"});
+    // The game's own start may post events of its own (the first hero's unlock); the popup posts one.
+    auto names = AnalyticsNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "user_rate_5"), 1);
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("user_rate", 0) == 0; }), 1);
     EXPECT_EQ(StorePagesOpened(), before + 1);
     EXPECT_FALSE(engine::FindObjectOfType<UIRateUS>());
     EXPECT_TRUE(GameData::RateUSNow());
