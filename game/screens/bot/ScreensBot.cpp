@@ -9,6 +9,7 @@
 #include "game/economy/AchievementConfig.h"
 #include "game/economy/CoinManager.h"
 #include "game/screens/achievements/Achievement.h"
+#include "game/screens/menu/MenuUI.h"
 #include "game/screens/shop/Shop.h"
 #include "game/shell/core/GameTypes.h"
 #include "game/shell/saved/AchievementData.h"
@@ -94,9 +95,20 @@ void ScreensBot::Awake() {
 
 void ScreensBot::Start() { StartCoroutine(Round()); }
 
+bool ScreensBot::MenuIsFree() {
+    auto* menu = engine::FindObjectOfType<MenuUI>();
+    return !Manager::IsWaiting() && engine::SceneManager::sceneCount() == 1 && (!menu || menu->botHolds == 0);
+}
+
 engine::Routine ScreensBot::Round() {
-    co_await engine::WaitForSecondsRealtime{0.5f};
+    co_await engine::WaitForSecondsRealtime{1.0f};
     for (size_t i = 0; i < errands.size(); ++i) {
+        // The menu's other visits (the VIP screen, the hero screen) go first: one screen at a time, as a player.
+        for (int look = 0; look < 120 && !MenuIsFree(); ++look) co_await engine::WaitForSecondsRealtime{0.25f};
+        if (!MenuIsFree()) {
+            spdlog::info("bot: the menu stays busy; the {} screen is left for another time", errands[i].name);
+            continue;
+        }
         if (!errands[i].due || !errands[i].due()) continue;
         spdlog::info("bot: visits the {} screen", errands[i].name);
         co_await errands[i].play(*this);

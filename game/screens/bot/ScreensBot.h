@@ -21,7 +21,7 @@ public:
     };
 
     /// Coins the bot keeps for heroes and upgrades; it shops only with what lies above.
-    static constexpr int kCoinReserve = 1500;
+    static constexpr int kCoinReserve = 300;
 
     /// The live bot, or null; the level picker waits while it is busy.
     static ScreensBot* Instance() { return instance_.get(); }
@@ -38,6 +38,8 @@ public:
     static bool Press(const std::string& name);
 
 private:
+    /// No other screen, cover or bot visit is on the menu.
+    static bool MenuIsFree();
     engine::Routine Round();
     bool done_ = false;
     static inline engine::Ref<ScreensBot> instance_;
