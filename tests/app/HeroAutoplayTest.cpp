@@ -1,6 +1,7 @@
 // The whole game, headless, with the bot on a fresh profile: it wins levels until the coins cover a coin hero,
 // goes to the menu, opens the hero screen, buys the hero, raises its attack on the upgrade screen, and the next
-// fight's hero is that hero with that attack level.
+// fight's hero is that hero with that attack level. On the same visits it claims the achievements it has earned
+// and buys an item in the shop, and the profile keeps both.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,8 +9,10 @@
 
 #include "app/GameSetup.h"
 #include "engine/platform/App.h"
+#include "engine/store/PlayerPrefs.h"
 #include "game/fighters/control/AutoPlay.h"
-#include "support/Harness.h"
+#include "game/shell/saved/GameData.h"
+#include "support/GameHarness.h"
 
 TEST(HeroAutoplay, AFreshProfileBuysACoinHeroUpgradesItAndFightsWithIt) {
     testkit::TempDir dir;
@@ -38,4 +41,16 @@ TEST(HeroAutoplay, AFreshProfileBuysACoinHeroUpgradesItAndFightsWithIt) {
     const std::string line = log.substr(fought, log.find('\n', fought) - fought);
     EXPECT_NE(line.find("ATK 25 (lv 1)"), std::string::npos) << line;  // the attack level bought
     EXPECT_NE(line.find("DEF 4 (lv 0)"), std::string::npos) << line;
+
+    // The achievements the first levels earned were claimed, and a health item was bought in the shop.
+    const auto claimed = log.find("achievement Collector level 1 claimed: +10 gems");
+    EXPECT_NE(claimed, std::string::npos) << tail();
+    const auto shopped = log.find("shop: bought one Health item, 2 now");
+    EXPECT_NE(shopped, std::string::npos) << tail();
+    engine::WorldConfig cfg;
+    cfg.dataDir = dir.path;
+    testkit::GameHarness saved(cfg);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("AchievementData_GetClaimAchievementUnlockHero_0", 0), 1);
+    EXPECT_GE(engine::PlayerPrefs::GetInt("AchievementData_CurrnetLevel_UnlockHero", 0), 1);
+    EXPECT_GE(game::GameData::GetItemCount(game::ItemType::Health), 2);
 }

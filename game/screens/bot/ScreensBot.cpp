@@ -53,20 +53,30 @@ engine::Routine VisitAchievements(ScreensBot&) {
     co_await engine::WaitForSecondsRealtime{kSettle};
 }
 
-bool ShopDue() {
-    auto* wallet = CoinManager::Instance();
-    return wallet && wallet->coin() >= ScreensBot::kCoinReserve + wallet->priceBoot &&
-           GameData::GetItemCount(ItemType::Health) < 3;
-}
+bool ShopDue() { return CoinManager::Instance() && GameData::GetItemCount(ItemType::Health) < 3; }
 
 engine::Routine VisitShop(ScreensBot&) {
     if (!Manager::OpenOnTop(SceneName::InApp, true)) co_return;
     co_await engine::WaitForSecondsRealtime{kSettle};
     for (auto* cell : engine::FindObjectsOfType<BuyBoot>()) {
-        if (cell->bootType != ItemType::Health || !cell->btnCoin) continue;
-        spdlog::info("bot: buys a {} item in the shop", Name(cell->bootType));
-        engine::ScriptedUI::Click(cell->btnCoin.get());
+        if (cell->bootType != ItemType::Health || !cell->btnCoin || !cell->btnVideo) continue;
+        engine::Ref<BuyBoot> health(cell);
+        auto* wallet = CoinManager::Instance();
+        // Coins when they are left over after the heroes, a rewarded video otherwise.
+        const bool coins = wallet && wallet->coin() >= ScreensBot::kCoinReserve + cell->price;
+        const int before = GameData::GetItemCount(ItemType::Health);
+        spdlog::info("bot: buys a {} item in the shop with {}", Name(cell->bootType), coins ? "coins" : "a video");
+        if (!coins) {
+            // The cell's video button is released once a video has loaded.
+            for (int look = 0; look < 40 && health && health->btnVideo && health->btnVideo->bBlock; ++look)
+                co_await engine::WaitForSecondsRealtime{0.25f};
+            if (!health || !health->btnVideo) break;
+        }
+        engine::ScriptedUI::Click(coins ? health->btnCoin.get() : health->btnVideo.get());
+        for (int look = 0; look < 60 && GameData::GetItemCount(ItemType::Health) == before; ++look)
+            co_await engine::WaitForSecondsRealtime{0.25f};
         co_await engine::WaitForSecondsRealtime{0.8f};
+        break;
     }
     ScreensBot::Press("BtnExit");
     co_await engine::WaitForSecondsRealtime{kSettle};
