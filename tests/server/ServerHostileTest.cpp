@@ -117,6 +117,7 @@ TEST(GameServerHostile, FloodsAndOversizedMessagesCloseTheirConnectionWhileAFres
     });
     RawClients flood;
     constexpr int kFlooders = 8, kOversized = 4;
+    const auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < kFlooders; ++i)
         flood.Add(s.srv->Port(), [](const WebSocketPtr& c) {
             c->Send(kAsk);
@@ -129,7 +130,11 @@ TEST(GameServerHostile, FloodsAndOversizedMessagesCloseTheirConnectionWhileAFres
     EXPECT_TRUE(RawClients::WaitFor([&] { return fresh.sessions == 1; }, 10)) << "a fresh client is still served";
     EXPECT_TRUE(RawClients::WaitFor([&] { return flood.closed == kFlooders + kOversized; }, 10))
         << flood.closed << " of " << kFlooders + kOversized << " closed";
-    EXPECT_LE(s.srv->Store().CountLogs("cs_ad_log"), kFlooders * 40) << "no more than each burst was kept";
+    // Each flooder keeps its burst and what its rate let through while it flooded (a slow build floods longer).
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const int allowed = kFlooders * (40 + int(20 * seconds) + 1);
+    EXPECT_LE(s.srv->Store().CountLogs("cs_ad_log"), allowed) << "no more than each burst and its rate were kept";
+    EXPECT_LT(s.srv->Store().CountLogs("cs_ad_log"), kFlooders * 400) << "the floods were cut short";
     EXPECT_EQ(fresh.closed.load(), 0);
 }
 
