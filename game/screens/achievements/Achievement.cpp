@@ -20,14 +20,6 @@
 
 namespace game {
 
-namespace {
-void SetActive(engine::Ref<engine::GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
-void PlayUI(const char* name) {
-    if (auto* ui = AudioUIManager::Instance()) ui->Play(name);
-}
-}  // namespace
 
 void Achievement::LoadData() {
     if (ID == AchievementID::None) return;
@@ -90,14 +82,14 @@ void Achievement::Processing() {
 }
 
 void Achievement::Active() {
-    SetActive(rectActive, true);
-    SetActive(rectLockBtn, false);
+    WidgetKit::SetActive(rectActive, true);
+    WidgetKit::SetActive(rectLockBtn, false);
     if (auto* b = btnClaim.get()) b->Block(false);
 }
 
 void Achievement::Disable() {
-    SetActive(rectActive, false);
-    SetActive(rectLockBtn, true);
+    WidgetKit::SetActive(rectActive, false);
+    WidgetKit::SetActive(rectLockBtn, true);
     if (auto* b = btnClaim.get()) b->Block(true);
 }
 
@@ -105,7 +97,7 @@ void Achievement::ShowLastLevel() {
     bool last = currentLevelAchievement == maxLevel - 1;
     bool showClaim = !last || bClaimed;
     if (auto* b = btnClaim.get()) b->gameObject()->SetActive(showClaim);
-    SetActive(rectDone, !showClaim);
+    WidgetKit::SetActive(rectDone, !showClaim);
 }
 
 void Achievement::Start() {
@@ -136,8 +128,8 @@ void Achievement::UpgradeAchievement() {
         RefreshData();
         return;
     }
-    SetActive(rectActive, true);
-    SetActive(rectDone, true);
+    WidgetKit::SetActive(rectActive, true);
+    WidgetKit::SetActive(rectDone, true);
     if (auto* b = btnClaim.get()) b->gameObject()->SetActive(false);
 }
 
@@ -172,7 +164,7 @@ void AchievementCantro::Show() {
             if (auto* c = self.get()) c->OnShow();
         });
     Manager::HideWaiting();
-    PlayUI("UI_Popup_Open");
+    WidgetKit::PlayUI("UI_Popup_Open");
 }
 
 void AchievementCantro::OnShow() {
@@ -180,7 +172,7 @@ void AchievementCantro::OnShow() {
 }
 
 void AchievementCantro::UnloadScene() {
-    PlayUI("UI_Back");
+    WidgetKit::PlayUI("UI_Back");
     auto close = [] { engine::SceneManager::UnloadSceneAsync(int(SceneName::Achievement)); };
     if (auto* ui = uiAchievement.get())
         ui->Hide(close);

@@ -18,19 +18,11 @@
 #include "game/shell/core/TaskUtil.h"
 #include "game/shell/saved/GameData.h"
 #include "game/shell/scenes/Manager.h"
+#include "game/shell/uikit/WidgetKit.h"
 
 namespace game {
 
 namespace {
-void PlayUI(const char* name) {
-    if (auto* ui = AudioUIManager::Instance()) ui->Play(name);
-}
-void SetText(engine::Ref<engine::Text>& t, const std::string& s) {
-    if (auto* p = t.get()) p->text = s;
-}
-void SetActive(engine::Ref<engine::GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
 bool VideoReady() {
     auto* ads = AllInOne::Instance();
     return ads && ads->CheckVideoReward();
@@ -60,24 +52,24 @@ void ButtonGetCoinInApp::Setup(const std::string& key, int coin, float priceTemp
     index = i;
     if (bonus == 0) DisableFirstPurchase(coin);
     bFirstPurchase = GameData::GetFirstPurchase(key, i);
-    SetActive(rect1St, !bFirstPurchase);
-    SetText(textCoinGet, TaskUtil::Convert(coin));
+    WidgetKit::SetActive(rect1St, !bFirstPurchase);
+    WidgetKit::SetText(textCoinGet, TaskUtil::Convert(coin));
     if (!bFirstPurchase) {
-        SetText(textValue, TaskUtil::Convert(coin));
-        SetText(textValueBonus, "+" + TaskUtil::Convert(bonus));
-        SetText(textRateBonus, engine::Format::General(rateBonus) + "%");
-        SetActive(rectBonus, true);
+        WidgetKit::SetText(textValue, TaskUtil::Convert(coin));
+        WidgetKit::SetText(textValueBonus, "+" + TaskUtil::Convert(bonus));
+        WidgetKit::SetText(textRateBonus, engine::Format::General(rateBonus) + "%");
+        WidgetKit::SetActive(rectBonus, true);
     } else {
-        SetActive(rectBonus, false);
+        WidgetKit::SetActive(rectBonus, false);
     }
-    SetText(textPrice, TaskUtil::Convert(int(priceTemp)));
+    WidgetKit::SetText(textPrice, TaskUtil::Convert(int(priceTemp)));
 }
 
 void ButtonGetCoinInApp::DisableFirstPurchase(int coin) {
     bFirstPurchase = true;
-    SetText(textCoinGet, TaskUtil::Convert(coin));
-    SetActive(rect1St, false);
-    SetActive(rectBonus, false);
+    WidgetKit::SetText(textCoinGet, TaskUtil::Convert(coin));
+    WidgetKit::SetActive(rect1St, false);
+    WidgetKit::SetActive(rectBonus, false);
     GameData::SetFirstPurchase(keyPrefix, index);
 }
 
@@ -132,7 +124,7 @@ void ButtonBuyBoot::Register(std::function<void(TypePurchase)> callback, TypePur
 
 void ButtonBuyBoot::Block(bool b) {
     bBlock = b;
-    SetActive(tBlock, b);
+    WidgetKit::SetActive(tBlock, b);
 }
 
 void ButtonBuyBoot::Start() {
@@ -165,13 +157,7 @@ void BuyBoot::OnEnable() {
     };
     bind(btnCoin, TypePurchase::Coin);
     bind(btnVideo, TypePurchase::Video);
-    auto* wallet = CoinManager::Instance();
-    int perVideo = wallet ? std::max(1, wallet->coinPerVideo) : 500;
-    price = wallet ? wallet->priceBoot : 500;
-    countVideo = price / perVideo;
-    UpdatePrice();
-    UpdateCountVideo();
-    BlockVideoUnlessReady();
+    ResetBuy();
 }
 
 void BuyBoot::BlockVideoUnlessReady() {
@@ -262,28 +248,28 @@ void BuyBoot::ResetBuy() {
 }
 
 void BuyBoot::UpdateText() {
-    SetText(textCount, std::to_string(countBoot));
+    WidgetKit::SetText(textCount, std::to_string(countBoot));
     GameData::SetItemCount(bootType, countBoot);
 }
 
-void BuyBoot::UpdatePrice() { SetText(textPrice, TaskUtil::Convert(price)); }
+void BuyBoot::UpdatePrice() { WidgetKit::SetText(textPrice, TaskUtil::Convert(price)); }
 
-void BuyBoot::UpdateCountVideo() { SetText(textCountVideo, std::to_string(countVideo)); }
+void BuyBoot::UpdateCountVideo() { WidgetKit::SetText(textCountVideo, std::to_string(countVideo)); }
 
 // ---- video buttons ------------------------------------------------------------------------------------------
 
 void RewardVideo::SetUsable(bool usable) {
     if (auto* b = btn.get()) b->interactable = usable;
-    SetActive(rectLock, !usable);
-    SetActive(rectCount, usable);
+    WidgetKit::SetActive(rectLock, !usable);
+    WidgetKit::SetActive(rectCount, usable);
 }
 
 void RewardVideo::Start() {
     iMaxCount = typeVideo == VideoType::None ? 1 : 5;
-    SetText(textValue, TaskUtil::Convert(iValue));
+    WidgetKit::SetText(textValue, TaskUtil::Convert(iValue));
     iCountVideo = std::clamp(GameData::GetCountVideoReward(typeReward, typeVideo), 0, iMaxCount);
     bRewarded = GameData::GetRewardVideo(typeReward, typeVideo) || iCountVideo >= iMaxCount;
-    SetText(textCountVideo, std::to_string(iMaxCount - iCountVideo));
+    WidgetKit::SetText(textCountVideo, std::to_string(iMaxCount - iCountVideo));
     SetUsable(false);
     if (auto* b = btn.get()) {
         listening_ = b;
@@ -318,8 +304,8 @@ void RewardVideo::Click() {
 void RewardVideo::CallBack(bool b) {
     engine::Ref<RewardVideo> self(this);
     if (!b) {
-        SetActive(rectLock, false);
-        SetActive(rectCount, true);
+        WidgetKit::SetActive(rectLock, false);
+        WidgetKit::SetActive(rectCount, true);
         if (auto* p = btn.get()) p->interactable = false;
         TaskUtil::Schedule(
             this,
@@ -362,7 +348,7 @@ void RewardVideo::ReCheck() {
         GameData::SetCountVideoReward(typeReward, typeVideo, iCountVideo);
         StartCoroutine(Poll());
     }
-    SetText(textCountVideo, std::to_string(iMaxCount - iCountVideo));
+    WidgetKit::SetText(textCountVideo, std::to_string(iMaxCount - iCountVideo));
 }
 
 void RewardVideo::ResetCheck() {
@@ -394,7 +380,7 @@ void InAppCantro::Show() {
         });
     else
         OnShow();
-    PlayUI("UI_Popup_Open");
+    WidgetKit::PlayUI("UI_Popup_Open");
     listen_.Clear();
     listen_.Add(EventID::RequestShop, [self](const EventParam&) {
         if (auto* p = self.get()) p->RequestShop();
@@ -409,11 +395,11 @@ void InAppCantro::RequestShop() {
         a->transform()->SetAsLastSibling();
         a->show({});
     }
-    PlayUI("UI_Popup_Open");
+    WidgetKit::PlayUI("UI_Popup_Open");
 }
 
 void InAppCantro::ClickExit() {
-    PlayUI("UI_Back");
+    WidgetKit::PlayUI("UI_Back");
     engine::Ref<InAppCantro> self(this);
     auto hide = [self] {
         if (auto* p = self.get()) p->Hide();

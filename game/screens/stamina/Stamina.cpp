@@ -19,33 +19,22 @@
 
 namespace game {
 
-namespace {
-void PlayUI(const char* name) {
-    if (auto* ui = AudioUIManager::Instance()) ui->Play(name);
-}
-void SetText(engine::Ref<engine::Text>& t, const std::string& s) {
-    if (auto* p = t.get()) p->text = s;
-}
-void SetActive(engine::Ref<engine::GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
-}  // namespace
 
 void Stamina::Setup(int stamina, int price, int index, int rate) {
     iBonus = int(float(stamina) * float(rate) / 100.0f);
     iStamina = stamina;
     iPrice = price;
     indexBtn = index;
-    SetText(textRateBonus, "Bonus " + std::to_string(rate) + "%");
+    WidgetKit::SetText(textRateBonus, "Bonus " + std::to_string(rate) + "%");
     b1stPurchase = GameData::GetFirstPurchase(keyPrefix, index);
     if (!b1stPurchase) {
-        SetText(textValue, TaskUtil::Convert(iStamina));
-        SetText(textValueBonus, " + " + TaskUtil::Convert(iBonus));
+        WidgetKit::SetText(textValue, TaskUtil::Convert(iStamina));
+        WidgetKit::SetText(textValueBonus, " + " + TaskUtil::Convert(iBonus));
     }
-    SetActive(rectBonus, !b1stPurchase);
-    SetActive(secondBonus, !b1stPurchase);
-    SetText(textStamina, TaskUtil::Convert(iStamina));
-    SetText(textPrice, TaskUtil::Convert(iPrice));
+    WidgetKit::SetActive(rectBonus, !b1stPurchase);
+    WidgetKit::SetActive(secondBonus, !b1stPurchase);
+    WidgetKit::SetText(textStamina, TaskUtil::Convert(iStamina));
+    WidgetKit::SetText(textPrice, TaskUtil::Convert(iPrice));
 }
 
 void Stamina::Start() {
@@ -89,11 +78,11 @@ void StaminaCantro::Start() {
 void StaminaCantro::Show() {
     if (auto* a = animPop.get()) a->show();
     Manager::HideWaiting();
-    PlayUI("UI_Popup_Open");
+    WidgetKit::PlayUI("UI_Popup_Open");
 }
 
 void StaminaCantro::Hide() {
-    PlayUI("UI_Back");
+    WidgetKit::PlayUI("UI_Back");
     engine::Ref<StaminaCantro> self(this);
     auto done = [self] {
         if (auto* p = self.get()) p->ClickExit();
@@ -108,7 +97,7 @@ void StaminaCantro::ClickExit() { engine::SceneManager::UnloadSceneAsync(Name(Sc
 
 void UINotEnoughStamina::Show(const std::string& text) {
     if (auto* a = animPop.get()) a->show();
-    SetText(textCurrent, text);
+    WidgetKit::SetText(textCurrent, text);
 }
 
 void UINotEnoughStamina::Hide() {

@@ -1,6 +1,8 @@
 // Shared screen builders.
 #include "game/shell/uikit/WidgetKit.h"
 
+#include "game/shell/audio/AudioUIManager.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -34,6 +36,18 @@ UIButton* WidgetKit::Button(const std::string& name, engine::Transform* parent, 
     block->rectTransform()->Stretch();
     block->gameObject()->SetActive(false);
     return b->gameObject()->AddComponent<UIButton>();
+}
+
+void WidgetKit::SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
+    if (auto* t = label.get()) t->text = text;
+}
+
+void WidgetKit::SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
+    if (auto* g = go.get()) g->SetActive(on);
+}
+
+void WidgetKit::PlayUI(const char* sound) {
+    if (auto* ui = AudioUIManager::Instance()) ui->Play(sound);
 }
 
 }  // namespace game
