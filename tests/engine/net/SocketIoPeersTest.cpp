@@ -124,8 +124,10 @@ TEST_F(SocketIoPeersTest, OurClientReconnectsAfterTheNpmServerRestarts) {
     server->Kill();  // as a crash: no goodbye
     ASSERT_TRUE(DrainUntil([&] { return seen.Count("disconnect") == 1; }, 10));
     EXPECT_FALSE(client.IsOpen());
-    ASSERT_TRUE(DrainUntil([&] { return seen.Count("reconnect_attempt") >= 2; }, 10)) << "no attempts while the server is down";
-    EXPECT_EQ(seen.Count("reconnecting"), seen.Count("reconnect_attempt"));
+    // Each attempt is told twice ("reconnect_attempt", then "reconnecting"): the pair may arrive in two drains.
+    ASSERT_TRUE(DrainUntil(
+        [&] { return seen.Count("reconnect_attempt") >= 2 && seen.Count("reconnecting") == seen.Count("reconnect_attempt"); }, 10))
+        << "no attempts while the server is down, or an attempt without its reconnecting report";
 
     server = StartNodeServer(port);
     ASSERT_TRUE(server);
