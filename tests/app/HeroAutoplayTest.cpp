@@ -47,10 +47,14 @@ TEST(HeroAutoplay, AFreshProfileBuysACoinHeroUpgradesItAndFightsWithIt) {
     EXPECT_NE(claimed, std::string::npos) << tail();
     const auto shopped = log.find("shop: bought one Health item, 2 now");
     EXPECT_NE(shopped, std::string::npos) << tail();
+    // The campaign's kills earn the Warrior's first level, claimed on a later visit.
+    EXPECT_NE(log.find("achievement Warrior level 1 claimed: +5 gems"), std::string::npos) << tail();
     engine::WorldConfig cfg;
     cfg.dataDir = dir.path;
     testkit::GameHarness saved(cfg);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("AchievementData_GetClaimAchievementUnlockHero_0", 0), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("AchievementData_GetClaimAchievementWarrior_0", 0), 1);
+    EXPECT_GE(engine::PlayerPrefs::GetInt("AchievementData_GetCurrentTarget_Warrior", 0), 10);
     EXPECT_GE(engine::PlayerPrefs::GetInt("AchievementData_CurrnetLevel_UnlockHero", 0), 1);
     EXPECT_GE(game::GameData::GetItemCount(game::ItemType::Health), 2);
 }
