@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/Harness.h"
+#include "support/BuildPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -157,7 +158,7 @@ TEST(LayerOrder, FindsAForbiddenIncludeInATree) {
 }
 
 TEST(LayerOrder, TheSourcesFollowTheOrder) {
-    const fs::path root = fs::path(RA_SOURCE_ASSETS).parent_path();
+    const fs::path root = fs::path(testkit::SourceAssetsDir()).parent_path();
     ASSERT_TRUE(fs::exists(root / "game")) << root;
     for (const auto& v : Violations(root)) ADD_FAILURE() << v.file << ":" << v.line << " includes " << v.target << ": " << v.why;
 }

@@ -1,4 +1,5 @@
 // Audio device set-up, the frame-clock fallback, voice bookkeeping and the probe.
+#include <spdlog/spdlog.h>
 #include "engine/audio/AudioSystem.h"
 
 #include <dlfcn.h>

@@ -27,13 +27,14 @@
 #include "game/shell/audio/AudioData.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
+#include "support/BuildPaths.h"
 
 using namespace game;
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-const std::string kSourceAssets = RA_TEST_FIXTURES "/../../assets";
+const std::string kSourceAssets = testkit::FixturesDir() + "/../../assets";
 
 json Shipped(const std::string& file) { return json::parse(std::ifstream(kSourceAssets + "/" + file), nullptr, true, true); }
 

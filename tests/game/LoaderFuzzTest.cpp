@@ -27,13 +27,14 @@
 #include "game/heroes/GoldGemUpgradeData.h"
 #include "game/shell/audio/AudioData.h"
 #include "support/GameHarness.h"
+#include "support/BuildPaths.h"
 
 using namespace game;
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-const std::string kSourceAssets = RA_TEST_FIXTURES "/../../assets";
+const std::string kSourceAssets = testkit::FixturesDir() + "/../../assets";
 
 double EnvNumber(const char* name, double fallback) {
     const char* v = std::getenv(name);

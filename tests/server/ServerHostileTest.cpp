@@ -11,6 +11,7 @@
 #include "engine/net/IoThreads.h"
 #include "engine/net/WebSocketClient.h"
 #include "server/GameServer.h"
+#include "support/BuildPaths.h"
 
 using namespace engine::net;
 
@@ -75,7 +76,7 @@ private:
 
 struct HostileServer {
     explicit HostileServer(const std::string& name, std::function<void(server::ServerConfig&)> tune = {}) {
-        dir = (std::filesystem::path(RA_TEST_OUTPUT) / "server" / name).string();
+        dir = (std::filesystem::path(testkit::TestOutputDir()) / "server" / name).string();
         std::filesystem::remove_all(dir);
         config.port = 0;
         config.dataDir = dir;

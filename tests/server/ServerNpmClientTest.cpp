@@ -10,6 +10,7 @@
 #include "server/GameServer.h"
 #include "support/Harness.h"
 #include "tests/engine/net/NodePeer.h"
+#include "support/BuildPaths.h"
 
 using engine::net::DrainUntil;
 using nlohmann::json;
@@ -20,7 +21,7 @@ namespace {
 class ServerNpmClient : public ::testing::Test {
 protected:
     void SetUp() override {
-        peers_ = NodePeer::PeersDir(RA_SOURCE_ASSETS);
+        peers_ = NodePeer::PeersDir(testkit::SourceAssetsDir());
         if (auto missing = NodePeer::Missing(peers_); !missing.empty()) GTEST_SKIP() << missing;
         server::ServerConfig config;
         config.port = 0;

@@ -28,6 +28,7 @@
 #include "game/fighters/seams/FightHooks.h"
 #include "game/shell/core/EventDispatcher.h"
 #include "support/GameHarness.h"
+#include "support/BuildPaths.h"
 
 namespace fighttest {
 
@@ -136,8 +137,8 @@ inline std::vector<game::PartBody*> Limbs(GameObject* root) { return root->GetCo
 
 /// Folder for the PNGs the tests leave behind to be looked at.
 inline std::string OutputPath(const std::string& file) {
-    std::filesystem::create_directories(RA_TEST_OUTPUT);
-    std::string path = RA_TEST_OUTPUT;
+    std::filesystem::create_directories(testkit::TestOutputDir());
+    std::string path = testkit::TestOutputDir();
     path += "/";
     path += file;
     return path;

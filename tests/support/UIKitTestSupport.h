@@ -16,6 +16,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
+#include "support/BuildPaths.h"
 
 namespace uikit {
 
@@ -33,7 +34,7 @@ public:
     engine::Transform* root() { return canvas->transform(); }
     /// Writes the current frame to <test output>/shell/<name>.png.
     void Snapshot(const std::string& name) {
-        std::filesystem::path dir = std::filesystem::path(RA_TEST_OUTPUT) / "shell";
+        std::filesystem::path dir = std::filesystem::path(testkit::TestOutputDir()) / "shell";
         std::filesystem::create_directories(dir);
         std::string file = (dir / (name + ".png")).string();
         EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(file)) << file;

@@ -1,4 +1,5 @@
 // Whole-body operations over the table of a fighter's bodies.
+#include <spdlog/spdlog.h>
 #include "game/fighters/body/RgContainer.h"
 
 #include "engine/core/GameObject.h"

@@ -1,4 +1,5 @@
 // The player's shield: registration with the buff hub, the visual and the timed run.
+#include <spdlog/spdlog.h>
 #include "game/fighters/health/PlayerShieldContact.h"
 
 #include "engine/core/GameObject.h"

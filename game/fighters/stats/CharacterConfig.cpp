@@ -1,4 +1,5 @@
 // A fighter's stats from its hero record (player) or from the fight's line-up (enemies).
+#include <spdlog/spdlog.h>
 #include "game/fighters/stats/CharacterConfig.h"
 
 #include "engine/core/Format.h"

@@ -1,3 +1,4 @@
+#include <spdlog/spdlog.h>
 #include "game/services/session/NetManager.h"
 
 #include <ctime>

@@ -1,3 +1,4 @@
+#include <spdlog/spdlog.h>
 #include "game/services/session/NetMonobehavior.h"
 
 #include "engine/core/GameObject.h"

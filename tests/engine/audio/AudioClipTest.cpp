@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SoundRecipe.h"
 #include "support/Harness.h"
+#include "support/BuildPaths.h"
 
 using namespace engine;
 
@@ -44,7 +45,7 @@ std::shared_ptr<const AudioClip> Render(const char* json) { return SoundRecipe::
 
 testkit::Harness FixtureWorld() {
     engine::WorldConfig cfg;
-    cfg.assetsDir = std::string(RA_TEST_FIXTURES) + "/audio";
+    cfg.assetsDir = testkit::FixturesDir() + "/audio";
     return testkit::Harness(cfg);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/net/SocketIoClient.h"
 #include "engine/net/SocketIoServer.h"
 #include "tests/engine/net/NodePeer.h"
+#include "support/BuildPaths.h"
 
 using namespace engine::net;
 using nlohmann::json;
@@ -16,7 +17,7 @@ namespace {
 class SocketIoPeersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        peers_ = NodePeer::PeersDir(RA_SOURCE_ASSETS);
+        peers_ = NodePeer::PeersDir(testkit::SourceAssetsDir());
         if (auto missing = NodePeer::Missing(peers_); !missing.empty()) GTEST_SKIP() << missing;
         MainThreadQueue::Drain();
     }

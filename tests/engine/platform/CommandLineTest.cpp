@@ -7,6 +7,7 @@
 
 #include "engine/platform/App.h"
 #include "support/Harness.h"
+#include "support/BuildPaths.h"
 
 using engine::App;
 
@@ -21,7 +22,7 @@ TEST(CommandLine, UnusableAssetFoldersAndScreenshotNamesExitWithTwoAndSayWhy) {
         {{"--assets", tmp.path + "/missing"}, "no such folder"},
         {{"--assets", tmp.path + "/plain-file"}, "no such folder"},
         {{"--assets", tmp.path + "/empty"}, "holds no game assets"},
-        {{"--assets", RA_TEST_FIXTURES "/../../assets"}, ""},
+        {{"--assets", testkit::FixturesDir() + "/../../assets"}, ""},
         {{"--screenshot", tmp.path + "/shot.jpg"}, "name it *.png"},
         {{"--screenshot", tmp.path + "/shot"}, "name it *.png"},
         {{"--screenshot", tmp.path + "/a/b/shot.png"}, "does not exist"},  // no folders above its own are made

@@ -7,13 +7,14 @@
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/Harness.h"
+#include "support/BuildPaths.h"
 
 using namespace engine;
 
 namespace {
 WorldConfig FixtureAssets() {
     WorldConfig cfg;
-    cfg.assetsDir = RA_TEST_FIXTURES "/render";
+    cfg.assetsDir = testkit::FixturesDir() + "/render";
     return cfg;
 }
 

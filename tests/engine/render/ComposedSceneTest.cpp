@@ -12,6 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTestScene.h"
 #include "engine/render/WorldText.h"
+#include "support/BuildPaths.h"
 
 using namespace engine;
 
@@ -101,9 +102,9 @@ TEST(ComposedScene, RendersAndSavesWhatWasDrawn) {
     ASSERT_NE(rs, nullptr);
     EXPECT_EQ(rs->LastDrawCount(), 1 + 18 + 3);  // floor, 18 limbs, rope, title, sparks
 
-    const std::string file = RA_TEST_OUTPUT "/render/composed_scene.png";
+    const std::string file = testkit::TestOutputDir() + "/render/composed_scene.png";
     std::filesystem::remove(file);
-    std::filesystem::create_directories(RA_TEST_OUTPUT "/render");  // a screenshot makes no folders above its own
+    std::filesystem::create_directories(testkit::TestOutputDir() + "/render");  // a screenshot makes no folders above its own
     ASSERT_TRUE(s.device().SavePNG(file));
     SDL_Surface* png = IMG_Load(file.c_str());
     ASSERT_NE(png, nullptr);

@@ -11,6 +11,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "support/BuildPaths.h"
 
 using namespace engine;
 
@@ -156,7 +157,7 @@ TEST(UIImage, ComposedScreenForLookingAt) {
     timer->fillAmount = 0.7f;
     s.Frame();
 
-    std::string dir = RA_TEST_OUTPUT;
+    std::string dir = testkit::TestOutputDir();
     std::filesystem::create_directories(dir);
     ASSERT_TRUE(s.h.world().GetSystem<RenderDevice>().SavePNG(dir + "/ui_composed.png"));
     EXPECT_TRUE(std::filesystem::exists(dir + "/ui_composed.png"));

@@ -15,6 +15,7 @@
 #include "game/fighters/view/EffectManager.h"
 #include "game/fighters/view/EffectTemplates.h"
 #include "support/GameHarness.h"
+#include "support/BuildPaths.h"
 
 using namespace game;
 using engine::Color;
@@ -93,9 +94,9 @@ TEST(BattleView, CameraAndEffectsOnScreen) {
     cc->ZoomIn(true);
     h.Step(10);
 
-    const std::string file = RA_TEST_OUTPUT "/game/battle_view.png";
+    const std::string file = testkit::TestOutputDir() + "/game/battle_view.png";
     std::filesystem::remove(file);
-    std::filesystem::create_directories(RA_TEST_OUTPUT "/game");
+    std::filesystem::create_directories(testkit::TestOutputDir() + "/game");
     ASSERT_TRUE(device.SavePNG(file));
     SDL_Surface* png = IMG_Load(file.c_str());
     ASSERT_NE(png, nullptr);

@@ -8,6 +8,7 @@
 #include "SessionTestSupport.h"
 #include "engine/net/MainThreadQueue.h"
 #include "tests/engine/net/NodePeer.h"
+#include "support/BuildPaths.h"
 
 using namespace QVNet;
 using engine::net::DrainUntil;
@@ -24,7 +25,7 @@ double RealSeconds() {
 class SessionNpmServer : public sessiontest::SessionTest {
 protected:
     void SetUp() override {
-        peers_ = NodePeer::PeersDir(RA_SOURCE_ASSETS);
+        peers_ = NodePeer::PeersDir(testkit::SourceAssetsDir());
         if (auto missing = NodePeer::Missing(peers_); !missing.empty()) GTEST_SKIP() << missing;
         server_ = StartServer(0);
         ASSERT_TRUE(server_) << "the npm session server did not start";
