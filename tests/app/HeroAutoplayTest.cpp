@@ -4,7 +4,11 @@
 // and buys an item in the shop, and the profile keeps both.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "engine/store/PlayerPrefs.h"
+#include "game/shell/core/TaskUtil.h"
+#include "game/shell/saved/CharacterData.h"
 #include "game/shell/saved/GameData.h"
 #include "support/GameHarness.h"
 #include "support/WholeGame.h"
@@ -40,4 +44,12 @@ TEST(HeroAutoplay, AFreshProfileBuysACoinHeroUpgradesItAndFightsWithIt) {
     EXPECT_GE(engine::PlayerPrefs::GetInt("AchievementData_GetCurrentTarget_Warrior", 0), 10);
     EXPECT_GE(engine::PlayerPrefs::GetInt("AchievementData_CurrnetLevel_UnlockHero", 0), 1);
     EXPECT_GE(game::GameData::GetItemCount(game::ItemType::Health), 2);
+    // Every coin and gem in the profile is one the log reported: the wallet's changes add up to its balance.
+    long long coins = 0, gems = 0;
+    static const std::regex change(R"(wallet: ([+-]\d+) (coins|gems), \d+ saved)");
+    for (std::sregex_iterator it(log.begin(), log.end(), change), end; it != end; ++it)
+        ((*it)[2] == "coins" ? coins : gems) += std::stoll((*it)[1]);
+    EXPECT_EQ(game::TaskUtil::GetInt("COIN", 0), coins);
+    EXPECT_EQ(game::TaskUtil::GetInt("GEM", 0), gems);
+    EXPECT_TRUE(game::CharacterData::GetCharacterUnlock(std::string("C2")));
 }
