@@ -252,8 +252,16 @@ void SetupGame(engine::World&) {
     };
     // The screens below the ads facade ask their videos with the level being played.
     RewardedVideo::CheckVideoReward = checkVideo;
+    // A request the facade does not take (one already running) answers "not watched" at once, so no screen waits
+    // for an answer that never comes.
     RewardedVideo::ShowVideoReward = [showVideo](std::function<void(bool)> callback, const std::string& placement) {
-        showVideo(std::move(callback), placement, LevelData::LevelPlay());
+        auto answered = std::make_shared<bool>(false);
+        auto once = [answered, callback = std::move(callback)](bool watched) {
+            if (*answered) return;
+            *answered = true;
+            if (callback) callback(watched);
+        };
+        if (!showVideo(once, placement, LevelData::LevelPlay())) once(false);
     };
     ItemServices::CheckVideoReward = checkVideo;
     ItemServices::ShowVideoReward = showVideo;
