@@ -49,6 +49,7 @@
 #include "game/heroes/Character.h"
 #include "game/fighters/view/CameraControl.h"
 #include "game/fighters/view/EffectTemplates.h"
+#include "game/fighters/view/EffectManager.h"
 #include "game/shell/audio/AudioManager.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/saved/CharacterData.h"
@@ -171,7 +172,16 @@ void MainScene::Build() {
     auto* logic = router->AddComponent<LogicEnemy>(ModeGame::Single);
     FightRouter::Publish(logic, logic);  // before the fighters that ask for it wake
     engine::GameObject::Create("ObjectManager")->AddComponent<ObjectManager>();
-    if (engine::Resources::HasTemplate(EffectPaths::kEffectManager)) engine::Instantiate(EffectPaths::kEffectManager);
+    if (engine::Resources::HasTemplate(EffectPaths::kEffectManager)) {
+        auto* effects = engine::Instantiate(EffectPaths::kEffectManager);
+        // The win effect bursts where the camera looks, a little above the middle of the view, wherever the
+        // fight has taken it.
+        if (auto* fx = effects ? effects->GetComponent<EffectManager>() : nullptr) {
+            auto* anchor = engine::GameObject::Create("posGreen", cam->transform());
+            anchor->transform()->SetLocalPosition({0, kWinEffectRise});
+            fx->posGreen = anchor->transform();
+        }
+    }
     // The fight's sound effects load with the scene, not on the first hit (which would stall that frame).
     AudioManager::Instance();
     // The fight clock and the slow motions.
@@ -229,6 +239,7 @@ void MainScene::Build() {
     info->rectHUD = results->transform();
     info->rectUI = results->transform();
     info->maskUIGame = uiGame->gameObject();
+    info->canvasHUD = hud;
     fight->AddComponent<PlayerSpawn>()->posStart = kPlayerStart;
 
     // The start: background, the level strip and pause button, the doors, and the countdown above them all.

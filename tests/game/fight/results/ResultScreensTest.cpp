@@ -9,6 +9,9 @@
 #include "app/GameSetup.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/AdMediation.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/store/Settings.h"
 #include "engine/ui/Image.h"
@@ -20,6 +23,7 @@
 #include "game/fight/results/UIContinue.h"
 #include "game/fight/results/UILose.h"
 #include "game/fight/results/UIWin.h"
+#include "game/fighters/view/EffectManager.h"
 #include "game/shell/saved/TutorialData.h"
 #include "game/shell/uikit/UIButton.h"
 #include "game/shell/uikit/UIToast.h"
@@ -290,4 +294,47 @@ TEST_F(ResultScreensTest, AContinueWhoseVideoWasNotWatchedReleasesNoWhichLeadsTo
     EXPECT_EQ(answers, std::vector<bool>{false});
     EXPECT_FALSE(Screen<UIContinue>());
     EXPECT_TRUE(Screen<UILose>());
+}
+
+// The fight's end hides the whole fight HUD (item bar and weapon buttons with it) behind the result screens; a
+// continue brings it back.
+TEST_F(ResultScreensTest, TheResultScreensHideTheWholeFightHudAndAContinueBringsItBack) {
+    OpenLevel(2, {1280, 720}, true);
+    auto* hud = ItemBar() ? ItemBar()->GetComponentInParent<engine::Canvas>() : nullptr;
+    ASSERT_TRUE(hud);
+    auto* weapon = engine::GameObject::Find("ButtonWeapon");
+    ASSERT_TRUE(weapon);
+    EXPECT_EQ(weapon->GetComponentInParent<engine::Canvas>(), hud);
+    EXPECT_TRUE(hud->isActiveAndEnabled());
+    PostEvent(EventID::OnEndGame, "L");
+    ASSERT_TRUE(Until([&] { return Screen<UIContinue>() != nullptr; }, 3));
+    EXPECT_FALSE(hud->isActiveAndEnabled());
+    EXPECT_TRUE(ItemBar()->gameObject()->activeInHierarchy());  // hidden, not stopped
+    NextVideo(engine::AdOutcome::Watched);
+    Screen<UIContinue>()->btnYes->Click();
+    ASSERT_TRUE(Until([&] { return Screen<UIContinue>() == nullptr; }));
+    EXPECT_TRUE(hud->isActiveAndEnabled());
+    PostEvent(EventID::OnEndGame, "L");
+    ASSERT_TRUE(Until([&] { return Screen<UILose>() != nullptr; }));
+    EXPECT_FALSE(hud->isActiveAndEnabled());
+}
+
+// The win effect bursts inside the camera's view wherever the camera has gone.
+TEST_F(ResultScreensTest, TheWinEffectBurstsWhereTheCameraLooks) {
+    OpenLevel(2, {1280, 720}, false);
+    auto* camera = engine::Camera::main();
+    auto* fx = EffectManager::Instance.get();
+    ASSERT_TRUE(camera && fx);
+    for (float x : {-9.f, 0.f, 9.f}) {
+        camera->transform()->SetPosition({x, camera->transform()->Position().y + 0.5f});
+        fx->CreateEffectWin();
+        auto* anchor = fx->posGreen.get();
+        ASSERT_TRUE(anchor && anchor->ChildCount() > 0);
+        engine::Vec2 at = anchor->GetChild(anchor->ChildCount() - 1)->Position();  // the newest burst
+        engine::Vec2 view = camera->transform()->Position();
+        const float halfH = camera->orthographicSize, halfW = halfH * 1280.f / 720.f;
+        EXPECT_LT(std::fabs(at.x - view.x), halfW * 0.5f) << "camera at " << x;
+        EXPECT_LT(std::fabs(at.y - view.y), halfH * 0.5f) << "camera at " << x;
+        h.Step();
+    }
 }
