@@ -155,6 +155,9 @@ void MainScene::Build() {
     battle->frameAbove = 3;
     battle->bFrameFloor = true;
     battle->floorInView = 0.4f;
+    // The joystick's corner and the bars at the top, in the HUD canvas's units.
+    battle->hudLeft = 430;
+    battle->hudTop = 200;
 
     // The arena: floor, walls and ceiling of "Ground", a wall painting behind.
     const float t = 2;  // thickness

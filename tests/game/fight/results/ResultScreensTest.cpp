@@ -8,9 +8,11 @@
 
 #include "app/GameSetup.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/platform/AdMediation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/store/Settings.h"
@@ -214,6 +216,13 @@ TEST_P(ResultScreensAtSize, TheLoseAndContinueScreensKeepTheirPiecesInTheirPanel
     Shot("lose", size);
 }
 
+TEST_P(ResultScreensAtSize, AFightFrame) {
+    const Size size = GetParam();
+    OpenLevel(2, size, false);
+    h.AdvanceSeconds(1.5);
+    Shot("fight", size);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, ResultScreensAtSize, ::testing::ValuesIn(kSizes),
                          [](const ::testing::TestParamInfo<Size>& p) {
                              return std::to_string(p.param.w) + "x" + std::to_string(p.param.h);
@@ -337,4 +346,33 @@ TEST_F(ResultScreensTest, TheWinEffectBurstsWhereTheCameraLooks) {
         EXPECT_LT(std::fabs(at.y - view.y), halfH * 0.5f) << "camera at " << x;
         h.Step();
     }
+}
+
+// The weapon button shows disabled with its label until a weapon is near; the swing button keeps its label
+// through its cool-down and lights up again after it.
+TEST_F(ResultScreensTest, TheWeaponAndSwingButtonsKeepTheirLabelsWhileUnusable) {
+    OpenLevel(2, {1280, 720}, false);
+    auto* weapon = engine::GameObject::Find("ButtonWeapon");
+    auto* swing = engine::GameObject::Find("ButtonSkill");
+    ASSERT_TRUE(weapon && swing);
+    auto shown = [](engine::GameObject* button, const char* child) {
+        auto* t = button->transform()->Find(child);
+        return t && t->gameObject()->activeInHierarchy();
+    };
+    auto label = [](engine::GameObject* button) {
+        auto* t = button->transform()->Find("Text");
+        auto* text = t ? t->gameObject()->GetComponent<engine::Text>() : nullptr;
+        return text && text->gameObject()->activeInHierarchy() && text->color.a > 0.5f ? text->text : std::string();
+    };
+    EXPECT_EQ(label(weapon), "WEAPON");
+    EXPECT_FALSE(shown(weapon, "Active"));  // no weapon near: the dim face
+    EXPECT_EQ(label(swing), "SWING");
+    EXPECT_TRUE(shown(swing, "Active"));
+    swing->GetComponent<engine::Button>()->onClick.Invoke();
+    h.Step();
+    EXPECT_FALSE(shown(swing, "Active"));  // cooling down
+    EXPECT_EQ(label(swing), "SWING");
+    h.AdvanceSeconds(3.5);
+    EXPECT_FALSE(shown(swing, "Active")) << engine::Time::timeScale;
+    EXPECT_TRUE(Until([&] { return shown(swing, "Active"); }, 3)) << engine::Time::timeScale;  // 4 s of game time
 }
