@@ -162,7 +162,6 @@ void WireCampaign() {
     });
     PreloadManager::LevelPlay = [] { return LevelData::LevelPlay(); };
     // The fight's item bar asks its videos with the level being played.
-    ItemServices::LevelPlay = [] { return LevelData::LevelPlay(); };
 }
 /// Cross-promotion: the menu holds the module's starter when a promotion server is set; it shows one full-screen promo
 /// once its download pass has something ready. Without a server nothing starts and nothing shows.
@@ -240,7 +239,7 @@ void SetupGame(engine::World&) {
     RegisterSelectPopups();
     UITryHero::RegisterTemplate();
     UpgradeScene::Register();
-    // The rewarded videos of the reward popups and the fight's item bar.
+    // The rewarded videos of the reward popups, the result screens and the fight's item bar.
     auto checkVideo = [] {
         auto* ads = AllInOne::Instance();
         return ads && ads->CheckVideoReward();
@@ -263,8 +262,6 @@ void SetupGame(engine::World&) {
         };
         if (!showVideo(once, placement, LevelData::LevelPlay())) once(false);
     };
-    ItemServices::CheckVideoReward = checkVideo;
-    ItemServices::ShowVideoReward = showVideo;
     PreloadScene::Register();
     MenuScene::Register();
     SettingCantro::Register();
