@@ -12,7 +12,6 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/RemoteSettings.h"
 #include "game/combat/finish/FinishSetup.h"
-#include "game/combat/items/ItemServices.h"
 #include "game/combat/pickups/PickupTemplates.h"
 #include "game/combat/skills/SkillsSetup.h"
 #include "game/combat/traps/TrapSets.h"

@@ -16,10 +16,8 @@
 #include "engine/ui/UIBuilder.h"
 #include "game/combat/WeaponGift.h"
 #include "game/combat/items/ItemControl.h"
-#include "game/combat/items/ItemServices.h"
 #include "game/combat/items/PropertisContact.h"
-#include "game/fighters/seams/FightHooks.h"
-#include "game/fighters/seams/HitHooks.h"
+#include "game/fighters/seams/FightSeams.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/core/EventDispatcher.h"
 #include "game/shell/saved/GameData.h"
@@ -39,6 +37,7 @@ struct Limb : engine::Behaviour {};
 
 struct Bar {
     testkit::GameHarness h;
+    FightSeams seams;  // the fight the bar, the hub and the hero meet in
     PropertisContact* hub = nullptr;
     ItemControl* bar = nullptr;
     engine::GameObject* hero = nullptr;
@@ -51,9 +50,6 @@ struct Bar {
     std::function<void(bool)> answer;
 
     explicit Bar(std::function<void()> beforeStart = {}) {
-        FightHooks::Reset();
-        HitHooks::Reset();
-        ItemServices::Reset();
         TutorialData::SetbStartTutorial(false);
         RewardedVideo::CheckVideoReward = [this] { return videoReady; };
         RewardedVideo::ShowVideoReward = [this](std::function<void(bool)> cb, const std::string& placement) {
@@ -64,7 +60,7 @@ struct Bar {
             }
             answer = std::move(cb);
         };
-        WeaponGift::SpawnWeapon = [this](WeaponID id, Vec2 at) {
+        seams.SpawnWeapon = [this](WeaponID id, Vec2 at) {
             dropped.emplace_back(id, at);
             return true;
         };
@@ -74,7 +70,7 @@ struct Bar {
         hero = engine::GameObject::Create("Hero");
         hero->tag = "Player";
         hero->transform()->SetPosition({-4, 0});
-        HitHooks::RegisterUpATK(hero->AddComponent<Limb>(), [this](float p) { attacks.push_back(p); });
+        HitHooks::CallRegisterUpATK(hero->AddComponent<Limb>(), [this](float p) { attacks.push_back(p); });
         if (beforeStart) beforeStart();
         auto* canvas = engine::UIBuilder::CreateCanvas("HUD");
         bar = ItemControl::Build(canvas->transform(), {12, 7.5f}, {0, -1.6f});
@@ -82,12 +78,8 @@ struct Bar {
     }
     ~Bar() {
         engine::Time::timeScale = 1;
-        WeaponGift::SpawnWeapon = nullptr;
-        ItemServices::Reset();
         RewardedVideo::CheckVideoReward = nullptr;
         RewardedVideo::ShowVideoReward = nullptr;
-        FightHooks::Reset();
-        HitHooks::Reset();
     }
     ButtonItem* Btn(int i) { return bar->btnItems[size_t(i)].get(); }
     void Press(int i) {
@@ -303,7 +295,7 @@ TEST(ItemBar, GiftSpotPlacement) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Bar f;
-        ItemServices::GetEnemyPos = [&c] { return c.enemy; };
+        f.seams.GetEnemyPos = [&c] { return c.enemy; };
         f.hero->transform()->SetPosition(c.hero);
         f.Press(kWeapon);
         ASSERT_TRUE(f.bar->GiftPending());
@@ -341,7 +333,7 @@ TEST(ItemBar, GiftDropsTwoGameSecondsAfterUseAndASecondPressWaits) {
 
 TEST(ItemBar, WithoutWeaponsTheGiftIsRefusedAndLogged) {
     testkit::LogCapture log;
-    Bar f([] { WeaponGift::SpawnWeapon = nullptr; });
+    Bar f([] { FightSeams::Current()->SpawnWeapon = nullptr; });
     f.Press(kWeapon);
     EXPECT_FALSE(f.bar->GiftPending());
     EXPECT_EQ(GameData::GetItemCount(ItemType::Weapon), 1);

@@ -376,3 +376,18 @@ TEST_F(ResultScreensTest, TheWeaponAndSwingButtonsKeepTheirLabelsWhileUnusable) 
     EXPECT_FALSE(shown(swing, "Active")) << engine::Time::timeScale;
     EXPECT_TRUE(Until([&] { return shown(swing, "Active"); }, 3)) << engine::Time::timeScale;  // 4 s of game time
 }
+
+// Two requests in a row on the game's one ads service: the second, asked while the first video runs, answers
+// "not watched" at once (no screen waits for an answer that never comes); the first answers when it ends.
+TEST_F(ResultScreensTest, AVideoAskedWhileAnotherRunsAnswersNotWatchedAtOnce) {
+    OpenLevel(2, {1280, 720}, true);
+    ASSERT_TRUE(Until([] { return RewardedVideo::Ready(); }));
+    std::vector<std::string> heard;
+    RewardedVideo::Show([&heard](bool b) { heard.push_back(std::string("first ") + (b ? "watched" : "not watched")); }, "a");
+    RewardedVideo::Show([&heard](bool b) { heard.push_back(std::string("second ") + (b ? "watched" : "not watched")); }, "b");
+    EXPECT_EQ(heard, std::vector<std::string>{"second not watched"});
+    ASSERT_TRUE(Until([&heard] { return heard.size() == 2; }));
+    EXPECT_EQ(heard.back(), "first watched");
+    h.AdvanceSeconds(1);
+    EXPECT_EQ(heard.size(), 2u);  // each heard once
+}
