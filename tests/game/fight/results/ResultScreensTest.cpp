@@ -216,10 +216,28 @@ TEST_P(ResultScreensAtSize, TheLoseAndContinueScreensKeepTheirPiecesInTheirPanel
     Shot("lose", size);
 }
 
-TEST_P(ResultScreensAtSize, AFightFrame) {
+TEST_P(ResultScreensAtSize, TheFightHudKeepsItsPiecesOnScreenAndApart) {
     const Size size = GetParam();
     OpenLevel(2, size, false);
     h.AdvanceSeconds(1.5);
+    const char* names[] = {"HealthBar", "EnemyHealthBar", "EnemiesStatus", "LevelLate", "LevelCur", "LevelNext",
+                           "BtnPause", "JoystickLeft", "ButtonWeapon", "ButtonSkill"};
+    std::vector<std::pair<std::string, engine::Rect>> pieces;
+    for (const char* name : names) {
+        auto* go = engine::GameObject::Find(name);
+        ASSERT_TRUE(go) << name;
+        pieces.push_back({name, engine::RectTransform::Of(go)->ScreenRect()});
+    }
+    ASSERT_TRUE(ItemBar());
+    pieces.push_back({"item bar", ItemBar()->ScreenRect()});
+    const engine::Rect screen{0, 0, float(size.w), float(size.h)};
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_TRUE(Inside(pieces[i].second, screen)) << pieces[i].first << " " << Show(pieces[i].second) << " leaves the screen";
+        for (size_t j = i + 1; j < pieces.size(); ++j)
+            EXPECT_FALSE(Overlap(pieces[i].second, pieces[j].second))
+                << pieces[i].first << " " << Show(pieces[i].second) << " covers " << pieces[j].first << " "
+                << Show(pieces[j].second);
+    }
     Shot("fight", size);
 }
 
