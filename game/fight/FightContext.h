@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/fighters/seams/FightSeams.h"
+#include "game/shell/core/FightFlags.h"
 #include "game/shell/core/GameTypes.h"
 
 namespace game {
@@ -23,6 +24,9 @@ public:
     /// This fight's hooks and values (the fighters', weapons' and items' seams): the running fight's from the
     /// moment the context is made until it goes.
     FightSeams seams;
+    /// This fight's flags (`BadLogic.bReady`, `bShield`, `bNext`, `bSurvival`, `bTutorial`, `bTryLevel` read them
+    /// while it runs): fresh, the kind of fight taken from the hand-over of the screen that opened it.
+    FightFlags flags;
 
     /// Sets the campaign level of this fight (the enemy spawner, once it knows the line-up); the enemy AI and the
     /// weapons' wear read it through the seams.
