@@ -12,7 +12,6 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/RemoteSettings.h"
 #include "game/combat/finish/FinishSetup.h"
-#include "game/combat/items/ItemServices.h"
 #include "game/combat/pickups/PickupTemplates.h"
 #include "game/combat/skills/SkillsSetup.h"
 #include "game/combat/traps/TrapSets.h"
@@ -162,7 +161,6 @@ void WireCampaign() {
     });
     PreloadManager::LevelPlay = [] { return LevelData::LevelPlay(); };
     // The fight's item bar asks its videos with the level being played.
-    ItemServices::LevelPlay = [] { return LevelData::LevelPlay(); };
 }
 /// Cross-promotion: the menu holds the module's starter when a promotion server is set; it shows one full-screen promo
 /// once its download pass has something ready. Without a server nothing starts and nothing shows.
@@ -240,7 +238,7 @@ void SetupGame(engine::World&) {
     RegisterSelectPopups();
     UITryHero::RegisterTemplate();
     UpgradeScene::Register();
-    // The rewarded videos of the reward popups and the fight's item bar.
+    // The rewarded videos of the reward popups, the result screens and the fight's item bar.
     auto checkVideo = [] {
         auto* ads = AllInOne::Instance();
         return ads && ads->CheckVideoReward();
@@ -252,11 +250,17 @@ void SetupGame(engine::World&) {
     };
     // The screens below the ads facade ask their videos with the level being played.
     RewardedVideo::CheckVideoReward = checkVideo;
+    // A request the facade does not take (one already running) answers "not watched" at once, so no screen waits
+    // for an answer that never comes.
     RewardedVideo::ShowVideoReward = [showVideo](std::function<void(bool)> callback, const std::string& placement) {
-        showVideo(std::move(callback), placement, LevelData::LevelPlay());
+        auto answered = std::make_shared<bool>(false);
+        auto once = [answered, callback = std::move(callback)](bool watched) {
+            if (*answered) return;
+            *answered = true;
+            if (callback) callback(watched);
+        };
+        if (!showVideo(once, placement, LevelData::LevelPlay())) once(false);
     };
-    ItemServices::CheckVideoReward = checkVideo;
-    ItemServices::ShowVideoReward = showVideo;
     PreloadScene::Register();
     MenuScene::Register();
     SettingCantro::Register();

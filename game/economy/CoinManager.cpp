@@ -24,7 +24,7 @@ int CoinManager::Gem() {
 
 std::string CoinManager::Convert(int value) { return TaskUtil::Convert(value); }
 
-bool CoinManager::PurchaseCoin(int value) {
+bool CoinManager::PurchaseCoin(int value, bool toast) {
     long long total = (long long)coin() + value;
     if (total < 0) {
         spdlog::warn("wallet: spending {} coins refused, only {} held", -value, coin());
@@ -39,7 +39,7 @@ bool CoinManager::PurchaseCoin(int value) {
     spdlog::info("wallet: {:+} coins, {} {}", value, _coin, saved ? "saved" : "held for this run only");
     Notify(TypePurchase::Coin, _coin);
     if (auto* ui = AudioUIManager::Instance()) ui->Play("UI_AddGold");
-    Manager::ShowToast_TypeReward(TypeReward::Gold, Convert(std::abs(value)), value >= 0);
+    if (toast) Manager::ShowToast_TypeReward(TypeReward::Gold, Convert(std::abs(value)), value >= 0);
     if (value < 0) GameData::SetGoldSpend(GameData::GoldSpend() - value);
     return true;
 }
