@@ -68,6 +68,7 @@
 #include "game/services/session/NetMonobehavior.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/saved/CharacterData.h"
+#include "game/shell/saved/SurvivalData.h"
 #include "game/shell/saved/TutorialData.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/menu/MenuUI.h"
@@ -125,6 +126,8 @@ void WireEconomy() {
         return VipMemberData::MaxCountPlaySurvaival[size_t(VipMemberData::Clamp(tier))];
     };
     TimeManager::ResetVideo = [] { VideoRewardData::ResetVideo(); };
+    // The daily survival tickets (day rollover and each new VIP tier).
+    TimeManager::SetSurvivalPlays = [](int vipPlays, int freePlays) { SurvivalData::SetDailyPlays(vipPlays, freePlays); };
 }
 
 /// Every scene is named in the log as it loads; the first one is entered as the loading scene would have
