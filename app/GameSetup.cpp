@@ -25,6 +25,7 @@
 #include "game/economy/VideoRewardData.h"
 #include "game/economy/VipMemberData.h"
 #include "game/fight/MainScene.h"
+#include "game/fight/survival/SurvivalScene.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fighters/ai/AISetup.h"
 #include "game/fighters/body/FightLayers.h"
@@ -231,6 +232,7 @@ void SetupGame(engine::World&) {
     TrapSets::RegisterTemplates();
     FightLayers::Setup();
     MainScene::Register();
+    SurvivalScene::Register();
     RegisterEffectTemplates();
     UINotEnoughCoin::RegisterTemplate();
     RewardTemplates::Register();
