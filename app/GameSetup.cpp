@@ -42,6 +42,7 @@
 #include "game/screens/bot/ScreensBot.h"
 #include "game/screens/shop/Shop.h"
 #include "game/screens/stamina/Stamina.h"
+#include "game/screens/survival-entry/SurvivalReady.h"
 #include "game/heroes/PlayerLevelManager.h"
 #include "game/screens/heroes/HeroFigures.h"
 #include "game/screens/heroes/HeroScreen.h"
@@ -268,6 +269,7 @@ void SetupGame(engine::World&) {
     InAppCantro::Register();
     AchievementCantro::Register();
     StaminaCantro::Register();
+    SurvivalReady::Register();
     StartCantro::Register();
     WireShell();
     WireCampaign();

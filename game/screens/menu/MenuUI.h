@@ -45,7 +45,8 @@ public:
     void ClickRank();
     void ClickSpin();
     void ClickArena() {}
-    void ClickSurvival() {}
+    /// Opens the survival entry over the menu.
+    void ClickSurvival();
 
     void Start() override;
     void Update() override;
