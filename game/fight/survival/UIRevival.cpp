@@ -62,14 +62,20 @@ void UIRevival::Update() {
             return;
         }
     }
-    // The bot revives with gems when it has them, else lets the offer go.
+    // The bot revives with a video when one is ready, else with gems when it has them, else lets the offer go.
     if (AutoPlay::bEnabled && !bRevival && (botLook_ += engine::Time::unscaledDeltaTime) >= 1.f) {
         botLook_ = -1e9f;
         auto* wallet = CoinManager::Instance();
-        if (wallet && wallet->Gem() >= priceGem)
+        if (bReady) {
+            spdlog::info("bot: revival with a video");
+            ClickVideo();
+        } else if (wallet && wallet->Gem() >= priceGem) {
+            spdlog::info("bot: revival for {} gems", priceGem);
             ClickGem();
-        else
+        } else {
+            spdlog::info("bot: no revival");
             Exit();
+        }
     }
 }
 
