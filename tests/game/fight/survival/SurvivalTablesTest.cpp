@@ -10,6 +10,10 @@
 #include "engine/store/SecurePrefs.h"
 #include "game/fight/survival/SurvivalRules.h"
 #include "game/fight/survival/SurvivalTurn.h"
+#include "game/fight/survival/SurvivalSpawn.h"
+#include "game/fighters/body/FighterTemplate.h"
+#include "game/services/MrkRemote.h"
+#include "support/LogCapture.h"
 #include "game/shell/saved/SurvivalData.h"
 #include "support/GameHarness.h"
 
@@ -175,4 +179,17 @@ TEST(SurvivalStore, TicketOrderDailyResetAndProtectedCurrency) {
     SurvivalData::SetTimeHigh(205.5f);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("TurnHigh", 0), 12);
     EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("TimeHigh", 0), 205.5f);
+}
+
+TEST(SurvivalTurns, ZombieEnemiesFallBackToThePlainOnesWhenMissing) {
+    testkit::GameHarness h;
+    testkit::LogCapture log;
+    MrkRemote::ShowZombie = true;
+    EXPECT_EQ(SurvivalSpawn::EnemyPath("C3"), "EnemiesPrefabs/C3_Enemy");  // no templates registered here
+    EXPECT_TRUE(log.Has("no template EnemiesPrefabs/C3_Enemy_Zombie"));
+    FighterTemplate::RegisterTemplates();
+    EXPECT_EQ(SurvivalSpawn::EnemyPath("C3"), "EnemiesPrefabs/C3_Enemy_Zombie");
+    MrkRemote::ShowZombie = false;
+    EXPECT_EQ(SurvivalSpawn::EnemyPath("C3"), "EnemiesPrefabs/C3_Enemy");
+    MrkRemote::ShowZombie = true;
 }
