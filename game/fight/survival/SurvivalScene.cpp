@@ -85,7 +85,7 @@ Mover* DoorHalf(const char* name, engine::Transform* parent, float y) {
 
 engine::Text* HudText(const char* name, engine::Transform* parent, float x, int size, engine::Vec2 box) {
     auto* t = engine::UIBuilder::CreateText(name, parent, "", size, engine::TextAnchor::MiddleCenter, engine::Color::White());
-    t->rectTransform()->Place({0.5f, 1}, {x, -55}, box);
+    t->rectTransform()->Place({0.5f, 1}, {x, -48}, box);
     t->raycastTarget = false;
     return t;
 }
@@ -96,7 +96,7 @@ UISurvival* BuildHud(engine::Transform* parent, engine::Transform* popups) {
     strip->Stretch();
     auto* ui = strip->gameObject()->AddComponent<UISurvival>();
     auto* plate = engine::UIBuilder::CreateImage("Plate", strip->transform(), {0, 0, 0, 0.35f});
-    plate->rectTransform()->Place({0.5f, 1}, {0, -70}, {660, 120});
+    plate->rectTransform()->Place({0.5f, 1}, {0, -68}, {660, 116});
     plate->raycastTarget = false;
     ui->textCount = HudText("Alive", strip->transform(), -220, 46, {200, 70});
     ui->textTurn = HudText("Turn", strip->transform(), 0, 52, {300, 70});
@@ -105,7 +105,7 @@ UISurvival* BuildHud(engine::Transform* parent, engine::Transform* popups) {
     ui->textTurn->text = "Turn: 1";
     ui->textCountEnemy->text = "Count: 0";
     auto* back = engine::UIBuilder::CreateImage("EnemyHp", strip->transform(), {0.2f, 0.08f, 0.08f, 0.9f});
-    back->rectTransform()->Place({0.5f, 1}, {0, -112}, {480, 22});
+    back->rectTransform()->Place({0.5f, 1}, {0, -110}, {480, 20});
     back->raycastTarget = false;
     auto* fill = engine::UIBuilder::CreateImage("Fill", back->transform(), {0.85f, 0.2f, 0.15f, 1});
     fill->rectTransform()->Stretch();

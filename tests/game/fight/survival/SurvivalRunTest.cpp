@@ -23,8 +23,11 @@
 #include "game/shell/uikit/VideoReadyButton.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
+#include "support/FighterTestKit.h"
+#include "engine/render/RenderDevice.h"
 
 using namespace game;
+using fighttest::OutputPath;
 
 namespace {
 
@@ -231,4 +234,25 @@ TEST_F(SurvivalRun, RevivalGaugeVideoAndGems) {
     EXPECT_EQ(outcomes, std::vector<bool>{true});
     EXPECT_EQ(wallet->Gem(), 0);
     EXPECT_FALSE(BadLogic::bPause);
+}
+
+TEST_F(SurvivalRun, ScreensAtTwoWindowSizes) {
+    for (auto [w, hgt] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        h.world().GetSystem<engine::RenderDevice>().OpenOffscreen(w, hgt);
+        BadLogic::UNPAUSE();  // the last result paused the game
+        Start(2, 2);
+        h.AdvanceSeconds(3);
+        const std::string size = std::to_string(w) + "x" + std::to_string(hgt);
+        EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(OutputPath("survival-hud-" + size + ".png")));
+        auto* manager = SurvivalManager::Instance();
+        EXPECT_TRUE(manager->CheckRevival());
+        h.AdvanceSeconds(1);
+        EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(OutputPath("survival-revival-" + size + ".png")));
+        for (auto* r : engine::FindObjectsOfType<UIRevival>()) r->Exit();
+        PostEvent(EventID::OnEndGame, "SURVIVAL");  // what the player's health posts when told
+        h.AdvanceSeconds(4);
+        ASSERT_EQ(engine::FindObjectsOfType<UISurvivalWin>().size(), 1u);
+        h.AdvanceSeconds(1);
+        EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(OutputPath("survival-result-" + size + ".png")));
+    }
 }
