@@ -17,6 +17,7 @@
 #include "game/fight/survival/SurvivalRules.h"
 #include "game/fighters/control/AutoPlay.h"
 #include "game/shell/audio/MusicMenuManager.h"
+#include "game/shell/core/BadLogic.h"
 #include "game/shell/core/GameTypes.h"
 #include "game/shell/core/TaskUtil.h"
 #include "game/shell/saved/SurvivalData.h"
@@ -195,6 +196,7 @@ bool SurvivalReady::StartRun(bool skipToBest) {
     if (auto* music = MusicMenuManager::Instance()) music->Stop();
     spdlog::info("survival run starts{} ({} bought, {} ordinary, {} VIP tickets left)", skipToBest ? " at the best turn" : "",
                  countStatic, countPlay, countPlayVip);
+    BadLogic::bSurvival = true;  // handed to the fight: a survival run
     Manager::ShowWaiting();
     Manager::LoadScene(SceneName::Survival);
     return true;

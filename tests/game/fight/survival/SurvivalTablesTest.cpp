@@ -185,8 +185,8 @@ TEST(SurvivalTurns, ZombieEnemiesFallBackToThePlainOnesWhenMissing) {
     testkit::GameHarness h;
     testkit::LogCapture log;
     MrkRemote::ShowZombie = true;
-    EXPECT_EQ(SurvivalSpawn::EnemyPath("C3"), "EnemiesPrefabs/C3_Enemy");  // no templates registered here
-    EXPECT_TRUE(log.Has("no template EnemiesPrefabs/C3_Enemy_Zombie"));
+    EXPECT_EQ(SurvivalSpawn::EnemyPath("C99"), "EnemiesPrefabs/C99_Enemy");  // a hero without a zombie template
+    EXPECT_TRUE(log.Has("no template EnemiesPrefabs/C99_Enemy_Zombie"));
     FighterTemplate::RegisterTemplates();
     EXPECT_EQ(SurvivalSpawn::EnemyPath("C3"), "EnemiesPrefabs/C3_Enemy_Zombie");
     MrkRemote::ShowZombie = false;
