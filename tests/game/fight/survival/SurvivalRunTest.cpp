@@ -19,6 +19,7 @@
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/core/EventDispatcher.h"
 #include "game/shell/core/TaskUtil.h"
+#include "game/shell/saved/GameData.h"
 #include "game/shell/saved/SurvivalData.h"
 #include "game/shell/uikit/VideoReadyButton.h"
 #include "support/GameHarness.h"
@@ -255,4 +256,31 @@ TEST_F(SurvivalRun, ScreensAtTwoWindowSizes) {
         h.AdvanceSeconds(1);
         EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(OutputPath("survival-result-" + size + ".png")));
     }
+}
+
+TEST_F(SurvivalRun, KillsPayCoinsAndExperienceAndAGemFromTheEleventhKill) {
+    auto* spawn = Start(1, 5);
+    auto* manager = SurvivalManager::Instance();
+    GameData::SetPlayerLevel(3);
+    spawn->maxEnemyTurn = 4;
+    manager->countRewardGem = 10;
+    std::vector<int> gemAt;
+    for (int kill = 1; kill <= 11; ++kill) {
+        int gems = manager->GemReward;
+        manager->RewardOnKill(nullptr);  // before the spawner counts the kill
+        ++spawn->numberKill;
+        if (manager->GemReward > gems) gemAt.push_back(kill);
+    }
+    EXPECT_EQ(gemAt, std::vector<int>{11});
+    EXPECT_GE(manager->countRewardGem, 20);
+    EXPECT_LE(manager->countRewardGem, 24);
+    EXPECT_EQ(manager->CoinReward, 11 * 16);
+    EXPECT_EQ(manager->ExpReward, 11 * 50);
+    // Drawing layers cycle p1..p10.
+    manager->countLayer = 0;
+    std::vector<std::string> layers;
+    for (int i = 0; i < 11; ++i) layers.push_back(manager->GetLayerGraphics());
+    EXPECT_EQ(layers.front(), "p1");
+    EXPECT_EQ(layers[9], "p10");
+    EXPECT_EQ(layers[10], "p1");
 }
