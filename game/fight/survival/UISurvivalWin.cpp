@@ -149,21 +149,21 @@ engine::GameObject* BuildResult() {
     auto* ui = root->AddComponent<UISurvivalWin>();
     ui->animPop = parts.popup;
     auto* c = parts.content->transform();
-    WidgetKit::Label("TimeLabel", c, "Time", 36, {-460, 300}, {300, 50}, kInk);
-    ui->textTime = WidgetKit::Label("Time", c, "00:00:00", 64, {-460, 240}, {420, 80}, kInk);
-    WidgetKit::Label("HighTimeLabel", c, "Best time", 36, {-460, 150}, {300, 50}, kInk);
-    ui->textHighTime = WidgetKit::Label("HighTime", c, "00:00:00", 52, {-460, 95}, {420, 70}, kInk);
+    WidgetKit::Label("TimeLabel", c, "Time", 36, {-400, 300}, {300, 50}, kInk);
+    ui->textTime = WidgetKit::Label("Time", c, "00:00:00", 64, {-400, 240}, {420, 80}, kInk);
+    WidgetKit::Label("HighTimeLabel", c, "Best time", 36, {-400, 150}, {300, 50}, kInk);
+    ui->textHighTime = WidgetKit::Label("HighTime", c, "00:00:00", 52, {-400, 95}, {420, 70}, kInk);
     // The statistics panel.
     auto* panel = engine::UIBuilder::CreateImage("Statistics", c, {0.85f, 0.78f, 0.64f, 1});
-    panel->rectTransform()->SetSize({560, 300}).SetPosition({-460, -130});
+    panel->rectTransform()->SetSize({500, 290}).SetPosition({-400, -120});
     panel->raycastTarget = false;
     auto* stats = panel->gameObject()->AddComponent<StatisticsMrk>();
     const char* names[] = {"Turn", "Damage", "Kills", "Time"};
     engine::Ref<engine::Text>* fields[] = {&stats->textTurn, &stats->textDamage, &stats->textKill, &stats->textSurvivalTime};
     for (int i = 0; i < 4; ++i) {
         float y = 105 - 70.f * float(i);
-        WidgetKit::Label(std::string(names[i]) + "Label", panel->transform(), names[i], 36, {-120, y}, {260, 56}, kInk);
-        *fields[i] = WidgetKit::Label(names[i], panel->transform(), "0", 40, {140, y}, {240, 56}, kInk);
+        WidgetKit::Label(std::string(names[i]) + "Label", panel->transform(), names[i], 36, {-115, y}, {230, 56}, kInk);
+        *fields[i] = WidgetKit::Label(names[i], panel->transform(), "0", 40, {120, y}, {220, 56}, kInk);
     }
     // The rewards.
     WidgetKit::Label("RewardsLabel", c, "Rewards", 40, {300, 300}, {500, 56}, kInk);
@@ -171,9 +171,9 @@ engine::GameObject* BuildResult() {
     ui->coinVipReward = Card(c, "CoinVipReward", nullptr, "VIP", {300, 85});
     ui->gemReward = Card(c, "GemReward", "ui/IconGem", nullptr, {300, -40});
     ui->expReward = Card(c, "ExpReward", nullptr, "EXP", {300, -165});
-    ui->btnBack = ScreenKit::Button("BtnBack", c, "BACK", "ui/ButtonOrange", {-420, -340}, {360, 110});
-    ui->btnRetry = ScreenKit::Button("BtnRetry", c, "RETRY", "ui/ButtonGreen", {0, -340}, {360, 110});
-    ui->btnUpgrade = ScreenKit::Button("BtnUpgrade", c, "UPGRADE", "ui/ButtonOrange", {420, -340}, {360, 110});
+    ui->btnBack = ScreenKit::Button("BtnBack", c, "BACK", "ui/ButtonOrange", {-420, -325}, {340, 100});
+    ui->btnRetry = ScreenKit::Button("BtnRetry", c, "RETRY", "ui/ButtonGreen", {0, -325}, {340, 100});
+    ui->btnUpgrade = ScreenKit::Button("BtnUpgrade", c, "UPGRADE", "ui/ButtonOrange", {420, -325}, {340, 100});
     engine::Ref<UISurvivalWin> self(ui);
     auto bind = [self](void (UISurvivalWin::*f)()) {
         return [self, f] {
