@@ -24,6 +24,7 @@
 #include "game/economy/VideoRewardData.h"
 #include "game/economy/VipMemberData.h"
 #include "game/fight/MainScene.h"
+#include "game/fight/survival/SurvivalScene.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fighters/ai/AISetup.h"
 #include "game/fighters/body/FightLayers.h"
@@ -40,6 +41,7 @@
 #include "game/screens/bot/ScreensBot.h"
 #include "game/screens/shop/Shop.h"
 #include "game/screens/stamina/Stamina.h"
+#include "game/screens/survival-entry/SurvivalReady.h"
 #include "game/heroes/PlayerLevelManager.h"
 #include "game/screens/heroes/HeroFigures.h"
 #include "game/screens/heroes/HeroScreen.h"
@@ -67,6 +69,7 @@
 #include "game/services/session/NetMonobehavior.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/saved/CharacterData.h"
+#include "game/shell/saved/SurvivalData.h"
 #include "game/shell/saved/TutorialData.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/menu/MenuUI.h"
@@ -124,6 +127,8 @@ void WireEconomy() {
         return VipMemberData::MaxCountPlaySurvaival[size_t(VipMemberData::Clamp(tier))];
     };
     TimeManager::ResetVideo = [] { VideoRewardData::ResetVideo(); };
+    // The daily survival tickets (day rollover and each new VIP tier).
+    TimeManager::SetSurvivalPlays = [](int vipPlays, int freePlays) { SurvivalData::SetDailyPlays(vipPlays, freePlays); };
 }
 
 /// Every scene is named in the log as it loads; the first one is entered as the loading scene would have
@@ -226,6 +231,7 @@ void SetupGame(engine::World&) {
     TrapSets::RegisterTemplates();
     FightLayers::Setup();
     MainScene::Register();
+    SurvivalScene::Register();
     RegisterEffectTemplates();
     UINotEnoughCoin::RegisterTemplate();
     RewardTemplates::Register();
@@ -267,6 +273,7 @@ void SetupGame(engine::World&) {
     InAppCantro::Register();
     AchievementCantro::Register();
     StaminaCantro::Register();
+    SurvivalReady::Register();
     StartCantro::Register();
     WireShell();
     WireCampaign();

@@ -94,6 +94,8 @@ void MenuUI::ClickPlusStamina() {
 
 void MenuUI::ClickSetting() { Manager::OpenOnTop(SceneName::Setting, true); }
 
+void MenuUI::ClickSurvival() { Manager::OpenOnTop(SceneName::SurvivalReady, true); }
+
 void MenuUI::ClickAchievement() { Manager::OpenOnTop(SceneName::Achievement, true); }
 
 void MenuUI::ClickReward() { Manager::LoadVideoReward(); }

@@ -51,7 +51,8 @@ public:
     void ShowLocked(const std::string& what);
     static constexpr float kLockedNoteSeconds = 2;
     engine::Ref<engine::Text> textLocked;
-    void ClickSurvival() {}
+    /// Opens the survival entry over the menu.
+    void ClickSurvival();
 
     void Start() override;
     void Update() override;
