@@ -42,6 +42,7 @@
 #include "game/screens/shop/Shop.h"
 #include "game/screens/stamina/Stamina.h"
 #include "game/heroes/PlayerLevelManager.h"
+#include "game/screens/heroes/CardPopups.h"
 #include "game/screens/heroes/HeroFigures.h"
 #include "game/screens/heroes/HeroScreen.h"
 #include "game/screens/heroes/SelectCharacterManager.h"
@@ -238,6 +239,7 @@ void SetupGame(engine::World&) {
     UIRateUS::RegisterTemplate();
     UIEffectManager::RegisterTemplates();
     RegisterSelectPopups();
+    RegisterCardPopups();
     UITryHero::RegisterTemplate();
     UpgradeScene::Register();
     // The rewarded videos of the reward popups and the fight's item bar.
