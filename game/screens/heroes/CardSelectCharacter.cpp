@@ -346,10 +346,4 @@ void CardSelectCharacter::RefeshData() {
     if (record_) WriteStats(*record_);
 }
 
-bool CardSelectCharacter::AvailableUnlock() const {
-    auto* wallet = CoinManager::Instance();
-    if (!wallet) return false;
-    return HeroRules::AvailableUnlock(bUnlocked, TypeUnlock, Price(), wallet->coin(), wallet->Gem());
-}
-
 }  // namespace game

@@ -106,8 +106,6 @@ public:
     void UnlockCharacter();
     /// Re-reads the four stats.
     void RefeshData();
-    /// The coins or gems cover the price of a hero not owned.
-    bool AvailableUnlock() const;
 
     bool GetUnlocked() const { return bUnlocked; }
     float GetValueToUnlock() const { return ValueToUnlock; }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "game/fight/levels/LevelData.h"
 #include "game/heroes/HeroRules.h"
@@ -94,6 +95,10 @@ void CardSelectCharacterManager::Start() {
     Manager::ShowWaiting();
     waitingShown_ = true;
     engine::Ref<CardSelectCharacterManager> self(this);
+    // Stats raised on the upgrade screen (opened from a card) show on the cards when it closes.
+    unloadListener_ = engine::SceneManager::AddUnloadedListener([self](engine::Scene scene) {
+        if (auto* s = self.get(); s && scene.buildIndex == int(SceneName::Upgrade)) s->RefeshData();
+    });
     if (BadLogic::bTryHero)
         SelectPage(iCurrentCharID, [self] {
             if (auto* s = self.get()) s->TrialReturn();
@@ -105,6 +110,8 @@ void CardSelectCharacterManager::Start() {
 }
 
 void CardSelectCharacterManager::OnDestroy() {
+    if (unloadListener_) engine::SceneManager::RemoveListener(unloadListener_);
+    unloadListener_ = 0;
     if (waitingShown_) Manager::HideWaiting();
     waitingShown_ = false;
     if (instance_.get() == this) instance_.reset();
@@ -323,12 +330,5 @@ void CardSelectCharacterManager::Hide() {
     if (auto* b = rectBlock.get()) b->SetActive(true);
 }
 
-void CardSelectCharacterManager::ShowControl() {
-    if (auto* r = rectCantro.get()) r->SetActive(true);
-}
-
-void CardSelectCharacterManager::HideControl() {
-    if (auto* r = rectCantro.get()) r->SetActive(false);
-}
 
 }  // namespace game

@@ -65,7 +65,6 @@ public:
     void UnBlock(int index);
     /// Pages one card at a time to hero number `n`, then (0.25 s of game time later) runs `then`.
     void SelectPage(int n, std::function<void()> then);
-    void FollowPage(int index) { SelectPage(index + 1, nullptr); }
     /// Selects hero index `index`.
     void ChangSelect(float index);
     /// Before leaving: pages back to the selected hero when another card is focused, then runs `then`.
@@ -79,11 +78,10 @@ public:
     /// A hero given to the player (here: the videos of a video hero are all watched): a new hero is shown and
     /// unlocked; one already owned is converted into its price.
     void UnlockCharacterDaily(int n);
+    /// Every card re-reads its stats (when the upgrade screen closes).
     void RefeshData();
     void Show();
     void Hide();
-    void ShowControl();
-    void HideControl();
     /// The card showing hero index `index`, or null.
     CardSelectCharacter* CardOf(int index) const;
 
@@ -101,6 +99,7 @@ private:
     engine::Routine Paging(int target, std::function<void()> then);
     int triedIndex_ = -1;
     bool waitingShown_ = false;
+    int unloadListener_ = 0;
     static inline engine::Ref<CardSelectCharacterManager> instance_;
 };
 

@@ -459,4 +459,19 @@ TEST(HeroCards, TheUpgradeButtonOpensTheUpgradeScreenOnTheCardsHero) {
     g.s.h.Step(10);
     ASSERT_TRUE(UpgradeHeroManager::Instance());
     EXPECT_EQ(UpgradeHeroManager::Instance()->idCharacter, 2);
+    // One attack level bought there shows on the card once the upgrade screen has closed.
+    CoinManager::Instance()->PurchaseCoin(100000);
+    const std::string before = Focused()->textStats[0]->text;
+    g.s.h.Step(60);
+    auto* container = engine::FindObjectOfType<UpgradeContainer>();
+    ASSERT_TRUE(container);
+    g.Click(container->tabs[container->currentTab]->rows[0]->btnCoin->gameObject());
+    EXPECT_EQ(CharacterData::CharacterLevel("C3", UPGRADE_TYPE::ATK), 1);
+    g.s.h.Step(40);
+    g.Click(ShellGame::Find("BtnBackToMenu"));
+    for (int f = 0; f < 600 && UpgradeHeroManager::Instance(); ++f) g.s.h.Step();
+    g.s.h.Step(2);
+    auto record = Character::Load("C3");
+    EXPECT_EQ(Focused()->textStats[0]->text, engine::Format::General(record->Get(UPGRADE_TYPE::ATK, 1).Value));
+    EXPECT_NE(Focused()->textStats[0]->text, before);
 }
