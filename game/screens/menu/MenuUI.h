@@ -44,7 +44,13 @@ public:
     void ClickReward();
     void ClickRank();
     void ClickSpin();
-    void ClickArena() {}
+    /// ARENA and MISSIONS lead nowhere yet: their buttons look locked, and a press says so for a moment.
+    void ClickArena() { ShowLocked("ARENA"); }
+    void ClickMission() { ShowLocked("MISSIONS"); }
+    /// The note under the mode buttons ("ARENA is locked for now"), shown for kLockedNoteSeconds of real time.
+    void ShowLocked(const std::string& what);
+    static constexpr float kLockedNoteSeconds = 2;
+    engine::Ref<engine::Text> textLocked;
     void ClickSurvival() {}
 
     void Start() override;
