@@ -43,6 +43,7 @@
 #include "game/screens/stamina/Stamina.h"
 #include "game/screens/survival-entry/SurvivalReady.h"
 #include "game/heroes/PlayerLevelManager.h"
+#include "game/screens/heroes/CardPopups.h"
 #include "game/screens/heroes/HeroFigures.h"
 #include "game/screens/heroes/HeroScreen.h"
 #include "game/screens/heroes/SelectCharacterManager.h"
@@ -242,6 +243,7 @@ void SetupGame(engine::World&) {
     UIRateUS::RegisterTemplate();
     UIEffectManager::RegisterTemplates();
     RegisterSelectPopups();
+    RegisterCardPopups();
     UITryHero::RegisterTemplate();
     UpgradeScene::Register();
     // The rewarded videos of the reward popups, the result screens and the fight's item bar.

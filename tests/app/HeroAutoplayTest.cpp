@@ -1,6 +1,6 @@
 // The whole game, headless, with the bot on a fresh profile: it wins levels until the coins cover a coin hero,
 // goes to the menu, opens the hero screen, buys the hero, raises its attack on the upgrade screen, and the next
-// fight's hero is that hero with that attack level. On the same visits it claims the achievements it has earned
+// fight's hero is that hero with that attack level; it looks through the hero cards on the way. On the same visits it claims the achievements it has earned
 // and buys an item in the shop, and the profile keeps both.
 #include <gtest/gtest.h>
 
@@ -23,6 +23,10 @@ TEST(HeroAutoplay, AFreshProfileBuysACoinHeroUpgradesItAndFightsWithIt) {
     ASSERT_NE(bought, std::string::npos) << tail();
     const auto upgraded = log.find("upgrade: C2 ATK to level 1", bought);
     ASSERT_NE(upgraded, std::string::npos) << tail();
+    // It looked along the hero cards and left them on the hero it bought.
+    const auto cards = log.find("bot: hero cards", upgraded);
+    ASSERT_NE(cards, std::string::npos) << tail();
+    EXPECT_NE(log.find("HeroCardsSame", cards), std::string::npos) << tail();
     const auto fought = log.find("player hero C2: ATK", upgraded);
     ASSERT_NE(fought, std::string::npos) << tail();
     const std::string line = log.substr(fought, log.find('\n', fought) - fought);
