@@ -1,0 +1,99 @@
+// The fight's rules as a player meets them, each in a Main scene fight: a defeated fighter deals and grips
+// nothing, traps start with the doors, trap avoidance stays inside the arena, nothing is used once the fight
+// has ended.
+#include <gtest/gtest.h>
+
+#include "app/GameSetup.h"
+#include "engine/core/Scene.h"
+#include "game/combat/weapons/TriggerWeapon.h"
+#include "game/combat/weapons/WeaponControl.h"
+#include "game/combat/weapons/WeaponManager.h"
+#include "game/fight/MainScene.h"
+#include "game/fight/levels/LevelData.h"
+#include "game/fighters/body/RgContainer.h"
+#include "game/fighters/health/HealthScript.h"
+#include "game/fighters/hits/BodyHit.h"
+#include "game/fighters/control/AutoPlay.h"
+#include "game/shell/core/BadLogic.h"
+#include "game/shell/saved/CharacterData.h"
+#include "game/shell/saved/TutorialData.h"
+#include "support/FighterTestKit.h"
+#include "support/LogCapture.h"
+
+using namespace fighttest;
+using namespace game;
+
+namespace {
+
+/// Frames of 1/60 s, as the game runs them, until `done` (at most `limit` frames); the frames run.
+template <class F>
+int FightUntil(F done, int limit) {
+    int n = 0;
+    for (; n < limit && !done(); ++n) engine::World::Current()->Frame(testkit::Harness::kFrame);
+    return n;
+}
+
+/// Opens the Main scene at a campaign level (the hero C1; no first-launch tutorial).
+void OpenLevel(int level, const std::string& map = "map1", int mapNumber = 1) {
+    CharacterData::SetCurrentCharacterID("C1");
+    TutorialData::SetbStartTutorial(false);
+    LevelData::SetLevelPlay(level);
+    LevelData::CurrentLevel = std::make_shared<LEVEL>(LEVEL{map, mapNumber, MODE::Normal, level});
+    engine::SceneManager::LoadScene("Main");
+}
+
+}  // namespace
+
+// Level 9's first enemy enters holding its weapon. Once it is defeated, its weapon and its limbs pressed onto
+// the hero deal nothing, and its hand grips no free weapon, for the seconds its body still lies there.
+TEST_F(FightTest, ADefeatedFighterStrikesAndGripsNothing) {
+    testkit::LogCapture log;
+    SetupGame(h.world());
+    OpenLevel(9);
+    h.Step();
+    auto weapons = engine::FindObjectsOfType<WeaponControl>();
+    ASSERT_EQ(weapons.size(), 1u);
+    engine::Ref<WeaponControl> weapon(weapons[0]);
+    // The hero keeps its hands off the weapon: the enemy grips it.
+    GameObject* hero = GameObject::FindWithTag("Player");
+    ASSERT_TRUE(hero);
+    FightUntil(
+        [&] {
+            for (auto* hand : hero->GetComponentsInChildren<TriggerWeapon>(true)) hand->blocked = true;
+            return weapon && weapon->bPicked && weapon->bReady && weapon->gameObject()->tag == "WofE";
+        },
+        60 * 20);
+    ASSERT_TRUE(weapon);
+    ASSERT_TRUE(weapon->bReady && weapon->gameObject()->tag == "WofE") << weapon->bPicked << weapon->gameObject()->tag;
+    GameObject* enemy = weapon->transform()->Root()->gameObject();
+    auto* heroHealth = hero->GetComponent<HealthScript>();
+    heroHealth->health = heroHealth->maxHealth = 1e6f;
+
+    // The enemy falls the way a fatal hit fells it.
+    auto* enemyBody = enemy->GetComponent<RgContainer>();
+    auto* head = enemyBody->Get(BodyID::Head)->gameObject()->GetComponent<BodyHit>();
+    ASSERT_TRUE(head);
+    enemy->GetComponent<HealthScript>()->health = 0;
+    head->Defeated();
+    ASSERT_TRUE(enemy->GetComponent<StatusKv>()->bOver);
+    const int hitsBefore = log.Count("hit: " + enemy->name + " ");
+
+    // Its weapon and its hands pressed onto the hero's head and torso, frame after frame.
+    auto* heroBody = hero->GetComponent<RgContainer>();
+    GameObject* gift = WeaponManager::Instance->SpawnWeapon(enemyBody->Get(BodyID::HandL)->Position(), WeaponID::W8, false);
+    ASSERT_TRUE(gift);
+    engine::Ref<WeaponControl> free(gift->GetComponent<WeaponControl>());
+    for (int i = 0; i < 120; ++i) {
+        const BodyID aim = i % 2 ? BodyID::Head : BodyID::BodyT;
+        engine::Vec2 at = heroBody->Get(aim)->Position();
+        if (weapon && weapon->rg2d) weapon->rg2d->SetPosition(at);
+        for (BodyID hand : {BodyID::HandL, BodyID::HandR})
+            if (auto* rb = enemyBody->Get(hand)) rb->SetPosition(at);
+        if (free && free->rg2d) free->rg2d->SetPosition(enemyBody->Get(BodyID::HandL)->Position());
+        h.Step();
+    }
+    EXPECT_FLOAT_EQ(heroHealth->health, 1e6f);
+    EXPECT_EQ(log.Count("hit: " + enemy->name + " "), hitsBefore);
+    ASSERT_TRUE(free);
+    EXPECT_FALSE(free->bPicked) << "a defeated enemy's hand gripped a weapon";
+}
