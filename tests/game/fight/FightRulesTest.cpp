@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/GameSetup.h"
+#include "engine/core/Random.h"
+#include "game/combat/traps/ThornScript.h"
+#include "game/combat/traps/TrapSets.h"
+#include "game/shell/core/TaskUtil.h"
 #include "engine/core/Scene.h"
 #include "game/combat/weapons/TriggerWeapon.h"
 #include "game/combat/weapons/WeaponControl.h"
@@ -96,4 +100,50 @@ TEST_F(FightTest, ADefeatedFighterStrikesAndGripsNothing) {
     EXPECT_EQ(log.Count("hit: " + enemy->name + " "), hitsBefore);
     ASSERT_TRUE(free);
     EXPECT_FALSE(free->bPicked) << "a defeated enemy's hand gripped a weapon";
+}
+
+// A trap set waits behind the closed doors: moved right onto the waiting hero during the 3-2-1 countdown it
+// hurts nobody and stands still; it comes to life as the doors open, with one log line saying the fight starts.
+TEST_F(FightTest, TrapsStartWithTheFightAsTheDoorsOpen) {
+    testkit::LogCapture log;
+    SetupGame(h.world());
+    TaskUtil::SetInt(TrapSets::kCountKey, 2);  // this is the third fight: it has a trap set
+    engine::Random::InitState(5);
+    OpenLevel(3);
+    h.Step();
+    auto sets = engine::FindObjectsOfType<ObjectContainer>();
+    ASSERT_EQ(sets.size(), 1u);
+    GameObject* set = sets[0]->gameObject();
+    GameObject* hero = GameObject::FindWithTag("Player");
+    ASSERT_TRUE(hero);
+    ASSERT_FALSE(BadLogic::bReady);
+    std::vector<engine::Ref<HealthScript>> healths;
+    for (auto* s : StatusKv::Fighters()) healths.emplace_back(s->GetComponent<HealthScript>());
+    ASSERT_EQ(healths.size(), 2u);
+    std::vector<float> before;
+    for (auto& hp : healths) before.push_back(hp->health);
+    const float heroBefore = hero->GetComponent<HealthScript>()->health;
+    // Every trap of the set is laid over the hero, frame after frame, until the doors open.
+    int countdown = FightUntil(
+        [&] {
+            if (BadLogic::bReady) return true;
+            engine::Vec2 at = hero->GetComponent<RgContainer>()->Get(BodyID::BodyT)->Position();
+            for (int i = 0; i < set->transform()->ChildCount(); ++i) set->transform()->GetChild(i)->SetPosition(at);
+            EXPECT_TRUE(engine::FindObjectsOfType<ThornScript>().empty());
+            return false;
+        },
+        60 * 10);
+    EXPECT_GT(countdown, 60 * 2);  // the countdown ran its seconds
+    for (size_t i = 0; i < healths.size(); ++i) EXPECT_FLOAT_EQ(healths[i]->health, before[i]);
+    EXPECT_EQ(log.Count("fight starts"), 1);
+    h.Step(2);
+    EXPECT_EQ(engine::FindObjectsOfType<ThornScript>().size(), size_t(set->transform()->ChildCount()));
+    // Laid over the hero now, a trap hurts it.
+    for (int n = 0; n < 30; ++n) {
+        engine::Vec2 at = hero->GetComponent<RgContainer>()->Get(BodyID::BodyT)->Position();
+        if (auto* rb = set->transform()->GetChild(0)->gameObject()->GetComponent<engine::Rigidbody2D>()) rb->SetPosition(at);
+        h.Step();
+    }
+    EXPECT_LT(hero->GetComponent<HealthScript>()->health, heroBefore);
+    EXPECT_EQ(log.Count("fight starts"), 1);
 }
