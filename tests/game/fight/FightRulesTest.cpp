@@ -12,8 +12,12 @@
 #include "game/combat/weapons/TriggerWeapon.h"
 #include "game/combat/weapons/WeaponControl.h"
 #include "game/combat/weapons/WeaponManager.h"
+#include "game/fight/LogicEnemy.h"
 #include "game/fight/MainScene.h"
 #include "game/fight/levels/LevelData.h"
+#include "game/fighters/ai/AIMovement.h"
+#include "game/fighters/ai/TriggerObject.h"
+#include "game/fighters/ai/TriggerObjectCache.h"
 #include "game/fighters/body/RgContainer.h"
 #include "game/fighters/health/HealthScript.h"
 #include "game/fighters/hits/BodyHit.h"
@@ -146,4 +150,43 @@ TEST_F(FightTest, TrapsStartWithTheFightAsTheDoorsOpen) {
     }
     EXPECT_LT(hero->GetComponent<HealthScript>()->health, heroBefore);
     EXPECT_EQ(log.Count("fight starts"), 1);
+}
+
+// Trap avoidance in a fight with traps: from every danger zone of every set, high or low, the enemy's avoidance
+// point lies inside the arena (between its floor and ceiling), so the flight reaches it and the AI comes back.
+TEST_F(FightTest, TrapAvoidanceFliesToPointsInsideTheArena) {
+    SetupGame(h.world());
+    OpenLevel(3);
+    h.Step();
+    FightUntil([] { return BadLogic::bReady; }, 60 * 10);
+    auto* router = LogicEnemy::Instance();
+    ASSERT_TRUE(router);
+    const float floor = router->GetLimit(3).y, ceiling = router->GetLimit(2).y;
+    ASSERT_LT(floor, -2);
+    ASSERT_GT(ceiling, 8);
+    TriggerObject* avoid = engine::FindObjectOfType<TriggerObject>();
+    ASSERT_TRUE(avoid);
+    AIMovement* ai = avoid->GetComponent<AIMovement>();
+    ASSERT_TRUE(ai);
+    int zones = 0;
+    for (int set = 1; set <= TrapSets::kSets; ++set) {
+        GameObject* traps = engine::Instantiate(std::string(TrapSets::kTemplatePrefix) + std::to_string(set), nullptr,
+                                                engine::Vec2{});
+        h.Step(2);
+        for (auto* zone : traps->GetComponentsInChildren<TriggerObjectCache>()) {
+            ++zones;
+            avoid->inTrapp = false;
+            avoid->OnTriggerEnter2D(zone->GetComponent<engine::Collider2D>());
+            ASSERT_TRUE(avoid->inTrapp);
+            EXPECT_GT(avoid->target.y, floor) << "set " << set << " zone at " << zone->transform()->Position().y;
+            EXPECT_LT(avoid->target.y, ceiling) << "set " << set << " zone at " << zone->transform()->Position().y;
+        }
+        engine::Destroy(traps);
+        // The manoeuvre ends and the AI is back within the delay, the flight and the hold.
+        FightUntil([&] { return !avoid->inTrapp; }, 60 * 4);
+        EXPECT_FALSE(avoid->inTrapp) << "set " << set;
+        h.Step();
+        EXPECT_TRUE(ai->enabled || avoid->GetComponent<StatusKv>()->bOver) << "set " << set;
+    }
+    EXPECT_GT(zones, 20);
 }
