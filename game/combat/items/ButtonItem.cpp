@@ -8,6 +8,7 @@
 #include "game/combat/items/ItemServices.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/core/TaskUtil.h"
+#include "game/fighters/hits/Defeat.h"
 
 namespace game {
 
@@ -28,7 +29,7 @@ void ButtonItem::Refresh(int count) {
 }
 
 void ButtonItem::DownClick() {
-    if (lockButton || bTiming) return;
+    if (lockButton || bTiming || FightEnded()) return;  // nothing is used once the fight has ended
     if (bLock) {
         ShowVideoAds();
         return;

@@ -12,4 +12,8 @@ namespace game {
 /// defeated (its flags say so, or its health has run out); false for anything that belongs to no fighter.
 bool FighterDefeated(const engine::GameObject* part);
 
+/// The fight has ended for the hero's own controls (items, the weapon pick and the arm swing): its first end was
+/// posted (and no continue followed), the finishing cinematic runs, or the hero is defeated.
+bool FightEnded();
+
 }  // namespace game

@@ -9,6 +9,8 @@
 #include "game/combat/traps/TrapSets.h"
 #include "game/shell/core/TaskUtil.h"
 #include "engine/core/Scene.h"
+#include "game/combat/items/ItemControl.h"
+#include "game/combat/weapons/PlayerButtonConnect.h"
 #include "game/combat/weapons/TriggerWeapon.h"
 #include "game/combat/weapons/WeaponControl.h"
 #include "game/combat/weapons/WeaponManager.h"
@@ -23,7 +25,10 @@
 #include "game/fighters/hits/BodyHit.h"
 #include "game/fighters/control/AutoPlay.h"
 #include "game/shell/core/BadLogic.h"
+#include "game/fighters/seams/HitHooks.h"
 #include "game/shell/saved/CharacterData.h"
+#include "game/shell/saved/GameData.h"
+#include "engine/ui/ScriptedUI.h"
 #include "game/shell/saved/TutorialData.h"
 #include "support/FighterTestKit.h"
 #include "support/LogCapture.h"
@@ -189,4 +194,58 @@ TEST_F(FightTest, TrapAvoidanceFliesToPointsInsideTheArena) {
         EXPECT_TRUE(ai->enabled || avoid->GetComponent<StatusKv>()->bOver) << "set " << set;
     }
     EXPECT_GT(zones, 20);
+}
+
+// Once the fight has ended for the hero (it fell, or the last enemy's finish runs) the item bar's buttons, the
+// WEAPON button and the SWING button do nothing: a heal does not heal a fallen hero and is not spent.
+TEST_F(FightTest, NoItemWeaponOrSwingActsOnceTheFightHasEnded) {
+    for (const bool heroFalls : {true, false}) {
+        SCOPED_TRACE(heroFalls ? "the hero fell" : "the finish runs");
+        SetupGame(h.world());
+        GameData::SetItemCount(ItemType::Health, 2);
+        GameData::SetItemCount(ItemType::Shield, 2);
+        OpenLevel(1);
+        h.Step();
+        FightUntil([] { return BadLogic::bReady; }, 60 * 10);
+        auto* bar = engine::FindObjectOfType<ItemControl>();
+        auto* buttons = engine::FindObjectOfType<PlayerButtonConnect>();
+        ASSERT_TRUE(bar && buttons);
+        bar->UpdateItem();
+        GameObject* hero = GameObject::FindWithTag("Player");
+        auto* health = hero->GetComponent<HealthScript>();
+        if (heroFalls) {
+            health->health = 0;
+            hero->GetComponent<RgContainer>()->Get(BodyID::Head)->gameObject()->GetComponent<BodyHit>()->Defeated();
+        } else {
+            health->health = health->maxHealth = 1e6f;
+            // Every enemy of the line-up falls to a fatal hit until the last one's finish starts.
+            FightUntil(
+                [] {
+                    if (HitHooks::Powing()) return true;
+                    for (auto* s : StatusKv::Fighters())
+                        if (s->classChar == ClassChar::Enemy && !s->bOver && s->gameObject()->activeInHierarchy()) {
+                            s->GetComponent<HealthScript>()->health = 0;
+                            s->GetComponent<RgContainer>()->Get(BodyID::Head)->gameObject()->GetComponent<BodyHit>()->Defeated();
+                        }
+                    return false;
+                },
+                60 * 60);
+            ASSERT_TRUE(HitHooks::Powing());
+            health->health = health->maxHealth / 2;
+        }
+        const float hp = health->health;
+        for (int press = 0; press < 2; ++press) {
+            for (size_t i = 0; i < 2; ++i) engine::ScriptedUI::Click(bar->btnItems[i].get());
+            buttons->bBlockWp = buttons->bBlockSkill = false;  // as if a weapon were near and the swing ready
+            buttons->ClickWeapon();
+            buttons->ClickAttackWeapon();
+            EXPECT_FALSE(buttons->bBlockWp);
+            EXPECT_FALSE(buttons->bBlockSkill);
+            h.Step(30);  // and again after the fight's end was posted
+        }
+        EXPECT_FLOAT_EQ(health->health, hp);
+        EXPECT_FALSE(BadLogic::bShield);
+        EXPECT_EQ(GameData::GetItemCount(ItemType::Health), 2);
+        EXPECT_EQ(GameData::GetItemCount(ItemType::Shield), 2);
+    }
 }
