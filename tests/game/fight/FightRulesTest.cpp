@@ -9,6 +9,9 @@
 #include "game/combat/traps/TrapSets.h"
 #include "game/shell/core/TaskUtil.h"
 #include "engine/core/Scene.h"
+#include "game/combat/finish/CinematicLastHit.h"
+#include "game/combat/finish/UIFinishHim.h"
+#include "game/combat/finish/UILastHit.h"
 #include "game/combat/items/ItemControl.h"
 #include "game/combat/weapons/PlayerButtonConnect.h"
 #include "game/combat/weapons/TriggerWeapon.h"
@@ -28,6 +31,7 @@
 #include "game/fighters/seams/HitHooks.h"
 #include "game/shell/saved/CharacterData.h"
 #include "game/shell/saved/GameData.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ScriptedUI.h"
 #include "game/shell/saved/TutorialData.h"
 #include "support/FighterTestKit.h"
@@ -247,5 +251,102 @@ TEST_F(FightTest, NoItemWeaponOrSwingActsOnceTheFightHasEnded) {
         EXPECT_FALSE(BadLogic::bShield);
         EXPECT_EQ(GameData::GetItemCount(ItemType::Health), 2);
         EXPECT_EQ(GameData::GetItemCount(ItemType::Shield), 2);
+    }
+}
+
+namespace {
+
+/// Fells every enemy of the line-up with the fatal hit's own step until the last one's fatal hit starts its
+/// finish (the hero kept alive meanwhile); false when no finish started within a minute.
+bool FellTheLineUp() {
+    if (auto* hero = GameObject::FindWithTag("Player")) {
+        auto* health = hero->GetComponent<HealthScript>();
+        health->health = health->maxHealth = 1e6f;
+    }
+    FightUntil(
+        [] {
+            if (HitHooks::Powing()) return true;
+            for (auto* s : StatusKv::Fighters())
+                if (s->classChar == ClassChar::Enemy && !s->bOver && s->gameObject()->activeInHierarchy()) {
+                    s->GetComponent<HealthScript>()->health = 0;
+                    s->GetComponent<RgContainer>()->Get(BodyID::Head)->gameObject()->GetComponent<BodyHit>()->Defeated();
+                }
+            return false;
+        },
+        60 * 60);
+    return HitHooks::Powing();
+}
+
+}  // namespace
+
+// The last enemy's fatal hit: "FINISH HIM" and the last-hit button with its 3 s countdown of game time. A press
+// launches the hero's skill at that enemy and its strike bursts it; an unpressed countdown finishes as without
+// the button; either way one win is posted, also when the countdown runs out during a pressed finish.
+TEST_F(FightTest, TheLastHitButtonLaunchesTheHerosSkillAtTheLastEnemy) {
+    struct Case {
+        const char* name;
+        float timeScale;
+        bool press;
+    };
+    for (const Case& c : {Case{"pressed", 1, true}, Case{"not pressed, half speed", 0.5f, false},
+                          Case{"pressed at half speed", 0.5f, true}, Case{"not pressed, paused", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        testkit::LogCapture log;
+        SetupGame(h.world());
+        HubLog hub{EventID::OnEndGame};
+        OpenLevel(1);
+        h.Step();
+        FightUntil([] { return BadLogic::bReady; }, 60 * 10);
+        ASSERT_TRUE(FellTheLineUp());
+        auto* finish = CinematicLastHit::Instance();
+        ASSERT_TRUE(finish);
+        ASSERT_TRUE(finish->WaitingStarted());
+        EXPECT_TRUE(log.Has("finish: the last hit waits"));
+        auto* banner = engine::FindObjectOfType<UIFinishHim>();
+        ASSERT_TRUE(banner);
+        EXPECT_TRUE(banner->rectHim->gameObject()->activeSelf() || banner->rectHer->gameObject()->activeSelf());
+        ASSERT_TRUE(finish->uiLastHit);
+        engine::GameObject* button = finish->uiLastHit->rectbtn->gameObject();
+        EXPECT_TRUE(button->activeInHierarchy());
+        engine::Ref<engine::Transform> target = finish->target;
+        ASSERT_TRUE(target);
+
+        // The game runs at the case's speed (the fight's own slow motions set aside).
+        auto frames = [&](double realSeconds) {
+            for (int i = 0; i < int(realSeconds * 60 + 0.5); ++i) {
+                engine::Time::timeScale = c.timeScale;
+                h.Step();
+            }
+        };
+        if (c.press) {
+            frames(0.2);
+            EXPECT_TRUE(engine::ScriptedUI::Click(button->GetComponent<engine::Button>()));
+            frames(1 / 60.0);
+            EXPECT_FALSE(button->activeInHierarchy());
+            EXPECT_TRUE(log.Has("finish: the last hit launches the hero's skill at " + target->Root()->gameObject()->name));
+            // The skill flies and strikes: the burst, then the one win; the countdown's end adds nothing.
+            for (int i = 0; i < 60 * 12 && !finish->Finished(); ++i) frames(1 / 60.0);
+            EXPECT_TRUE(finish->Finished());
+            EXPECT_FALSE(log.Has("countdown ran out"));
+            frames(9);
+            EXPECT_EQ(hub.Count("OnEndGame:W"), 1);
+        } else if (c.timeScale == 0) {
+            frames(8);  // paused: the countdown stands still
+            EXPECT_FALSE(finish->Finished());
+            EXPECT_EQ(hub.Count("OnEndGame:W"), 0);
+            EXPECT_TRUE(button->activeInHierarchy());
+        } else {
+            // 3 s of game time at half speed: 6 s of real time.
+            frames(3 / c.timeScale - 0.3);
+            EXPECT_FALSE(finish->Finished());
+            EXPECT_TRUE(button->activeInHierarchy());
+            frames(0.5);
+            EXPECT_TRUE(finish->Finished());
+            EXPECT_TRUE(log.Has("countdown ran out"));
+            EXPECT_FALSE(button->activeInHierarchy());
+            frames(3);
+            EXPECT_EQ(hub.Count("OnEndGame:W"), 1);
+        }
+        engine::Time::timeScale = 1;
     }
 }
