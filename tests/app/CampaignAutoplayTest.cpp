@@ -19,4 +19,5 @@ TEST(CampaignAutoplay, AFreshProfileWinsTheFirstTwoLevels) {
     // The bot finishes the last enemy with the hero's skill through the last-hit button.
     EXPECT_NE(log.find("bot: presses the last-hit button"), std::string::npos);
     EXPECT_NE(log.find("finish: the last hit launches the hero's skill"), std::string::npos);
+    EXPECT_NE(log.find("bot: presses SWING"), std::string::npos);  // the HUD's swing button in play
 }

@@ -350,3 +350,38 @@ TEST_F(FightTest, TheLastHitButtonLaunchesTheHerosSkillAtTheLastEnemy) {
         engine::Time::timeScale = 1;
     }
 }
+
+// The bot plays the HUD's weapon buttons: a weapon gift lying by the hero is taken with WEAPON, and SWING swings
+// the arm once an enemy is close; the swing's cool-down then holds the button.
+TEST_F(FightTest, TheBotPressesWeaponAndSwingWhenTheyHelp) {
+    testkit::LogCapture log;
+    AutoPlay::bEnabled = true;
+    SetupGame(h.world());
+    OpenLevel(1);
+    h.Step();
+    FightUntil([] { return BadLogic::bReady; }, 60 * 10);
+    GameObject* hero = GameObject::FindWithTag("Player");
+    ASSERT_TRUE(hero);
+    for (auto* s : StatusKv::Fighters())  // a long fight
+        s->GetComponent<HealthScript>()->health = s->GetComponent<HealthScript>()->maxHealth = 1e6f;
+    auto* buttons = engine::FindObjectOfType<PlayerButtonConnect>();
+    ASSERT_TRUE(buttons);
+    // On the floor behind the hero: within the pick assist's reach, out of the hands' own.
+    GameObject* gift = WeaponManager::Instance->SpawnWeapon(
+        engine::Vec2{hero->transform()->Position().x - 3.5f, MainScene::kFloorTop + 0.5f}, WeaponID::W8, false);
+    ASSERT_TRUE(gift);
+    engine::Ref<WeaponControl> weapon(gift->GetComponent<WeaponControl>());
+    bool offered = false;
+    FightUntil(
+        [&] {
+            offered = offered || !buttons->bBlockWp;
+            return log.Has("bot: presses SWING") && weapon && weapon->gameObject()->tag == "WofP";
+        },
+        60 * 30);
+    EXPECT_TRUE(offered);
+    AutoPlay::bEnabled = false;
+    EXPECT_TRUE(log.Has("bot: presses WEAPON"));
+    EXPECT_TRUE(log.Has("bot: presses SWING"));
+    ASSERT_TRUE(weapon);
+    EXPECT_EQ(weapon->gameObject()->tag, "WofP");  // the hero holds the gift
+}
