@@ -2,8 +2,6 @@
 // cool-down, and the weapon gift with its saved deck, spot and countdown.
 #include <gtest/gtest.h>
 
-#include "engine/core/Random.h"
-
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
