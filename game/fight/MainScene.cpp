@@ -15,7 +15,6 @@
 #include "engine/ui/UIBuilder.h"
 #include "game/combat/SlowmotionManager.h"
 #include "game/combat/items/ItemControl.h"
-#include "game/combat/items/ItemServices.h"
 #include "game/combat/items/PropertisContact.h"
 #include "game/combat/items/UIItem.h"
 #include "game/combat/pickups/ItemManager.h"
@@ -45,10 +44,11 @@
 #include "game/fighters/control/JoystickSetting.h"
 #include "game/fighters/control/PlayerSpawn.h"
 #include "game/fighters/health/PlayerManager.h"
-#include "game/fighters/seams/FightHooks.h"
+#include "game/fighters/seams/FightSeams.h"
 #include "game/heroes/Character.h"
 #include "game/fighters/view/CameraControl.h"
 #include "game/fighters/view/EffectTemplates.h"
+#include "game/fighters/view/EffectManager.h"
 #include "game/shell/audio/AudioManager.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/saved/CharacterData.h"
@@ -118,7 +118,8 @@ CharacterID MainScene::SelectedHero() {
 
 void MainScene::Build() {
     // What belongs to this fight, awake before anything of the scene that reads it; it goes with the scene.
-    engine::GameObject::Create("FightContext")->AddComponent<FightContext>();
+    auto* context = engine::GameObject::Create("FightContext")->AddComponent<FightContext>();
+    FightSeams& seams = context->seams;
     FightTutorial::on = BadLogic::bTutorial && ReadyManager::RegisterReady;
     // Nothing in this build may run the first-fight tutorial's script: the fight is then an ordinary level.
     // The tutorial's last step saves it as done when its fight starts; with no script to run, this fight starts
@@ -154,6 +155,9 @@ void MainScene::Build() {
     battle->frameAbove = 3;
     battle->bFrameFloor = true;
     battle->floorInView = 0.4f;
+    // The joystick's corner and the bars at the top, in the HUD canvas's units.
+    battle->hudLeft = 430;
+    battle->hudTop = 200;
 
     // The arena: floor, walls and ceiling of "Ground", a wall painting behind.
     const float t = 2;  // thickness
@@ -171,7 +175,16 @@ void MainScene::Build() {
     auto* logic = router->AddComponent<LogicEnemy>(ModeGame::Single);
     FightRouter::Publish(logic, logic);  // before the fighters that ask for it wake
     engine::GameObject::Create("ObjectManager")->AddComponent<ObjectManager>();
-    if (engine::Resources::HasTemplate(EffectPaths::kEffectManager)) engine::Instantiate(EffectPaths::kEffectManager);
+    if (engine::Resources::HasTemplate(EffectPaths::kEffectManager)) {
+        auto* effects = engine::Instantiate(EffectPaths::kEffectManager);
+        // The win effect bursts where the camera looks, a little above the middle of the view, wherever the
+        // fight has taken it.
+        if (auto* fx = effects ? effects->GetComponent<EffectManager>() : nullptr) {
+            auto* anchor = engine::GameObject::Create("posGreen", cam->transform());
+            anchor->transform()->SetLocalPosition({0, kWinEffectRise});
+            fx->posGreen = anchor->transform();
+        }
+    }
     // The fight's sound effects load with the scene, not on the first hit (which would stall that frame).
     AudioManager::Instance();
     // The fight clock and the slow motions.
@@ -204,17 +217,17 @@ void MainScene::Build() {
     EnemyHUD::Build(uiGame->transform(), *manager);
     // The weapon gift's own pointer toward its drop spot; at rest below the enemy's.
     engine::Ref<EnemyTarget> giftPointer(EnemyTarget::Build(uiGame->transform(), "GiftTarget", {0, -100}));
-    ItemServices::PointerShow = [giftPointer](const std::string& sprite) {
+    seams.PointerShow = [giftPointer](const std::string& sprite) {
         if (auto* p = giftPointer.get()) p->SetUI(engine::Sprite::Load(sprite), false);
     };
-    ItemServices::PointerSync = [giftPointer](engine::Vec2 hero, engine::Vec2 spot) {
+    seams.PointerSync = [giftPointer](engine::Vec2 hero, engine::Vec2 spot) {
         if (auto* p = giftPointer.get()) p->SyncPos(spot, hero);
     };
-    ItemServices::PointerOff = [giftPointer] {
+    seams.PointerOff = [giftPointer] {
         if (auto* p = giftPointer.get()) p->Off();
     };
     engine::Ref<EnemyManager> managerRef(manager);
-    ItemServices::GetEnemyPos = [managerRef]() -> std::optional<engine::Vec2> {
+    seams.GetEnemyPos = [managerRef]() -> std::optional<engine::Vec2> {
         auto* m = managerRef.get();
         auto* e = m ? m->GetEnemyPos() : nullptr;
         if (e && e->gameObject()->activeInHierarchy()) return e->Position();
@@ -229,6 +242,7 @@ void MainScene::Build() {
     info->rectHUD = results->transform();
     info->rectUI = results->transform();
     info->maskUIGame = uiGame->gameObject();
+    info->canvasHUD = hud;
     fight->AddComponent<PlayerSpawn>()->posStart = kPlayerStart;
 
     // The start: background, the level strip and pause button, the doors, and the countdown above them all.

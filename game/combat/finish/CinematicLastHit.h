@@ -95,6 +95,8 @@ private:
     bool pressed_ = false;
     bool finished_ = false;
 
+    /// The fight whose hooks this hero's cinematic filled (FightSeams serial; 0: none).
+    unsigned seams_ = 0;
     void WinKdotO();
     void EndSlow();
     void Focus();

@@ -17,14 +17,13 @@
 #include "engine/ui/UIBuilder.h"
 #include "game/combat/WeaponGift.h"
 #include "game/combat/items/ItemControl.h"
-#include "game/combat/items/ItemServices.h"
 #include "game/combat/items/PropertisContact.h"
-#include "game/fighters/seams/FightHooks.h"
-#include "game/fighters/seams/HitHooks.h"
+#include "game/fighters/seams/FightSeams.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/core/EventDispatcher.h"
 #include "game/shell/saved/GameData.h"
 #include "game/shell/saved/TutorialData.h"
+#include "game/shell/uikit/VideoReadyButton.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
 
@@ -39,6 +38,7 @@ struct Limb : engine::Behaviour {};
 
 struct Bar {
     testkit::GameHarness h;
+    FightSeams seams;  // the fight the bar, the hub and the hero meet in
     PropertisContact* hub = nullptr;
     ItemControl* bar = nullptr;
     engine::GameObject* hero = nullptr;
@@ -46,22 +46,22 @@ struct Bar {
     std::vector<std::pair<WeaponID, Vec2>> dropped;
     // The ads stand-in: ready or not, and the request it was given.
     bool videoReady = true;
-    bool refuse = false;  // the request is refused without an answer (another video runs)
+    bool refuse = false;  // the request is not taken (another video runs): it answers "not watched" at once
     std::vector<std::string> placements;
     std::function<void(bool)> answer;
 
     explicit Bar(std::function<void()> beforeStart = {}) {
-        FightHooks::Reset();
-        HitHooks::Reset();
-        ItemServices::Reset();
         TutorialData::SetbStartTutorial(false);
-        ItemServices::CheckVideoReward = [this] { return videoReady; };
-        ItemServices::ShowVideoReward = [this](std::function<void(bool)> cb, const std::string& placement, int level) {
-            placements.push_back(placement + "@" + std::to_string(level));
+        RewardedVideo::CheckVideoReward = [this] { return videoReady; };
+        RewardedVideo::ShowVideoReward = [this](std::function<void(bool)> cb, const std::string& placement) {
+            placements.push_back(placement);
+            if (refuse) {
+                cb(false);
+                return;
+            }
             answer = std::move(cb);
-            return !refuse;
         };
-        WeaponGift::SpawnWeapon = [this](WeaponID id, Vec2 at) {
+        seams.SpawnWeapon = [this](WeaponID id, Vec2 at) {
             dropped.emplace_back(id, at);
             return true;
         };
@@ -71,7 +71,7 @@ struct Bar {
         hero = engine::GameObject::Create("Hero");
         hero->tag = "Player";
         hero->transform()->SetPosition({-4, 0});
-        HitHooks::RegisterUpATK(hero->AddComponent<Limb>(), [this](float p) { attacks.push_back(p); });
+        HitHooks::CallRegisterUpATK(hero->AddComponent<Limb>(), [this](float p) { attacks.push_back(p); });
         if (beforeStart) beforeStart();
         auto* canvas = engine::UIBuilder::CreateCanvas("HUD");
         bar = ItemControl::Build(canvas->transform(), {12, 7.5f}, {0, -1.6f});
@@ -79,10 +79,8 @@ struct Bar {
     }
     ~Bar() {
         engine::Time::timeScale = 1;
-        WeaponGift::SpawnWeapon = nullptr;
-        ItemServices::Reset();
-        FightHooks::Reset();
-        HitHooks::Reset();
+        RewardedVideo::CheckVideoReward = nullptr;
+        RewardedVideo::ShowVideoReward = nullptr;
     }
     ButtonItem* Btn(int i) { return bar->btnItems[size_t(i)].get(); }
     void Press(int i) {
@@ -187,7 +185,7 @@ TEST(ItemBar, UsingTheLastItemSpendsItAndShowsTheVideoBadge) {
     EXPECT_EQ(f.attacks, (std::vector<float>{1, -1}));
     // The next press of the used-up item, once cooled down, asks for a video.
     f.Press(kHealth);
-    EXPECT_EQ(f.placements, std::vector<std::string>{"Health_GP@1"});
+    EXPECT_EQ(f.placements, std::vector<std::string>{"Health_GP"});
 }
 
 TEST(ItemBar, RefusedItemIsNotSpent) {
@@ -205,7 +203,7 @@ TEST(ItemBar, RefusedItemIsNotSpent) {
 }
 
 TEST(ItemBar, EmptyItemVideoPaths) {
-    enum class Answer { NotReady, Watched, NotWatched, Never, Refused };
+    enum class Answer { NotReady, Watched, NotWatched, LateWatched, Refused };
     struct Case {
         const char* name;
         Answer answer;
@@ -213,14 +211,13 @@ TEST(ItemBar, EmptyItemVideoPaths) {
     };
     const Case cases[] = {
         {"no video ready", Answer::NotReady, false}, {"watched", Answer::Watched, true},
-        {"not watched", Answer::NotWatched, false},  {"no answer", Answer::Never, false},
+        {"not watched", Answer::NotWatched, false},  {"watched, answered after 95 s", Answer::LateWatched, true},
         {"refused", Answer::Refused, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Bar f([] { GameData::SetItemCount(ItemType::Health, 0); });
         f.videoReady = c.answer != Answer::NotReady;
-        f.Btn(kHealth)->videoTimeout = 3;
         f.refuse = c.answer == Answer::Refused;
         f.Press(kHealth);
         if (c.answer == Answer::Refused) {
@@ -229,16 +226,16 @@ TEST(ItemBar, EmptyItemVideoPaths) {
             EXPECT_TRUE(f.placements.empty());
             EXPECT_FALSE(BadLogic::bPause);
         } else {
-            EXPECT_EQ(f.placements, std::vector<std::string>{"Health_GP@1"});
+            EXPECT_EQ(f.placements, std::vector<std::string>{"Health_GP"});
             EXPECT_TRUE(BadLogic::bPause);  // paused before the video shows
             EXPECT_TRUE(f.Btn(kHealth)->lockButton);
             f.Press(kHealth);  // a second press while it runs asks nothing more
             EXPECT_EQ(f.placements.size(), 1u);
-            f.h.AdvanceSeconds(1);
-            if (c.answer == Answer::Never)
-                f.h.AdvanceSeconds(2.1);  // the timeout counts real time while paused
-            else
-                f.answer(c.answer == Answer::Watched);
+            f.h.AdvanceSeconds(c.answer == Answer::LateWatched ? 95 : 1);
+            // A long video: the button still waits, the game still paused.
+            EXPECT_TRUE(f.Btn(kHealth)->lockButton);
+            EXPECT_TRUE(BadLogic::bPause);
+            f.answer(c.answer != Answer::NotWatched);
             f.h.Step();
         }
         EXPECT_FALSE(BadLogic::bPause);
@@ -248,9 +245,9 @@ TEST(ItemBar, EmptyItemVideoPaths) {
         EXPECT_EQ(f.Btn(kHealth)->bTiming, c.granted);
         EXPECT_EQ(GameData::GetItemCount(ItemType::Health), 0);  // a watched video's item is used at once
         EXPECT_TRUE(f.VideoBadge(kHealth));
-        if (c.answer == Answer::Never) {
-            f.answer(true);  // an answer after the timeout changes nothing
-            EXPECT_TRUE(f.healed.empty());
+        if (f.answer) {
+            f.answer(true);  // a second answer for the same request changes nothing
+            EXPECT_EQ(f.healed.size(), c.granted ? 1u : 0u);
         }
     }
 }
@@ -316,7 +313,7 @@ TEST(ItemBar, GiftSpotPlacement) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Bar f;
-        ItemServices::GetEnemyPos = [&c] { return c.enemy; };
+        f.seams.GetEnemyPos = [&c] { return c.enemy; };
         f.hero->transform()->SetPosition(c.hero);
         f.Press(kWeapon);
         ASSERT_TRUE(f.bar->GiftPending());
@@ -354,7 +351,7 @@ TEST(ItemBar, GiftDropsTwoGameSecondsAfterUseAndASecondPressWaits) {
 
 TEST(ItemBar, WithoutWeaponsTheGiftIsRefusedAndLogged) {
     testkit::LogCapture log;
-    Bar f([] { WeaponGift::SpawnWeapon = nullptr; });
+    Bar f([] { FightSeams::Current()->SpawnWeapon = nullptr; });
     f.Press(kWeapon);
     EXPECT_FALSE(f.bar->GiftPending());
     EXPECT_EQ(GameData::GetItemCount(ItemType::Weapon), 1);
