@@ -1,5 +1,6 @@
 // Plays campaign levels 1..20 headless with the autoplay bot, several seeds each, and prints per level the
-// win rate and the mean fight length (the fight clock at the end, seconds of game time).
+// win rate and the mean fight length (the fight clock at the end, seconds of game time); beside it the same
+// levels with an idle hero (no input at all), which should win none after the second.
 // Usage: bench_campaign_levels [seeds=3] [last level=20]
 #include <spdlog/spdlog.h>
 
@@ -25,8 +26,9 @@ struct Outcome {
     double clock = 0;
 };
 
-/// One fight of `level` with `seed`, up to three minutes of frames.
-Outcome Play(int level, int seed) {
+/// One fight of `level` with `seed`, up to three minutes of frames, played by the bot or by an idle hero.
+Outcome Play(int level, int seed, bool bot) {
+    game::AutoPlay::bEnabled = bot;
     const auto dir = std::filesystem::temp_directory_path() / ("ra-campaign-levels-" + std::to_string(seed));
     std::filesystem::remove_all(dir);
     engine::WorldConfig cfg;
@@ -60,19 +62,22 @@ Outcome Play(int level, int seed) {
 int main(int argc, char** argv) {
     int seeds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     int last = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
-    game::AutoPlay::bEnabled = true;
     spdlog::set_level(spdlog::level::off);
-    std::printf("level  wins/fights  win%%  mean fight s\n");
+    std::printf("level  bot wins/fights  win%%  mean fight s   idle wins/fights  win%%  mean fight s\n");
     for (int level = 1; level <= last; ++level) {
-        int wins = 0, ended = 0;
-        double clock = 0;
-        for (int s = 1; s <= seeds; ++s) {
-            Outcome o = Play(level, s);
-            ended += o.ended;
-            wins += o.win;
-            clock += o.clock;
+        std::printf("%5d", level);
+        for (bool bot : {true, false}) {
+            int wins = 0, ended = 0;
+            double clock = 0;
+            for (int s = 1; s <= seeds; ++s) {
+                Outcome o = Play(level, s, bot);
+                ended += o.ended;
+                wins += o.win;
+                clock += o.clock;
+            }
+            std::printf("  %8d/%-6d  %4.0f  %12.1f", wins, seeds, 100.0 * wins / seeds, ended ? clock / ended : 0.0);
         }
-        std::printf("%5d  %4d/%-6d  %4.0f  %8.1f\n", level, wins, seeds, 100.0 * wins / seeds, ended ? clock / ended : 0.0);
+        std::printf("\n");
         std::fflush(stdout);
     }
     return 0;

@@ -16,4 +16,8 @@ TEST(CampaignAutoplay, AFreshProfileWinsTheFirstTwoLevels) {
     ASSERT_NE(win2, std::string::npos) << testkit::Tail(log, 4000);
     EXPECT_LT(win1, win2);
     EXPECT_NE(log.find("finish: the win is posted"), std::string::npos);  // the finish on the last enemy
+    // The bot finishes the last enemy with the hero's skill through the last-hit button.
+    EXPECT_NE(log.find("bot: presses the last-hit button"), std::string::npos);
+    EXPECT_NE(log.find("finish: the last hit launches the hero's skill"), std::string::npos);
+    EXPECT_NE(log.find("bot: presses SWING"), std::string::npos);  // the HUD's swing button in play
 }

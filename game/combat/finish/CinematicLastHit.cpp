@@ -3,6 +3,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -11,10 +13,13 @@
 #include "game/combat/finish/AnimSkill.h"
 #include "game/combat/finish/UIFinishHim.h"
 #include "game/combat/finish/UILastHit.h"
+#include "game/combat/skills/SkillContainer.h"
 #include "game/fighters/body/RgContainer.h"
+#include "game/fighters/control/AutoPlay.h"
 #include "game/fighters/control/PlayerControl.h"
 #include "game/fighters/health/HealthScript.h"
 #include "game/fighters/seams/FightSeams.h"
+#include "game/fighters/stats/CharacterConfig.h"
 #include "game/heroes/CharacterSex.h"
 #include "game/fighters/view/CameraControl.h"
 #include "game/fighters/view/EffectManager.h"
@@ -93,10 +98,50 @@ void CinematicLastHit::ActionLastHit() {
     PostEvent(EventID::BreakWeapon);
     if (bTutorial) PostEvent(EventID::TutorialPow, "Hide");
     if (auto* cam = CameraControl::Instance.get()) cam->LastHitTarget(target.get());
-    bCooldowned = true;
     bPowing = true;
+    // A new finish: the hero's skill may finish the last enemy ("FINISH HIM" and the last-hit button with its
+    // countdown), or it bursts at once.
+    finished_ = false;
+    waitStarted_ = false;
+    pressed_ = false;
+    if (StartWaitLastHit()) return;
+    bCooldowned = true;
     if (callBackFinishHim) callBackFinishHim(true);
     BreakBody();
+}
+
+bool CinematicLastHit::StartWaitLastHit() {
+    auto* host = SkillContainer::Instance();
+    if (!host || !host->aCallSkill || !HUD || !target) return false;
+    if (!uiLastHit) {
+        engine::GameObject* panel = engine::Instantiate(path, HUD.get());
+        uiLastHit = panel ? panel->GetComponent<UILastHit>() : nullptr;
+    }
+    if (!uiLastHit) return false;
+    waitStarted_ = true;
+    auto* config = target->gameObject()->GetComponentInParent<CharacterConfig>();
+    CreateFinishHim(config ? Name(config->characterID) : "");
+    engine::Ref<CinematicLastHit> self(this);
+    uiLastHit->SetUp([self] {
+        if (self) self->PressLastHit();
+    });
+    durationCd = kCountdown;
+    bCooldowned = false;
+    uiLastHit->Cooldown(1);
+    spdlog::info("finish: the last hit waits {} s for the hero's skill", kCountdown);
+    return true;
+}
+
+void CinematicLastHit::PressLastHit() {
+    if (bCooldowned || finished_ || pressed_) return;
+    pressed_ = true;
+    if (uiLastHit) uiLastHit->HideButtonLastHit();
+    if (callBackFinishHim) callBackFinishHim(true);
+    auto* host = SkillContainer::Instance();
+    engine::Transform* t = target.get();
+    if (!host || !t) return;  // the countdown's end finishes
+    spdlog::info("finish: the last hit launches the hero's skill at {}", t->Root()->gameObject()->name);
+    host->Attack(t);
 }
 
 void CinematicLastHit::LastHit(engine::Transform* t, const std::string&) {
@@ -105,15 +150,23 @@ void CinematicLastHit::LastHit(engine::Transform* t, const std::string&) {
 }
 
 void CinematicLastHit::BreakBody() {
-    // A skill that lands before the last enemy has fallen has nothing to finish.
+    // A skill that lands before the last enemy has fallen has nothing to finish; a finish runs once.
     engine::Transform* t = target.get();
     auto* body = t ? t->gameObject()->GetComponentInParent<RgContainer>() : nullptr;
-    if (!body) {
+    if (!bPowing && !body) {
         spdlog::info("finish: no fallen last enemy to burst yet; the strike ends nothing");
         return;
     }
-    spdlog::info("finish: {} bursts", t->Root()->gameObject()->name);
-    body->BreakBody({0, -1});
+    if (finished_) return;
+    finished_ = true;
+    bCooldowned = true;  // a countdown still running ends with this finish
+    if (uiLastHit) uiLastHit->HideButtonLastHit();
+    if (body) {
+        spdlog::info("finish: {} bursts", t->Root()->gameObject()->name);
+        body->BreakBody({0, -1});
+    } else {
+        spdlog::info("finish: the last enemy is already gone; the win follows");
+    }
     if (auto* cam = CameraControl::Instance.get()) cam->ZoomIn(true);
     TaskUtil::Schedule(
         this, [this] { WinKdotO(); }, kWinDelay);
@@ -176,10 +229,17 @@ void CinematicLastHit::StartTutorialPow() {
 
 void CinematicLastHit::Update() {
     if (bCooldowned) return;
-    durationCd -= engine::Time::unscaledDeltaTime;
-    if (uiLastHit) uiLastHit->Cooldown(durationCd / kCountdown);
+    // The bot presses the last-hit button once it has seen it for a moment.
+    if (waitStarted_ && !pressed_ && AutoPlay::bEnabled && uiLastHit && durationCd < kCountdown - kBotLook) {
+        spdlog::info("bot: presses the last-hit button");
+        uiLastHit->LastHit();
+        if (bCooldowned) return;
+    }
+    // The last hit's countdown runs in game time: it stretches in slow motion and stands still while paused.
+    durationCd -= waitStarted_ ? engine::Time::deltaTime : engine::Time::unscaledDeltaTime;
+    if (uiLastHit) uiLastHit->Cooldown(std::max(0.f, durationCd) / kCountdown);
     if (durationCd > 0) return;
-    if (bTutorial)
+    if (bTutorial && !waitStarted_)
         durationCd = kCountdown;
     else
         EndWaitLastHit();
@@ -188,6 +248,15 @@ void CinematicLastHit::Update() {
 void CinematicLastHit::EndWaitLastHit() {
     bCooldowned = true;
     if (uiLastHit) uiLastHit->HideButtonLastHit();
+    if (waitStarted_) {
+        // Not pressed, or the skill has not struck yet: the finish goes on as without the button (once).
+        if (!finished_) {
+            spdlog::info("finish: the last hit's countdown ran out");
+            if (callBackFinishHim) callBackFinishHim(true);
+            BreakBody();
+        }
+        return;
+    }
     engine::Transform* t = target.get();
     if (auto* body = t ? t->gameObject()->GetComponentInParent<RgContainer>() : nullptr) body->DealthNormal();
     if (!bPowing) PostEvent(EventID::OnEndGame, "W");

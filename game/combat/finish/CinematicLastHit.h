@@ -25,8 +25,10 @@ public:
     static constexpr float kWinDelay = 0.5f;
     static constexpr float kPoseDelay = 1.5f;
     static constexpr float kEffectDelay = 3.5f;
-    /// Length of the last-hit countdown, real seconds.
+    /// Length of the last-hit countdown, seconds (of game time for the last enemy's finish).
     static constexpr float kCountdown = 3;
+    /// Game seconds the bot looks at the last-hit button before it presses it.
+    static constexpr float kBotLook = 0.6f;
     /// Real seconds from a continue's placing to the revival of body, controls and health.
     static constexpr float kRevivalDelay = 0.01f;
 
@@ -67,8 +69,16 @@ public:
     void StartTutorialPow();
     /// The finish banner for the enemy hero `id`, with its fight call.
     void CreateFinishHim(const std::string& id);
-    /// The countdown ran out: the target dies the ordinary way.
+    /// The countdown ran out: the last enemy's finish goes on without the skill (once); in the tutorial's
+    /// branch the target dies the ordinary way.
     void EndWaitLastHit();
+    /// The last-hit button's press: launches the hero's skill at the last enemy; its strike bursts it.
+    void PressLastHit();
+    /// The last enemy's finish waits for the last-hit button (true), or cannot (no skill, HUD or panel).
+    bool StartWaitLastHit();
+    /// The last enemy's finish waited for the button / the burst and its win have run (once a fight).
+    bool WaitingStarted() const { return waitStarted_; }
+    bool Finished() const { return finished_; }
     /// The win is judged: `rateHealth` becomes the hero's health ratio now (heals and revivals counted).
     void JudgeHealth();
 
@@ -81,6 +91,10 @@ protected:
     static inline engine::Ref<CinematicLastHit> instance_;
 
 private:
+    bool waitStarted_ = false;
+    bool pressed_ = false;
+    bool finished_ = false;
+
     /// The fight whose hooks this hero's cinematic filled (FightSeams serial; 0: none).
     unsigned seams_ = 0;
     void WinKdotO();

@@ -13,6 +13,8 @@
 namespace game {
 
 void UILastHit::Start() {
+    // A panel set up as it was made keeps its button shown.
+    if (ac) return;
     Cooldown(1);
     HideButtonLastHit();
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/shell/core/BadLogic.h"
+#include "game/fighters/hits/Defeat.h"
 #include "game/shell/uikit/VideoReadyButton.h"
 
 namespace game {
@@ -27,7 +28,7 @@ void ButtonItem::Refresh(int count) {
 }
 
 void ButtonItem::DownClick() {
-    if (lockButton || bTiming) return;
+    if (lockButton || bTiming || FightEnded()) return;  // nothing is used once the fight has ended
     if (bLock) {
         ShowVideoAds();
         return;

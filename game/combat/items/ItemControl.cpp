@@ -17,6 +17,7 @@
 #include "game/fighters/view/EffectManager.h"
 #include "game/shell/saved/GameData.h"
 #include "game/shell/saved/TutorialData.h"
+#include "game/fighters/hits/Defeat.h"
 
 namespace game {
 
@@ -132,7 +133,9 @@ bool ItemControl::Call(int index, bool fromVideo) {
     auto* fx = EffectManager::Instance.get();
     ItemType type = typeItems[size_t(index)];
     bool granted = false;
-    switch (type) {
+    const bool ended = FightEnded();
+    if (ended) spdlog::info("ItemControl: the fight has ended; {} is not used", Name(type));
+    switch (ended ? ItemType::None : type) {
         case ItemType::Health:
             granted = hub && hub->RestoreHealth(fRateHealth);
             if (granted && fx) fx->PlayerParHealth(HeroPosition());
@@ -149,7 +152,7 @@ bool ItemControl::Call(int index, bool fromVideo) {
             granted = StartGift();
             break;
         case ItemType::None:
-            granted = true;
+            granted = !ended;
             break;
     }
     int& count = numbers[size_t(index)];

@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/combat/traps/ThornScript.h"
 #include "game/combat/traps/TrapMotion.h"
+#include "game/combat/traps/TrapStart.h"
 #include "game/fighters/ai/TriggerObjectCache.h"
 #include "game/fighters/hits/ObjectHit.h"
 #include "game/shell/core/TaskUtil.h"
@@ -104,6 +105,7 @@ std::vector<TrapDef> TrapSets::Parse(const nlohmann::json& tableJson, int index)
 engine::GameObject* TrapSets::Build(int index) {
     auto* root = engine::GameObject::Create(std::string("Trapps") + std::to_string(index));
     root->AddComponent<ObjectContainer>();
+    root->AddComponent<TrapStart>();
     const int layer = std::max(0, engine::Layers::NameToLayer("Default"));
     int n = 0;
     for (const TrapDef& d : Load(index)) {
@@ -141,6 +143,7 @@ engine::GameObject* TrapSets::Build(int index) {
             trigger->SetIsTrigger(true);
             zone->AddComponent<TriggerObjectCache>()->rangeAvoid = TriggerObjectCache::kZoneRange;
         }
+        go->SetActive(false);  // until the doors open
     }
     return root;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "game/combat/weapons/PlayerWeaponPick.h"
 #include "game/combat/weapons/WeaponPlayerCantro.h"
+#include "game/fighters/hits/Defeat.h"
 
 namespace game {
 
@@ -33,7 +34,7 @@ void PlayerButtonConnect::HideSkill() {
 }
 
 void PlayerButtonConnect::ClickWeapon() {
-    if (bBlockWp) return;
+    if (bBlockWp || FightEnded()) return;
     if (auto* pick = PlayerWeaponPick::Instance.get()) {
         pick->Pick();
         pick->Hide();
@@ -42,7 +43,7 @@ void PlayerButtonConnect::ClickWeapon() {
 }
 
 void PlayerButtonConnect::ClickAttackWeapon() {
-    if (bBlockSkill) return;
+    if (bBlockSkill || FightEnded()) return;
     HideSkill();
     if (auto* swing = WeaponPlayerCantro::Instance.get()) swing->Attack();
     StartCoroutine(countDown());

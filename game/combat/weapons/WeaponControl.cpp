@@ -1,6 +1,7 @@
 // The weapon body: grip, turn into the hand, strikes and wear, drop and settling.
 #include "game/combat/weapons/WeaponControl.h"
 
+
 #include <spdlog/spdlog.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "game/fighters/view/EffectManager.h"
 #include "game/shell/audio/AudioManager.h"
 #include "game/shell/core/ObjectPool.h"
+#include "game/fighters/hits/Defeat.h"
 
 namespace game {
 
@@ -193,6 +195,8 @@ void WeaponControl::OnCollisionEnter2D(const engine::Collision2D& c) {
     if (!limb && !weapon) return;
     auto* otherClash = other->GetComponent<CacheCollision>();
     if (otherClash && otherClash->bOver) return;
+    // Held by a defeated fighter, or struck by one: no push, no wear.
+    if (FighterDefeated(gameObject()) || FighterDefeated(other)) return;
 
     cacheCollision->collisioned = true;
     engine::Vec2 d = (other->transform()->Position() - transform()->Position()).Normalized();

@@ -1,6 +1,7 @@
 // The grip between a hand trigger and a weapon.
 #include "game/combat/weapons/WeaponPick.h"
 
+
 #include <spdlog/spdlog.h>
 
 #include "engine/core/GameObject.h"
@@ -8,6 +9,7 @@
 #include "game/combat/weapons/TriggerWeapon.h"
 #include "game/combat/weapons/WeaponControl.h"
 #include "game/fighters/view/EffectManager.h"
+#include "game/fighters/hits/Defeat.h"
 
 namespace game {
 
@@ -27,6 +29,7 @@ void WeaponPick::OnTriggerStay2D(engine::Collider2D* other) {
     if (picked || !WeaponData::bWeaponAvailaible || !other || !other->gameObject()->CompareTag("posWeapon")) return;
     auto* trigger = other->gameObject()->GetComponent<TriggerWeapon>();
     if (!trigger || trigger->blocked) return;
+    if (FighterDefeated(trigger->gameObject())) return;  // a defeated fighter's hand grips nothing
     spdlog::info("WeaponPick Connect Hand");
     picked = true;
     if (cacheWP) cacheWP->bReadyForCheck = false;

@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/combat/WeaponGift.h"
+#include "game/combat/weapons/BotWeaponButtons.h"
 #include "game/combat/weapons/PlayerButtonConnect.h"
 #include "game/combat/weapons/PlayerWeaponPick.h"
 #include "game/combat/weapons/TriggerWeapon.h"
@@ -235,6 +236,7 @@ void BuildFight(engine::Transform* hud) {
     auto* panel = engine::UIBuilder::CreateRect("WeaponButtons", hud);
     panel->Stretch();
     auto* buttons = panel->gameObject()->AddComponent<PlayerButtonConnect>();
+    panel->gameObject()->AddComponent<BotWeaponButtons>()->buttons = buttons;
     auto button = [&](const char* name, const char* label, engine::Vec2 at) {
         auto* b = engine::UIBuilder::CreateButton(name, panel->transform(), label);
         b->GetComponent<engine::RectTransform>()->Place({1, 0}, at, {220, 220});

@@ -144,6 +144,7 @@ void DoorFight::Start() {
 
 void DoorFight::OpenDoor() {
     _OpenDoor.Clear();
+    spdlog::info("fight starts");
     engine::Ref<DoorFight> self(this);
     if (moverBot) moverBot->_Move(listPos[1], fSpeed);
     if (moverTop)

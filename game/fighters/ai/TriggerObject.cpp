@@ -3,6 +3,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -13,6 +14,7 @@
 #include "engine/physics/Physics2D.h"
 #include "game/fighters/ai/TriggerObjectCache.h"
 #include "game/fighters/health/HealthScript.h"
+#include "game/fighters/seams/FightRouter.h"
 #include "game/shell/core/TaskUtil.h"
 
 namespace game {
@@ -68,7 +70,7 @@ void TriggerObject::OnTriggerEnter2D(engine::Collider2D* other) {
     }
     float d = zone->rangeAvoid * std::fabs(transform()->LocalScale().x);
     engine::Vec2 at = other->transform()->Position();
-    target = {transform()->Position().x, at.y >= 0 ? at.y - d : at.y + d};
+    target = {transform()->Position().x, AvoidHeight(at.y, d)};
     // A new manoeuvre: the settling of the last one must not hand the AI back in the middle of it.
     if (findTarget_.IsRunning()) StopCoroutine(findTarget_);
     if (move_.IsRunning()) StopCoroutine(move_);
@@ -80,6 +82,23 @@ void TriggerObject::OnTriggerEnter2D(engine::Collider2D* other) {
         },
         timer);
     inTrapp = true;
+}
+
+float TriggerObject::AvoidHeight(float zoneY, float range) {
+    // The arena's floor and ceiling as the fight measured them; (0, 0) where it found none.
+    float middle = 0, low = -1e9f, high = 1e9f;
+    if (auto* router = FightRouter::Get()) {
+        const engine::Vec2 up = router->GetLimit(2), down = router->GetLimit(3);
+        const bool hasUp = !(up == engine::Vec2{}), hasDown = !(down == engine::Vec2{});
+        if (hasUp) high = up.y - kWallGap;
+        if (hasDown) low = down.y + kWallGap;
+        if (hasUp && hasDown && up.y > down.y) middle = (up.y + down.y) / 2;
+        if (low > high) low = high = middle;
+    }
+    // Away from the trap, toward the arena's middle height, and never beyond its floor or ceiling: a point the
+    // fighter cannot reach would keep its AI off for the whole flight.
+    float y = zoneY >= middle ? zoneY - range : zoneY + range;
+    return std::clamp(y, low, high);
 }
 
 void TriggerObject::Update() {

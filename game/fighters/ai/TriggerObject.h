@@ -21,6 +21,12 @@ public:
     static constexpr const char* kZoneTag = "TriggerObject";
     /// Arrival distance at the avoidance point and at the entry position (world units).
     static constexpr float kArrive = 0.5f;
+    /// How far from the arena's floor and ceiling an avoidance point stays (world units): a fighter's root
+    /// reaches that far.
+    static constexpr float kWallGap = 2.f;
+    /// The height a fighter flies to from a zone at `zoneY` with the avoidance distance `range`: away from the trap
+    /// toward the arena's middle height, kept inside the arena (the fight router's measured floor and ceiling).
+    static float AvoidHeight(float zoneY, float range);
 
     /// The AI switched off for a manoeuvre.
     engine::Ref<engine::Behaviour> mono;

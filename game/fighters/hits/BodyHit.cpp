@@ -18,6 +18,7 @@
 #include "game/fighters/body/StatusKv.h"
 #include "game/fighters/health/HealthScript.h"
 #include "game/fighters/hits/DamageUnit.h"
+#include "game/fighters/hits/Defeat.h"
 #include "game/fighters/hits/ObjectHit.h"
 #include "game/fighters/seams/FightRouter.h"
 #include "game/fighters/seams/HitHooks.h"
@@ -237,6 +238,8 @@ void BodyHit::HitTaken(const engine::Collision2D& c, engine::GameObject* other) 
     if (!weapon && !other->CompareTag("Attack") && !other->CompareTag("Semi")) return;
     auto* AT = other->GetComponent<CacheAttack>();
     if (!AT || AT->hited || AT->bOver) return;
+    // A defeated fighter's limbs and held weapons strike nothing, from the hit that defeated it on.
+    if (FighterDefeated(other)) return;
 
     engine::Vec2 p = ContactPoint(c, other);
     engine::Vec2 d = (RootPosition() - p).Normalized();
@@ -328,6 +331,7 @@ void BodyHit::Clash(const engine::Collision2D& c, engine::GameObject* other) {
     if (cacheAttack->bOver || cacheCollision->collisioned || !other->CompareTag("Attack")) return;
     auto* partner = other->GetComponent<CacheCollision>();
     if (!partner || partner->bOver) return;
+    if (FighterDefeated(gameObject()) || FighterDefeated(other)) return;
     cacheCollision->LockClash();
     engine::Vec2 p = ContactPoint(c, other);
     engine::Vec2 d = (RootPosition() - p).Normalized();

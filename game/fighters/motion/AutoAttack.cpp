@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "game/fighters/body/RgContainer.h"
+#include "game/fighters/hits/Defeat.h"
 
 namespace game {
 
@@ -43,6 +44,7 @@ void AutoAttack::ActiveRagdoll(bool active) {
 
 void AutoAttack::OnTriggerStay2D(engine::Collider2D* other) {
     if (!other || attacked || !other->gameObject()->CompareTag("Defence")) return;
+    if (FighterDefeated(gameObject())) return;  // a defeated fighter's limbs dart at nothing
     engine::Vec2 at = other->gameObject()->transform()->Position();
     if (engine::Vec2::Distance(transform()->Position(), at) < config->rangeAttack) return;
     ActiveRagdoll(true);

@@ -154,12 +154,12 @@ TEST_F(FinishTest, AStrikeWithNothingToFinishDoesNothing) {
     EXPECT_EQ(hub.Count("OnEndGame:W"), 0);
     EXPECT_FALSE(Pose()->bSkillNow);
     EXPECT_TRUE(log.Has("no fallen last enemy"));
-    // After the finish a second strike bursts the body again and posts a second win, which the controller ignores.
+    // A finish runs once: a second strike after it bursts nothing more and posts no second win.
     book->cinematicAnswer = true;
     Kill();
     Finish()->BreakBody();
     h.AdvanceSeconds(0.6);
-    EXPECT_EQ(hub.Count("OnEndGame:W"), 2);
+    EXPECT_EQ(hub.Count("OnEndGame:W"), 1);
 }
 
 TEST_F(FinishTest, ThePoseStandsOffTheEnemyInsideTheLimits) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
@@ -118,6 +119,23 @@ TEST(ItemBar, EachWeaponComesOnceBeforeAnyComesAgain) {
     EXPECT_EQ(GameData::WeaponRandom(), "1_2_3_4_5_6_7_8_9_10");  // refilled once empty
     f.bar->NextGift();                                            // the eleventh comes from the new deck
     EXPECT_EQ(ItemControl::ParseDeck(GameData::WeaponRandom())->size(), 9u);
+}
+
+// A saved deck "7_3" is what the bar's next draw takes from: the gift is 7 or 3 and the other one stays saved;
+// the draw after that takes the last one and deals a fresh deck.
+TEST(ItemBar, TheSavedDeckIsWhatTheNextDrawTakesFromAndTheRestIsSaved) {
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(seed);
+        engine::Random::InitState(seed);
+        Bar f([] { GameData::SetWeaponRandom("7_3"); });
+        const int first = f.bar->indexNextWp;
+        ASSERT_TRUE(first == 7 || first == 3) << first;
+        const int rest = first == 7 ? 3 : 7;
+        EXPECT_EQ(GameData::WeaponRandom(), std::to_string(rest));
+        f.bar->NextGift();
+        EXPECT_EQ(f.bar->indexNextWp, rest);
+        EXPECT_EQ(GameData::WeaponRandom(), "1_2_3_4_5_6_7_8_9_10");
+    }
 }
 
 TEST(ItemBar, SavedDeckTextIsCheckedElseDealtAgain) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/physics/Collision2D.h"
 #include "game/combat/weapons/WeaponTestKit.h"
+#include "game/fighters/hits/CacheCollision.h"
 
 using namespace weapontest;
 using namespace game;
@@ -97,7 +99,7 @@ TEST_F(GripTest, WearThresholdsByArmHitsAndSideEachWeaponItsOwn) {
     struct Case {
         int armHits, count;
         bool drops;
-    } cases[] = {{0, 11, false}, {1, 12, true}, {2, 9, false}, {2, 10, true}, {3, 8, true}, {5, 7, false}};
+    } cases[] = {{0, 11, false}, {1, 10, false}, {1, 12, true}, {2, 9, false}, {2, 10, true}, {3, 8, true}, {5, 7, false}};
     for (const Case& k : cases) {
         player.arm->iStrength = k.armHits;
         c->countDame = k.count;
@@ -117,6 +119,39 @@ TEST_F(GripTest, WearThresholdsByArmHitsAndSideEachWeaponItsOwn) {
     // The player's pick of another weapon leaves the enemy's thresholds alone.
     EXPECT_EQ(c->dameCountDrop, (std::array<int, 3>{6, 5, 4}));
     EXPECT_EQ(WeaponManager::Instance->EnemyRatioDrop, (std::array<int, 3>{0, 0, 0}));
+}
+
+// A blocked strike wears a held weapon: 1 on an attack limb, 2 on a weapon held by the other side.
+TEST_F(GripTest, AWeaponStruckByAWeaponWearsTwoWhereALimbWearsOne) {
+    Manager({9, 9, 9});
+    auto [player, wp] = HandAndWeapon(ClassChar::Player);
+    ASSERT_TRUE(UntilReady(wp));
+    Hand foe = MakeHand(ClassChar::Enemy, {20, 0});
+    GameObject* we = MakeWeapon(WeaponID::W2, {20.5f, 0});
+    ASSERT_TRUE(UntilReady(we));
+    ASSERT_EQ(we->tag, "WofE");
+    // An attack limb of the enemy: a body tagged "Attack".
+    GameObject* fist = GameObject::Create("Fist", foe.root->transform());
+    fist->tag = "Attack";
+    auto* fistBody = fist->AddComponent<engine::Rigidbody2D>();
+    fist->AddComponent<CacheCollision>();
+    struct Case {
+        const char* what;
+        engine::Rigidbody2D* other;
+        int wear;
+    };
+    for (const Case& k : {Case{"attack limb", fistBody, 1}, Case{"opposing weapon", we->GetComponent<engine::Rigidbody2D>(), 2}}) {
+        auto* c = Control(wp);
+        c->countDame = 0;
+        c->cacheCollision->collisioned = false;
+        engine::Collision2D hit;
+        hit.rigidbody = k.other;
+        hit.gameObject = k.other->gameObject();
+        hit.transform = hit.gameObject->transform();
+        c->OnCollisionEnter2D(hit);
+        EXPECT_EQ(c->countDame, k.wear) << k.what;
+        RunFrames(0.2);  // the contact lock clears
+    }
 }
 
 TEST_F(GripTest, DropsClearTheHandsDropAndSwapsTouchOnlyAHeldWeapon) {

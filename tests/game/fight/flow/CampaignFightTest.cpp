@@ -266,7 +266,7 @@ TEST_F(CampaignTest, TheFinishOnTheLastEnemyWinsTheFightOnce) {
     AdvanceReal(0.3);
     finish->BreakBody();  // a skill lands during the finish
     AdvanceReal(5);
-    EXPECT_EQ(hub.Count("OnEndGame:W"), 2);  // the finish and the late strike; the line-up posts none
+    EXPECT_EQ(hub.Count("OnEndGame:W"), 1);  // the finish only: the late strike and the line-up post none
     EXPECT_EQ(engine::FindObjectsOfType<UIWin>().size(), 1u);
     auto* win = Screen<UIWin>();
     ASSERT_TRUE(win);

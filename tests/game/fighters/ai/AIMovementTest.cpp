@@ -115,6 +115,8 @@ TEST_F(AITest, AimsAboveThePlayerAndPassesUnderAPlayerAbove) {
     };
     const Case cases[] = {
         {{0, 0}, {6, 0}, 0, {6, 0.5f}},               // Normal aims half a unit above the root
+        {{0, 0}, {6, 0}, 1, {6, 1.5f}},               // Hard 1.5 above
+        {{0, 0}, {6, -2}, 2, {6, 0.5f}},              // SrazyHard 2.5 above
         {{0, 0}, {6, -2}, 3, {6, 1}},                 // Nightmare at the head, 3 above
         {{0, 0}, {0, 1.49f}, 0, {0, 1.99f}},          // 1.99 above: straight at it
         {{0, 0}, {0, 1.5f}, 0, {-10 + 3, 2}},         // 2 above, dx 0 counts as left: 3 inside the far wall

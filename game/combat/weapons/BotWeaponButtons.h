@@ -1,0 +1,27 @@
+// The autoplay bot's hand on the fight HUD's weapon buttons: it takes a weapon on offer with WEAPON and swings
+// with SWING when an enemy is within the arm's reach.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace game {
+
+class PlayerButtonConnect;
+
+class BotWeaponButtons : public engine::Behaviour {
+public:
+    /// Game seconds a button is seen before the bot presses it.
+    static constexpr float kLook = 0.15f;
+    /// Distance (world units) from the hero to an enemy within which a swing can land.
+    static constexpr float kSwingReach = 4.5f;
+
+    engine::Ref<PlayerButtonConnect> buttons;
+
+    void Update() override;
+
+private:
+    float weaponSeen_ = 0;
+    float swingSeen_ = 0;
+};
+
+}  // namespace game
