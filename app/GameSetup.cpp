@@ -1,6 +1,7 @@
 // The game's registration with the engine, and the one place that fills in the seams through which a lower
 // layer reaches a higher one (the whole list, with those a fight fills in itself: app/README.md "Seams").
 #include "app/GameSetup.h"
+#include "app/DailyRewards.h"
 
 #include "app/HeroScreenBot.h"
 
@@ -240,6 +241,7 @@ void SetupGame(engine::World&) {
     RegisterSelectPopups();
     UITryHero::RegisterTemplate();
     UpgradeScene::Register();
+    SetupDailyRewards();
     // The rewarded videos of the reward popups and the fight's item bar.
     auto checkVideo = [] {
         auto* ads = AllInOne::Instance();
