@@ -6,11 +6,14 @@
 namespace game {
 
 class UIButton;
+class GifDropDailyManager;
 
 class UILose : public engine::Behaviour {
 public:
     static constexpr const char* kTemplate = "UI/UILose";
     engine::Ref<UIButton> btnToMenu, btnReplay, btnBuyHero, btnUpgrade, btnSkip;
+    /// The daily star track under the screen (none in the first-fight tutorial).
+    engine::Ref<GifDropDailyManager> tStar;
 
     void Start() override;
     void Update() override;

@@ -13,6 +13,7 @@ class Text;
 namespace game {
 
 class UIButton;
+class GifDropDailyManager;
 class AnimatorPopUpScript;
 struct InfoG;
 
@@ -23,6 +24,8 @@ public:
     engine::Ref<engine::Text> textStars, textCoin, textExp, textDoubleCoin;
     engine::Ref<engine::Text> startSubs[3];
     engine::Ref<AnimatorPopUpScript> animPop;
+    /// The daily star track under the screen, once created.
+    engine::Ref<GifDropDailyManager> tStar;
     int numStar = 0;
     int _CoinReward = 0;
     /// Coins paid so far (the double pays the difference).
