@@ -434,32 +434,41 @@ void UISpin::ClickExit() {
 
 void SpinBot::Start() { StartCoroutine(Play()); }
 
-engine::Routine SpinBot::Play() {
-    auto* manager = GetComponent<SpinGiftManager>();
-    engine::Ref<SpinGiftManager> m(manager);
-    auto takeReward = [] {
-        // The reward popup: the free exchange's single take, or the gift's OK.
-        for (auto* name : {"BtnNo", "BtnOK"})
-            if (auto* go = engine::GameObject::Find(name)) return engine::ScriptedUI::Click(go);
-        return false;
+bool SpinBot::TakeRewardPopups() {
+    bool open = false;
+    auto press = [&open](UIButton* b) {
+        open = true;
+        if (b && b->btn && b->btn->interactable && b->gameObject()->activeInHierarchy()) engine::ScriptedUI::Click(b->gameObject());
     };
+    for (auto* popup : engine::FindObjectsOfType<UIFreeExchange>()) press(popup->btnNo.get());
+    for (auto* popup : engine::FindObjectsOfType<UIGift>()) press(popup->btnOK.get());
+    return open;
+}
+
+engine::Routine SpinBot::Play() {
+    engine::Ref<SpinGiftManager> m(GetComponent<SpinGiftManager>());
     auto ready = [](UIButton* b) { return b && b->btn && b->btn->interactable && b->gameObject()->activeInHierarchy(); };
     co_await engine::WaitForSecondsRealtime{1.0f};
     for (int spin = 0; spin < 2 && m; ++spin) {
-        UIButton* button = spin == 0 ? m->btnBuyFree.get() : m->btnVideoFree.get();
-        for (int look = 0; look < 40 && m && !ready(button); ++look) co_await engine::WaitForSecondsRealtime{0.25f};
-        if (!m || !ready(button)) break;
-        spdlog::info("bot: takes the {} on the wheel", spin == 0 ? "free spin" : "free video spin");
-        engine::ScriptedUI::Click(button->gameObject());
-        co_await engine::WaitForSecondsRealtime{0.5f};
+        // A press may land on a video of another screen that is still showing: pressed again until it is used.
+        for (int look = 0; look < 60 && m && !(spin == 0 ? m->bFreeed : m->bVideoed); ++look) {
+            UIButton* button = spin == 0 ? m->btnBuyFree.get() : m->btnVideoFree.get();
+            if (ready(button)) {
+                spdlog::info("bot: takes the {} on the wheel", spin == 0 ? "free spin" : "free video spin");
+                engine::ScriptedUI::Click(button->gameObject());
+            }
+            co_await engine::WaitForSecondsRealtime{0.5f};
+        }
+        co_await engine::WaitForSecondsRealtime{0.3f};
         for (int look = 0; look < 40 && m && m->Spinning(); ++look) co_await engine::WaitForSecondsRealtime{0.25f};
-        co_await engine::WaitForSecondsRealtime{0.8f};
-        for (int look = 0; look < 8 && !takeReward(); ++look) co_await engine::WaitForSecondsRealtime{0.25f};
-        co_await engine::WaitForSecondsRealtime{0.8f};
+        for (int look = 0; look < 40; ++look) {
+            co_await engine::WaitForSecondsRealtime{0.4f};
+            if (!TakeRewardPopups()) break;
+        }
     }
-    if (m && m->btnExit) {
-        for (int look = 0; look < 20 && m && !ready(m->btnExit.get()); ++look) co_await engine::WaitForSecondsRealtime{0.25f};
-        if (m) engine::ScriptedUI::Click(m->btnExit->gameObject());
+    for (int look = 0; look < 40 && m; ++look) {
+        if (ready(m->btnExit.get())) engine::ScriptedUI::Click(m->btnExit->gameObject());
+        co_await engine::WaitForSecondsRealtime{0.5f};
     }
 }
 

@@ -148,6 +148,8 @@ private:
 class SpinBot : public engine::Behaviour {
 public:
     void Start() override;
+    /// Presses the take button of every open reward popup that can be pressed; false when none is open.
+    static bool TakeRewardPopups();
 
 private:
     engine::Routine Play();
