@@ -4,6 +4,8 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/fighters/seams/FightSeams.h"
+#include "game/shell/core/FightFlags.h"
 #include "game/shell/core/GameTypes.h"
 
 namespace game {
@@ -19,9 +21,15 @@ public:
     int map = 0;
     /// The first launch's fight: the loading scene's hand-over, which holds for this one fight only.
     bool firstFight = false;
+    /// This fight's hooks and values (the fighters', weapons' and items' seams): the running fight's from the
+    /// moment the context is made until it goes.
+    FightSeams seams;
+    /// This fight's flags (`BadLogic.bReady`, `bShield`, `bNext`, `bSurvival`, `bTutorial`, `bTryLevel` read them
+    /// while it runs): fresh, the kind of fight taken from the hand-over of the screen that opened it.
+    FightFlags flags;
 
     /// Sets the campaign level of this fight (the enemy spawner, once it knows the line-up); the enemy AI and the
-    /// weapons' wear read it.
+    /// weapons' wear read it through the seams.
     void SetLevel(MODE levelMode, int levelNumber, int levelMap);
 
     void Awake() override;
@@ -29,8 +37,6 @@ public:
 
 private:
     static inline engine::Ref<FightContext> current_;
-    /// SetLevel ran (possibly before Awake, on a context made during a scene's build).
-    bool levelKnown_ = false;
 };
 
 }  // namespace game

@@ -45,7 +45,7 @@
 #include "game/fighters/control/JoystickSetting.h"
 #include "game/fighters/control/PlayerSpawn.h"
 #include "game/fighters/health/PlayerManager.h"
-#include "game/fighters/seams/FightHooks.h"
+#include "game/fighters/seams/FightSeams.h"
 #include "game/heroes/Character.h"
 #include "game/fighters/view/CameraControl.h"
 #include "game/fighters/view/EffectTemplates.h"
@@ -118,7 +118,8 @@ CharacterID MainScene::SelectedHero() {
 
 void MainScene::Build() {
     // What belongs to this fight, awake before anything of the scene that reads it; it goes with the scene.
-    engine::GameObject::Create("FightContext")->AddComponent<FightContext>();
+    auto* context = engine::GameObject::Create("FightContext")->AddComponent<FightContext>();
+    FightSeams& seams = context->seams;
     FightTutorial::on = BadLogic::bTutorial && ReadyManager::RegisterReady;
     // Nothing in this build may run the first-fight tutorial's script: the fight is then an ordinary level.
     // The tutorial's last step saves it as done when its fight starts; with no script to run, this fight starts
@@ -204,17 +205,17 @@ void MainScene::Build() {
     EnemyHUD::Build(uiGame->transform(), *manager);
     // The weapon gift's own pointer toward its drop spot; at rest below the enemy's.
     engine::Ref<EnemyTarget> giftPointer(EnemyTarget::Build(uiGame->transform(), "GiftTarget", {0, -100}));
-    ItemServices::PointerShow = [giftPointer](const std::string& sprite) {
+    seams.PointerShow = [giftPointer](const std::string& sprite) {
         if (auto* p = giftPointer.get()) p->SetUI(engine::Sprite::Load(sprite), false);
     };
-    ItemServices::PointerSync = [giftPointer](engine::Vec2 hero, engine::Vec2 spot) {
+    seams.PointerSync = [giftPointer](engine::Vec2 hero, engine::Vec2 spot) {
         if (auto* p = giftPointer.get()) p->SyncPos(spot, hero);
     };
-    ItemServices::PointerOff = [giftPointer] {
+    seams.PointerOff = [giftPointer] {
         if (auto* p = giftPointer.get()) p->Off();
     };
     engine::Ref<EnemyManager> managerRef(manager);
-    ItemServices::GetEnemyPos = [managerRef]() -> std::optional<engine::Vec2> {
+    seams.GetEnemyPos = [managerRef]() -> std::optional<engine::Vec2> {
         auto* m = managerRef.get();
         auto* e = m ? m->GetEnemyPos() : nullptr;
         if (e && e->gameObject()->activeInHierarchy()) return e->Position();
