@@ -16,7 +16,6 @@
 #include "game/economy/RewardIcons.h"
 #include "game/economy/RewardWidgets.h"
 #include "game/fighters/control/AutoPlay.h"
-#include "game/screens/menu/MenuManager.h"
 #include "game/screens/wheel/UISpin.h"
 #include "game/shell/core/TaskUtil.h"
 #include "game/shell/saved/CharacterData.h"
@@ -420,9 +419,8 @@ void DailyRewardChecking::LoadDailyReward() {
 void DailyRewardChecking::Start() {
     countDay = std::max(1, GameData::DayCount());
     bRewarded = GameData::GetDayRewarded(DayKey(countDay));
-    // The menu fight tutorial goes first; a build without one (nothing sets up the menu's tutorial) has none to wait for.
-    const bool tutorialDone = TutorialData::bCompleteFight() || !MenuManager::SetupTutorialFight;
-    if (!tutorialDone || bRewarded) return;
+    // The menu fight tutorial goes first.
+    if (!TutorialData::bCompleteFight() || bRewarded) return;
     LoadDailyReward();
     if (AutoPlay::bEnabled) StartCoroutine(BotClaim());
 }

@@ -30,6 +30,7 @@ struct Login {
     /// The menu opens on day count `dayCount` (day 1 a first start; later ones as the same calendar day).
     explicit Login(int dayCount, int width = 1280, int height = 720) : g(width, height) {
         TimeManager::DeviceToday = [this] { return today; };
+        TutorialData::SetbCompleteFight(true);  // the menu fight tutorial is behind the player
         if (dayCount > 1) {
             GameData::SetDayCount(dayCount);
             engine::PlayerPrefs::SetInt(TimeManager::kStartDayKey, TimeManager::DayKey(today));
@@ -67,6 +68,13 @@ TEST(LoginReward, WeekAndDayOfTheDayCount) {
         EXPECT_EQ(w.table, c.table) << c.n;
     }
     for (int n = 1; n <= 40; ++n) EXPECT_EQ(DailyWeek::Of(n).dayReal, (n - 1) % 7 + 1) << n;
+}
+
+TEST(LoginReward, WaitsForTheMenuFightTutorial) {
+    shelltest::ShellGame g;
+    g.LaunchToMenu();
+    g.s.h.AdvanceSeconds(1);
+    EXPECT_FALSE(engine::FindObjectOfType<DailyManager>()) << "the menu fight tutorial is not done yet";
 }
 
 TEST(LoginReward, OpensOnceADayAndIsTakenOnce) {
