@@ -208,12 +208,34 @@ void GifDropDailyManager::OnDestroy() {
 
 void GifDropDailyManager::Show() { gameObject()->SetActive(true); }
 
+namespace {
+/// The free wheel needs a reward manager on the screen: one is made beside the track where there is none.
+void BringRewards(engine::Transform* popupRoot) {
+    if (GiftManager::Instance()) return;
+    auto* rewards = engine::GameObject::Create("Rewards");
+    engine::GameObject::Create("Popups")->transform()->SetParent(rewards->transform(), false);
+    rewards->transform()->SetParent(popupRoot, false);
+    rewards->AddComponent<GiftManager>();
+}
+}  // namespace
+
 GifDropDailyManager* GifDropDailyManager::AttachTo(engine::Transform* popupRoot) {
     auto* frameT = popupRoot ? popupRoot->Find("Frame") : nullptr;
     auto* panelT = frameT ? frameT->Find("Panel") : nullptr;
     if (!frameT || !panelT) {
         spdlog::warn("star track: the result screen has no popup frame; no track");
         return nullptr;
+    }
+    // A screen that keeps a row for the track ("StarTrack" in its panel) gets the track in that row.
+    if (auto* row = panelT->Find("StarTrack")) {
+        auto* go = engine::Instantiate(kTemplate, row);
+        auto* track = go ? go->GetComponent<GifDropDailyManager>() : nullptr;
+        if (!track) return nullptr;
+        engine::RectTransform::Of(go)->Stretch();
+        BringRewards(popupRoot);
+        track->SetStar({0, false});
+        go->SetActive(false);
+        return track;
     }
     // The frame grows so that the band fits below the lowest thing the panel shows (which may reach past the
     // panel's own edge); it stays centred, and the panel keeps its size and its place under the title.
@@ -234,14 +256,8 @@ GifDropDailyManager* GifDropDailyManager::AttachTo(engine::Transform* popupRoot)
     auto* go = engine::Instantiate(kTemplate, frameT);
     auto* track = go ? go->GetComponent<GifDropDailyManager>() : nullptr;
     if (!track) return nullptr;
-    engine::RectTransform::Of(go)->Place({0.5f, 0}, {0, 25}, {900, kBand - 45});  // its bottom edge 25 units up
-    // The free wheel needs a reward manager on this screen.
-    if (!GiftManager::Instance()) {
-        auto* rewards = engine::GameObject::Create("Rewards");
-        engine::GameObject::Create("Popups")->transform()->SetParent(rewards->transform(), false);
-        rewards->transform()->SetParent(popupRoot, false);
-        rewards->AddComponent<GiftManager>();
-    }
+    engine::RectTransform::Of(go)->Place({0.5f, 0}, {0, 30}, {860, 60});  // its bottom edge 30 units up
+    BringRewards(popupRoot);
     track->SetStar({0, false});
     go->SetActive(false);
     return track;
@@ -266,29 +282,29 @@ engine::Image* Picture(const std::string& name, engine::Transform* parent, const
 engine::GameObject* BuildTrack() {
     engine::World::Batch batch;
     auto* root = UIBuilder::CreateRect("UIStar", nullptr);
-    root->SetSize({900, 160});
+    root->SetSize({860, 60});
     auto* track = root->gameObject()->AddComponent<GifDropDailyManager>();
     auto* t = root->transform();
     auto* back = UIBuilder::CreateImage("Back", t, {0.93f, 0.87f, 0.74f, 1});
     back->rectTransform()->Stretch();
     back->raycastTarget = false;
 
-    // The count: a star with "7" over "/25".
-    Picture("StarIcon", t, "ui/Star", {-400, 0}, {70, 70});
+    // The count: a star with "7" and "/25".
+    Picture("StarIcon", t, "ui/Star", {-400, 0}, {46, 46});
     auto* bar = root->gameObject()->AddComponent<TotalStar>();
-    bar->textCurrent = WidgetKit::Label("Current", t, "0", 38, {-330, 18}, {80, 46}, kInk);
-    bar->textTotal = WidgetKit::Label("Total", t, "/25", 28, {-330, -20}, {80, 36}, kInk);
+    bar->textCurrent = WidgetKit::Label("Current", t, "0", 32, {-348, 0}, {50, 44}, kInk, engine::TextAnchor::MiddleRight);
+    bar->textTotal = WidgetKit::Label("Total", t, "/25", 24, {-298, -2}, {52, 36}, kInk, engine::TextAnchor::MiddleLeft);
 
-    // The bar and its markers: 396.8 units long, drawn 1.35 times larger.
+    // The bar and its markers: 396.8 units long, drawn 1.2 times larger.
     auto* holder = UIBuilder::CreateRect("Bar", t);
-    holder->SetSize({396.8f, 30}).SetPosition({-12, -18});
-    holder->transform()->SetLocalScale({1.35f, 1.35f});
-    Picture("Track", holder->transform(), "", {0, 0}, {396.8f, 22}, {0.55f, 0.45f, 0.35f, 1});
-    auto* fill = Picture("Fill", holder->transform(), "", {0, 0}, {396.8f, 22}, {0.98f, 0.75f, 0.15f, 1});
+    holder->SetSize({396.8f, 20}).SetPosition({20, -8});
+    holder->transform()->SetLocalScale({1.2f, 1.2f});
+    Picture("Track", holder->transform(), "", {0, 0}, {396.8f, 14}, {0.55f, 0.45f, 0.35f, 1});
+    auto* fill = Picture("Fill", holder->transform(), "", {0, 0}, {396.8f, 14}, {0.98f, 0.75f, 0.15f, 1});
     fill->type = engine::Image::Type::Filled;
     fill->fillMethod = engine::Image::FillMethod::Horizontal;
     fill->fillAmount = 0;
-    auto* flash = Picture("Flash", holder->transform(), "", {0, 0}, {396.8f, 22}, {1, 1, 0.8f, 0.8f});
+    auto* flash = Picture("Flash", holder->transform(), "", {0, 0}, {396.8f, 14}, {1, 1, 0.8f, 0.8f});
     flash->type = engine::Image::Type::Filled;
     flash->fillMethod = engine::Image::FillMethod::Horizontal;
     flash->enabled = false;
@@ -299,23 +315,22 @@ engine::GameObject* BuildTrack() {
     marks->SetAnchors({0, 0.5f}, {0, 0.5f}).SetSize({0, 0}).SetPosition({0, 0});
     track->markers = marks->transform();
     for (int k = 0; k < 5; ++k) {
-        auto* b = WidgetKit::Button("Marker" + std::to_string(k), marks->transform(), "", "ui/Circle", {0, 0}, {44, 44});
+        auto* b = WidgetKit::Button("Marker" + std::to_string(k), marks->transform(), "", "ui/Circle", {0, 0}, {26, 26});
         auto* m = b->gameObject()->AddComponent<GifTarget>();
         m->btn = b;
         auto* mt = b->transform();
-        m->rects[0] = Picture("Closed", mt, "ui/GiftW1", {0, 34}, {40, 40})->gameObject();
-        m->rects[1] = Picture("Opened", mt, "ui/Circle", {0, 34}, {30, 30}, {0.6f, 0.6f, 0.6f, 1})->gameObject();
-        m->stars[0] = Picture("Reached", mt, "ui/Star", {0, 0}, {34, 34})->gameObject();
-        m->stars[1] = Picture("NotReached", mt, "ui/Star", {0, 0}, {34, 34}, {0.45f, 0.45f, 0.45f, 1})->gameObject();
-        m->textStar = WidgetKit::Label("Count", mt, "", 20, {0, -32}, {50, 26}, kInk);
+        m->stars[0] = Picture("Reached", mt, "ui/Star", {0, 0}, {22, 22})->gameObject();
+        m->stars[1] = Picture("NotReached", mt, "ui/Star", {0, 0}, {22, 22}, {0.45f, 0.45f, 0.45f, 1})->gameObject();
+        m->rects[0] = Picture("Closed", mt, "ui/Dot", {11, 9}, {9, 9}, {0.9f, 0.3f, 0.2f, 1})->gameObject();
+        m->rects[1] = Picture("Opened", mt, "ui/Dot", {11, 9}, {9, 9}, {0.5f, 0.5f, 0.5f, 1})->gameObject();
+        m->textStar = WidgetKit::Label("Count", mt, "", 14, {0, 21}, {30, 16}, kInk);
         track->gifsTarget[size_t(k)] = m;
     }
 
     // One star for a video.
-    track->btnAddStar = WidgetKit::Button("BtnAddStar", t, "+1", "ui/ButtonOrange", {365, 0}, {150, 84}, 36);
-    if (auto* label = track->btnAddStar->transform()->Find("Text"))
-        engine::RectTransform::Of(label->gameObject())->Stretch({56, 0}, {0, 0});
-    Picture("VideoIcon", track->btnAddStar->transform(), "ui/IconVideo", {-38, 0}, {44, 44});
+    track->btnAddStar = WidgetKit::Button("BtnAddStar", t, "", "ui/ButtonOrange", {360, 0}, {130, 52}, 30);
+    WidgetKit::Label("Plus", track->btnAddStar->transform(), "+1", 30, {20, 0}, {70, 44}, Color::White());
+    Picture("VideoIcon", track->btnAddStar->transform(), "ui/IconVideo", {-30, 0}, {34, 34});
     return root->gameObject();
 }
 }  // namespace

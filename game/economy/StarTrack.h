@@ -61,7 +61,7 @@ public:
     /// Real seconds between the stars of one win (each star's pop).
     static constexpr float kStarStep = 0.25f;
     /// Canvas units kept for the track at the bottom of a result screen's frame.
-    static constexpr float kBand = 180;
+    static constexpr float kBand = 120;
 
     engine::Ref<TotalStar> toltalStar;
     float rangeX = 396.8f;
@@ -88,9 +88,10 @@ public:
     /// A free wheel of this track is due, open, or its reward popup is still showing.
     static bool Busy();
 
-    /// Creates the track at the bottom of a result screen's frame (the popup root holding "Frame" and its
-    /// "Panel"); the frame grows, centred, until the band fits below the lowest thing its panel shows. Drawn with
-    /// no stars added and hidden. Null (logged) when the screen has no such frame.
+    /// Creates the track on a result screen (the popup root holding "Frame" and its "Panel"): in the row the panel
+    /// keeps for it ("StarTrack"), or else at the bottom of the frame, which grows, centred, until the band fits
+    /// below the lowest thing its panel shows. Drawn with no stars added and hidden. Null (logged) when the screen
+    /// has no such frame.
     static GifDropDailyManager* AttachTo(engine::Transform* popupRoot);
     /// Shows the track.
     void Show();
