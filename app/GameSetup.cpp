@@ -1,6 +1,7 @@
 // The game's registration with the engine, and the one place that fills in the seams through which a lower
 // layer reaches a higher one (the whole list, with those a fight fills in itself: app/README.md "Seams").
 #include "app/GameSetup.h"
+#include "app/DailyRewards.h"
 
 #include "app/HeroScreenBot.h"
 
@@ -246,6 +247,7 @@ void SetupGame(engine::World&) {
     RegisterCardPopups();
     UITryHero::RegisterTemplate();
     UpgradeScene::Register();
+    SetupDailyRewards();
     // The rewarded videos of the reward popups, the result screens and the fight's item bar.
     auto checkVideo = [] {
         auto* ads = AllInOne::Instance();

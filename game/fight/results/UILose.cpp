@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
+#include "game/economy/StarTrack.h"
 #include "game/fight/flow/INFOGAME.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fight/results/ScreenKit.h"
@@ -23,15 +24,19 @@
 namespace game {
 
 void UILose::Start() {
+    if (!BadLogic::bTutorial && !tStar) tStar = GifDropDailyManager::AttachTo(transform());
+    engine::Ref<GifDropDailyManager> track = tStar;
     if (auto* pop = GetComponent<AnimatorPopUpScript>())
-        pop->show([] {
+        pop->show([track] {
             if (auto* m = MusicManager::Instance()) m->PlayOneShot("BGLose");
+            if (auto* t = track.get()) t->Show();
         });
     if (auto* ui = AudioUIManager::Instance()) ui->Play("UI_Popup_Open");
 }
 
 void UILose::Update() {
-    if (AutoPlay::bEnabled && !wired_ && (botLook_ += engine::Time::unscaledDeltaTime) >= 1.f) ClickReplay();
+    if (AutoPlay::bEnabled && !wired_ && (botLook_ += engine::Time::unscaledDeltaTime) >= 1.f && !GifDropDailyManager::Busy())
+        ClickReplay();
 }
 
 void UILose::ClickSkip() {

@@ -11,6 +11,7 @@ class RectTransform;
 namespace game {
 
 class UIButton;
+class GifDropDailyManager;
 class VideoReadyButton;
 
 class UILose : public engine::Behaviour {
@@ -20,6 +21,8 @@ public:
     static constexpr engine::Vec2 kFrame{1000, 700};
     static constexpr float kFrameRise = 50;
     engine::Ref<UIButton> btnToMenu, btnReplay, btnBuyHero, btnUpgrade, btnSkip;
+    /// The daily star track under the screen (none in the first-fight tutorial).
+    engine::Ref<GifDropDailyManager> tStar;
     /// Releases the skip button once a video is ready.
     engine::Ref<VideoReadyButton> videoSkip;
     /// The empty row kept for the daily star track (the track lays itself out in it).

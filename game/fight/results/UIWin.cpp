@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/economy/CoinManager.h"
+#include "game/economy/StarTrack.h"
 #include "game/fight/FightTutorial.h"
 #include "game/fight/flow/INFOGAME.h"
 #include "game/fight/lineup/EnemyManager.h"
@@ -88,15 +89,24 @@ void UIWin::SetUp(int numberStar, int coinReward, int expReward, const bool* fla
             video->Disarm();
     }
     if (textDoubleCoin) textDoubleCoin->text = "+" + CoinManager::Convert(2 * coinReward);
+    // The daily star track, outside the first-fight tutorial: shown with the screen, then fed one star per star won.
+    if (flags && g && !tStar) tStar = GifDropDailyManager::AttachTo(transform());
+    engine::Ref<GifDropDailyManager> track = tStar;
+    const int won = numberStar;
     if (animPop)
-        animPop->show([] {
+        animPop->show([track, won] {
             if (auto* m = MusicManager::Instance()) m->PlayOneShot("BGWin");
+            if (auto* t = track.get()) {
+                t->Show();
+                t->AddWonStars(won);
+            }
         });
     if (auto* ui = AudioUIManager::Instance()) ui->Play("UI_Popup_Open");
 }
 
 void UIWin::Update() {
     if (!AutoPlay::bEnabled || left_ || (botLook_ += engine::Time::unscaledDeltaTime) < kBotLook) return;
+    if (GifDropDailyManager::Busy()) return;  // the bot takes a free wheel of the star track first
     // The bot takes the double-coin video once when it is offered and ready, then presses on after its result:
     // to the menu when the coins cover a coin hero and its first stat level, else to the next level.
     if (!botAsked_ && btnDoubleCoin && btnDoubleCoin->gameObject()->activeSelf() && videoDouble && !videoDouble->Waiting()) {

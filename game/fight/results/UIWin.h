@@ -16,6 +16,7 @@ class RectTransform;
 namespace game {
 
 class UIButton;
+class GifDropDailyManager;
 class AnimatorPopUpScript;
 class VideoReadyButton;
 struct InfoG;
@@ -35,6 +36,8 @@ public:
     engine::Ref<engine::RectTransform> rectStarTrack;
     engine::Ref<engine::Text> startSubs[3];
     engine::Ref<AnimatorPopUpScript> animPop;
+    /// The daily star track under the screen, once created.
+    engine::Ref<GifDropDailyManager> tStar;
     /// Releases the double-coin button once a video is ready.
     engine::Ref<VideoReadyButton> videoDouble;
     int numStar = 0;

@@ -9,6 +9,7 @@
 #include "game/economy/AchievementConfig.h"
 #include "game/economy/CoinManager.h"
 #include "game/screens/achievements/Achievement.h"
+#include "game/screens/ladder/VideoLadder.h"
 #include "game/screens/menu/MenuUI.h"
 #include "game/screens/shop/Shop.h"
 #include "game/shell/core/GameTypes.h"
@@ -114,6 +115,7 @@ void ScreensBot::Awake() {
     instance_ = this;
     errands.push_back({"achievements", AnyAchievementClaimable, VisitAchievements});
     errands.push_back({"shop", ShopDue, VisitShop});
+    errands.push_back({"video ladder", VideoRewardManager::BotDue, VideoRewardManager::BotVisit});
     errands.push_back({"survival", SurvivalDue, VisitSurvival});
 }
 

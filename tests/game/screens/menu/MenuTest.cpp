@@ -64,7 +64,7 @@ TEST(Menu, CampaignOpensTheFightThroughTheLoadingSceneWhenTheHeroMayFight) {
 TEST(Menu, ScreensNotInThisBuildLeaveNoWaitingOverlayAndSettingsOpenOnTop) {
     ShellGame g;
     g.LaunchToMenu();
-    for (const char* button : {"BtnReward", "BtnSpin", "BtnMission"}) {
+    for (const char* button : {"BtnMission"}) {
         SCOPED_TRACE(button);
         g.Click(ShellGame::Find(button));
         EXPECT_FALSE(Manager::IsWaiting());
@@ -72,7 +72,8 @@ TEST(Menu, ScreensNotInThisBuildLeaveNoWaitingOverlayAndSettingsOpenOnTop) {
     }
     // The screens of this build open on top of the menu and take the waiting overlay away once shown.
     for (auto [button, scene] : {std::pair{"BtnShop", "InApp"}, std::pair{"BtnPlusCoin", "InApp"},
-                                 std::pair{"BtnAchievement", "Achievement"}, std::pair{"BtnPlusStamina", "Stamina"}}) {
+                                 std::pair{"BtnAchievement", "Achievement"}, std::pair{"BtnPlusStamina", "Stamina"},
+                                 std::pair{"BtnReward", "Video"}}) {
         SCOPED_TRACE(button);
         g.Click(ShellGame::Find(button));
         ASSERT_TRUE(g.RunUntilLoaded(scene, 1));
@@ -82,6 +83,14 @@ TEST(Menu, ScreensNotInThisBuildLeaveNoWaitingOverlayAndSettingsOpenOnTop) {
         engine::SceneManager::UnloadSceneAsync(scene);
         g.s.h.Step(2);
     }
+    // The lucky wheel opens over the menu as a popup and takes the overlay away once shown.
+    g.Click(ShellGame::Find("BtnSpin"));
+    g.s.h.AdvanceSeconds(1);
+    EXPECT_TRUE(engine::GameObject::Find("UISpin"));
+    EXPECT_FALSE(Manager::IsWaiting());
+    g.Click(ShellGame::Find("BtnExit"));
+    g.s.h.AdvanceSeconds(1);
+    EXPECT_FALSE(engine::GameObject::Find("UISpin"));
     g.Click(ShellGame::Find("BtnSetting"));
     ASSERT_TRUE(g.RunUntilLoaded("Setting", 1));
     EXPECT_TRUE(ShellGame::Loaded("Menu"));
