@@ -5,6 +5,7 @@
 #include "game/fighters/body/PlayerLogic.h"
 #include "game/fighters/seams/FightHooks.h"
 #include "game/shell/core/BadLogic.h"
+#include "game/shell/saved/TutorialData.h"
 
 namespace game {
 
@@ -16,9 +17,13 @@ void Unwire() {
 }
 }  // namespace
 
+bool FightContext::FirstFightPending() {
+    return BadLogic::bTutorial && !BadLogic::bTryLevel && TutorialData::bStartTutorial();
+}
+
 void FightContext::Awake() {
     current_ = this;
-    firstFight = BadLogic::bTutorial;
+    firstFight = FirstFightPending();
     // Nothing of an earlier fight reaches this one.
     if (!levelKnown_) Unwire();
     PlayerLogic::bEndWeapon = false;

@@ -17,8 +17,12 @@ public:
     MODE mode = MODE::None;
     int level = 0;
     int map = 0;
-    /// The first launch's fight: the loading scene's hand-over, which holds for this one fight only.
+    /// The first launch's tutorial fight: the loading scene's hand-over, which holds for this one fight only.
     bool firstFight = false;
+
+    /// A fight built now is the first launch's tutorial fight: the loading scene handed it over, the tutorial is
+    /// still pending and the fight is no hero trial.
+    static bool FirstFightPending();
 
     /// Sets the campaign level of this fight (the enemy spawner, once it knows the line-up); the enemy AI and the
     /// weapons' wear read it.

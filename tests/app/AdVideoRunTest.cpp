@@ -48,7 +48,7 @@ PlayedRun Play(const std::string& outcome) {
     engine::AppOptions o;
     o.headless = true;
     o.autoplay = true;
-    o.frames = 9000;
+    o.frames = 30000;  // the tutorial fight, then level 1
     o.seed = 1;
     o.dataDir = game.path;
     game::AutoPlay::bEnabled = true;
@@ -127,9 +127,10 @@ TEST(AdVideoRun, WatchedAndSkippedDoubleCoinVideos) {
         for (const auto& [body, status] : run.ads)
             if (body.value("type", "") == "Interstitial") {
                 interstitial = true;
-                // After a win the bot goes on to the next level, or to the menu once it can buy a hero.
+                // After a win the bot goes on to the next level, or to the menu once it can buy a hero; after a
+                // lost level it plays it again.
                 const std::string where = body.value("adWhere", "");
-                EXPECT_TRUE(where == "win_next" || where == "win_tomenu") << where;
+                EXPECT_TRUE(where == "win_next" || where == "win_tomenu" || where == "lose_replay") << where;
                 EXPECT_EQ(status, "Success");
             }
         EXPECT_TRUE(interstitial);

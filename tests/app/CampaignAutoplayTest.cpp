@@ -15,7 +15,7 @@ TEST(CampaignAutoplay, AFreshProfileWinsTheFirstTwoLevels) {
     engine::AppOptions o;
     o.headless = true;
     o.autoplay = true;
-    o.frames = 9000;  // two and a half minutes of play
+    o.frames = 40000;  // the tutorial fight, then two levels
     o.seed = 1;
     o.dataDir = dir.path;
     game::AutoPlay::bEnabled = true;
