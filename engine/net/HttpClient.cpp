@@ -145,7 +145,8 @@ void HttpClient::Run() {
             jobs_.pop_front();
         }
         auto result = std::make_shared<HttpResult>(Fetch(job.request, cancelled));
-        if (!result->Ok()) spdlog::warn("HTTP GET {} failed: {}", result->finalUrl, result->error);
+        // Each caller logs its own failure in its own words; this line is for tracing requests.
+        if (!result->Ok()) spdlog::debug("HTTP GET {} failed: {}", result->finalUrl, result->error);
         MainThreadQueue::Post([alive = alive_, done = std::move(job.done), result] {
             if (*alive && done) done(*result);
         });

@@ -56,6 +56,8 @@ bool RenderDevice::OpenWindow(const std::string& title, int width, int height) {
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    spdlog::info("renderer: {} ({}, video driver {}), {}x{} pixels", info.name ? info.name : "unknown",
+                 software_ ? "software" : "accelerated", SDL_GetCurrentVideoDriver(), width_, height_);
     life_ = std::make_shared<int>(0);
     return true;
 }
@@ -81,12 +83,14 @@ bool RenderDevice::OpenOffscreen(int width, int height) {
 }
 
 void RenderDevice::OnResized(int width, int height) {
+    const int was[2] = {width_, height_};
     if (renderer_ && window_)
         SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     else {
         width_ = width;
         height_ = height;
     }
+    if (window_ && (width_ != was[0] || height_ != was[1])) spdlog::info("window resized to {}x{} pixels", width_, height_);
 }
 
 void RenderDevice::Render() {

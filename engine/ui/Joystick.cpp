@@ -1,6 +1,8 @@
 // Stick deflection from the pointer, the dead zone, the keyboard and scripted axes, and side placement.
 #include "engine/ui/Joystick.h"
 
+#include <spdlog/spdlog.h>
+
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -18,7 +20,12 @@ Vec2 Joystick::Direction() const {
     if (dragging_) return drag_.Length() < deadZone ? Vec2{} : drag_;
     Vec2 keys = Input::KeyboardAxes();
     if (keys.x == 0 && keys.y == 0) return {};
-    return ReachableByTouch() ? keys : Vec2{};
+    if (!ReachableByTouch()) return {};
+    if (!keysLogged_) {
+        keysLogged_ = true;
+        spdlog::info("joystick: steered by the keyboard");
+    }
+    return keys;
 }
 
 bool Joystick::ReachableByTouch() const {

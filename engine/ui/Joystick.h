@@ -52,6 +52,7 @@ private:
     Vec2 drag_;  // deflection while dragged, clamped to length 1, before the dead zone
     bool dragging_ = false;
     JoystickSide side_ = JoystickSide::Left;
+    mutable bool keysLogged_ = false;  // the first steer by the keys is logged
 };
 
 }  // namespace engine

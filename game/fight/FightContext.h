@@ -4,6 +4,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/fighters/seams/FightSeams.h"
 #include "game/shell/core/GameTypes.h"
 
 namespace game {
@@ -19,13 +20,16 @@ public:
     int map = 0;
     /// The first launch's tutorial fight: the loading scene's hand-over, which holds for this one fight only.
     bool firstFight = false;
+    /// This fight's hooks and values (the fighters', weapons' and items' seams): the running fight's from the
+    /// moment the context is made until it goes.
+    FightSeams seams;
 
     /// A fight built now is the first launch's tutorial fight: the loading scene handed it over, the tutorial is
     /// still pending and the fight is no hero trial.
     static bool FirstFightPending();
 
     /// Sets the campaign level of this fight (the enemy spawner, once it knows the line-up); the enemy AI and the
-    /// weapons' wear read it.
+    /// weapons' wear read it through the seams.
     void SetLevel(MODE levelMode, int levelNumber, int levelMap);
 
     void Awake() override;
@@ -33,8 +37,6 @@ public:
 
 private:
     static inline engine::Ref<FightContext> current_;
-    /// SetLevel ran (possibly before Awake, on a context made during a scene's build).
-    bool levelKnown_ = false;
 };
 
 }  // namespace game

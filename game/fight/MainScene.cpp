@@ -48,7 +48,7 @@
 #include "game/fighters/control/JoystickSetting.h"
 #include "game/fighters/control/PlayerSpawn.h"
 #include "game/fighters/health/PlayerManager.h"
-#include "game/fighters/seams/FightHooks.h"
+#include "game/fighters/seams/FightSeams.h"
 #include "game/heroes/Character.h"
 #include "game/fighters/view/CameraControl.h"
 #include "game/fighters/view/EffectTemplates.h"
@@ -123,6 +123,7 @@ void MainScene::Build() {
     // What belongs to this fight, awake before anything of the scene that reads it; it goes with the scene.
     auto* context = engine::GameObject::Create("FightContext")->AddComponent<FightContext>();
     context->firstFight = FightContext::FirstFightPending();
+    FightSeams& seams = context->seams;
     FightLayers::Setup();
     int ground = engine::Layers::NameToLayer("Ground");
 
@@ -202,17 +203,17 @@ void MainScene::Build() {
     EnemyHUD::Build(uiGame->transform(), *manager);
     // The weapon gift's own pointer toward its drop spot; at rest below the enemy's.
     engine::Ref<EnemyTarget> giftPointer(EnemyTarget::Build(uiGame->transform(), "GiftTarget", {0, -100}));
-    ItemServices::PointerShow = [giftPointer](const std::string& sprite) {
+    seams.PointerShow = [giftPointer](const std::string& sprite) {
         if (auto* p = giftPointer.get()) p->SetUI(engine::Sprite::Load(sprite), false);
     };
-    ItemServices::PointerSync = [giftPointer](engine::Vec2 hero, engine::Vec2 spot) {
+    seams.PointerSync = [giftPointer](engine::Vec2 hero, engine::Vec2 spot) {
         if (auto* p = giftPointer.get()) p->SyncPos(spot, hero);
     };
-    ItemServices::PointerOff = [giftPointer] {
+    seams.PointerOff = [giftPointer] {
         if (auto* p = giftPointer.get()) p->Off();
     };
     engine::Ref<EnemyManager> managerRef(manager);
-    ItemServices::GetEnemyPos = [managerRef]() -> std::optional<engine::Vec2> {
+    seams.GetEnemyPos = [managerRef]() -> std::optional<engine::Vec2> {
         auto* m = managerRef.get();
         auto* e = m ? m->GetEnemyPos() : nullptr;
         if (e && e->gameObject()->activeInHierarchy()) return e->Position();

@@ -10,11 +10,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/GameSetup.h"
-#include "engine/platform/App.h"
-#include "game/fighters/control/AutoPlay.h"
 #include "server/GameServer.h"
 #include "support/Harness.h"
+#include "support/WholeGame.h"
 
 namespace {
 
@@ -24,13 +22,6 @@ struct PlayedRun {
     /// The server's ad logs: each shown ad's "cs_ad_log" body and the status its "cs_update_ad_log" gave.
     std::vector<std::pair<nlohmann::json, std::string>> ads;
 };
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 PlayedRun Play(const std::string& outcome) {
     testkit::TempDir game, serverDir;
@@ -45,21 +36,13 @@ PlayedRun Play(const std::string& outcome) {
     };
     std::ofstream(game.path + "/settings.json") << settings.dump();
 
-    engine::AppOptions o;
-    o.headless = true;
-    o.autoplay = true;
-    o.frames = 30000;  // the tutorial fight, then level 1
-    o.seed = 1;
-    o.dataDir = game.path;
-    game::AutoPlay::bEnabled = true;
-    EXPECT_EQ(engine::App::Run(o, game::SetupGame, game::FirstSceneName()), 0);
-    game::AutoPlay::bEnabled = false;
+    EXPECT_EQ(testkit::PlayWholeGame(game.path, 30000), 0);  // the tutorial fight, then level 1
     srv->Stop();
     srv.reset();
 
     PlayedRun run;
-    run.log = ReadAll(game.path + "/log.txt");
-    std::istringstream lines(ReadAll(game.path + "/events.jsonl"));
+    run.log = testkit::ReadWholeFile(game.path + "/log.txt");
+    std::istringstream lines(testkit::ReadWholeFile(game.path + "/events.jsonl"));
     for (std::string line; std::getline(lines, line);) run.events.push_back(nlohmann::json::parse(line, nullptr, false));
 
     sqlite3* db = nullptr;
@@ -100,7 +83,7 @@ TEST(AdVideoRun, WatchedAndSkippedDoubleCoinVideos) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.outcome);
         PlayedRun run = Play(c.outcome);
-        const std::string tail = run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
+        const std::string tail = testkit::Tail(run.log, 3000);
         ASSERT_NE(run.log.find("level 1 win stars"), std::string::npos) << tail;
         EXPECT_EQ(run.log.find("win: double coins paid") != std::string::npos, c.paid) << tail;
         EXPECT_EQ(run.log.find("win: double coins not paid") != std::string::npos, !c.paid) << tail;

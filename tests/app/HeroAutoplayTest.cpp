@@ -4,34 +4,17 @@
 // and buys an item in the shop, and the profile keeps both.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "app/GameSetup.h"
-#include "engine/platform/App.h"
 #include "engine/store/PlayerPrefs.h"
-#include "game/fighters/control/AutoPlay.h"
 #include "game/shell/saved/GameData.h"
 #include "support/GameHarness.h"
+#include "support/WholeGame.h"
 
 TEST(HeroAutoplay, AFreshProfileBuysACoinHeroUpgradesItAndFightsWithIt) {
     testkit::TempDir dir;
-    engine::AppOptions o;
-    o.headless = true;
-    o.autoplay = true;
-    o.frames = 60000;
-    o.seed = 1;
-    o.dataDir = dir.path;
-    game::AutoPlay::bEnabled = true;
-    const int code = engine::App::Run(o, game::SetupGame, game::FirstSceneName());
-    game::AutoPlay::bEnabled = false;
-    EXPECT_EQ(code, 0);
-    std::ifstream in(dir.path + "/log.txt");
-    ASSERT_TRUE(in) << "no log in " << dir.path;
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string log = text.str();
-    auto tail = [&] { return log.substr(log.size() > 6000 ? log.size() - 6000 : 0); };
+    EXPECT_EQ(testkit::PlayWholeGame(dir.path, 60000), 0);
+    const std::string log = testkit::ReadWholeFile(dir.path + "/log.txt");
+    ASSERT_FALSE(log.empty()) << "no log in " << dir.path;
+    auto tail = [&] { return testkit::Tail(log); };
     const auto bought = log.find("hero C2 bought for 1500 coins");
     ASSERT_NE(bought, std::string::npos) << tail();
     const auto upgraded = log.find("upgrade: C2 ATK to level 1", bought);

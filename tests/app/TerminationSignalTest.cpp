@@ -11,10 +11,10 @@
 #include <sstream>
 #include <thread>
 
+#include "support/BuildPaths.h"
 #include "support/Harness.h"
 #include "tests/engine/store/StoreTestSupport.h"
 
-#ifdef RA_GAME_BINARY
 extern char** environ;
 
 namespace {
@@ -34,7 +34,7 @@ TEST(TerminationSignal, TheGameSavesLogsOneLineAndExitsAsWhenTheWindowCloses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testkit::TempDir dir;
-        std::string program = RA_GAME_BINARY;
+        std::string program = testkit::GameBinary();
         std::vector<std::string> args{program, "--headless", "--frames", "2000000000", "--data-dir", dir.path};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -75,4 +75,3 @@ TEST(TerminationSignal, TheGameSavesLogsOneLineAndExitsAsWhenTheWindowCloses) {
         EXPECT_EQ(raw.Scalar("PRAGMA integrity_check"), "ok");
     }
 }
-#endif

@@ -18,7 +18,7 @@
 #include "game/fighters/health/HealthScript.h"
 #include "game/fighters/hits/HitAnimConfig.h"
 #include "game/fighters/motion/AutoAttackConfig.h"
-#include "game/fighters/seams/FightHooks.h"
+#include "game/fighters/seams/FightSeams.h"
 #include "game/heroes/Character.h"
 #include "game/fighters/stats/CharacterConfig.h"
 #include "game/heroes/CharacterSex.h"
@@ -208,7 +208,7 @@ TEST(BadDesignerData, EveryLoaderNamesTheFieldKeepsItsDefaultAndTheGameGoesOn) {
         testkit::LogCapture log;
         {
             testkit::GameHarness h(cfg);
-            FightHooks::Reset();
+            FightSeams seams;
             FighterTemplate::ClearExtensions();
             FighterTemplate::RegisterTemplates();
             RegisterEffectTemplates();

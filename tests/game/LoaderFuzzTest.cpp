@@ -20,7 +20,7 @@
 #include "game/fighters/body/FighterTemplate.h"
 #include "game/fighters/hits/HitAnimConfig.h"
 #include "game/fighters/motion/AutoAttackConfig.h"
-#include "game/fighters/seams/FightHooks.h"
+#include "game/fighters/seams/FightSeams.h"
 #include "game/heroes/Character.h"
 #include "game/heroes/CharacterSex.h"
 #include "game/fighters/view/EffectTemplates.h"
@@ -149,7 +149,7 @@ TEST(LoaderFuzz, SpoiledAssetsNeverAbortHangOrThrow) {
     engine::WorldConfig cfg;
     cfg.assetsDir = assets.path;
     testkit::GameHarness h(cfg);
-    FightHooks::Reset();
+    FightSeams seams;
     FighterTemplate::ClearExtensions();
     FighterTemplate::RegisterTemplates();
     RegisterEffectTemplates();

@@ -13,4 +13,12 @@ const std::string& SourceAssetsDir() {
     static const std::string dir = RA_SOURCE_ASSETS;
     return dir;
 }
+const std::string& GameBinary() {
+#ifdef RA_GAME_BINARY
+    static const std::string program = RA_GAME_BINARY;
+#else
+    static const std::string program;
+#endif
+    return program;
+}
 }  // namespace testkit

@@ -8,4 +8,5 @@ namespace testkit {
 const std::string& TestOutputDir();    // <build>/test-output
 const std::string& FixturesDir();      // tests/fixtures
 const std::string& SourceAssetsDir();  // the source tree's assets/
+const std::string& GameBinary();       // the game program; empty in builds without it
 }  // namespace testkit

@@ -25,7 +25,7 @@
 #include "game/fighters/body/PartBody.h"
 #include "game/fighters/body/RgContainer.h"
 #include "game/fighters/body/StatusKv.h"
-#include "game/fighters/seams/FightHooks.h"
+#include "game/fighters/seams/FightSeams.h"
 #include "game/shell/core/EventDispatcher.h"
 #include "support/GameHarness.h"
 #include "support/BuildPaths.h"
@@ -94,15 +94,16 @@ struct FakeBook : engine::Behaviour, game::EnemyBookkeeping {
 class FightTest : public ::testing::Test {
 protected:
     testkit::GameHarness h;
+    /// The fight's hooks and values, standing in for the fight context's (a fight scene loaded in a test brings
+    /// its own, which take over).
+    game::FightSeams seams;
 
     FightTest() {
-        game::FightHooks::Reset();
         game::FighterTemplate::ClearExtensions();
         game::FighterTemplate::RegisterTemplates();
         game::FightLayers::Setup();
     }
     ~FightTest() override {
-        game::FightHooks::Reset();
         game::FighterTemplate::ClearExtensions();
     }
 

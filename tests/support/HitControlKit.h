@@ -6,7 +6,6 @@
 #include "game/fighters/control/PlayerControl.h"
 #include "game/fighters/health/HealthScript.h"
 #include "game/fighters/hits/BodyHit.h"
-#include "game/fighters/seams/HitHooks.h"
 #include "support/FighterTestKit.h"
 
 namespace fighttest {
@@ -16,7 +15,6 @@ protected:
     FakeBook* book = nullptr;
 
     HitControlTest() {
-        game::HitHooks::Reset();
         game::FighterControlSetup::Register();
         game::PlayerControl::bRotationL = game::PlayerControl::bRotationR = false;
         book = Router(game::ModeGame::Single);
@@ -29,7 +27,6 @@ protected:
     }
     ~HitControlTest() override {
         game::FighterControlSetup::Unregister();
-        game::HitHooks::Reset();
     }
 
     /// A fighter from the templates at `pos`, started (one step).

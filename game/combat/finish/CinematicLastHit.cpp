@@ -14,8 +14,7 @@
 #include "game/fighters/body/RgContainer.h"
 #include "game/fighters/control/PlayerControl.h"
 #include "game/fighters/health/HealthScript.h"
-#include "game/fighters/seams/FightHooks.h"
-#include "game/fighters/seams/HitHooks.h"
+#include "game/fighters/seams/FightSeams.h"
 #include "game/heroes/CharacterSex.h"
 #include "game/fighters/view/CameraControl.h"
 #include "game/fighters/view/EffectManager.h"
@@ -43,28 +42,33 @@ void CinematicLastHit::Awake() {
     posOriginal = transform()->Position();
     quaNormal = transform()->Rotation();
     if (instance_.get() != this) return;
-    // The fighters reach the finish through their hooks; they always ask the hero of the running fight.
-    HitHooks::ActionLastHit = [](engine::Transform* t) {
+    // The fighters reach the finish through their fight's hooks; they always ask the hero of the running fight.
+    auto* seams = FightSeams::Current();
+    if (!seams) return;
+    seams_ = seams->Serial();
+    seams->hits.ActionLastHit = [](engine::Transform* t) {
         CinematicLastHit* c = Instance();
         if (!c) return false;
         c->target = t;
         c->ActionLastHit();
         return true;
     };
-    HitHooks::bPowing = [] {
+    seams->hits.bPowing = [] {
         CinematicLastHit* c = Instance();
         return c && c->bPowing;
     };
-    FightHooks::SetRateHealth = [](float r) {
+    seams->fight.SetRateHealth = [](float r) {
         if (CinematicLastHit* c = Instance()) c->rateHealth = r;
     };
 }
 
 void CinematicLastHit::OnDestroy() {
     if (instance_.get() != this) return;
-    HitHooks::ActionLastHit = nullptr;
-    HitHooks::bPowing = nullptr;
-    FightHooks::SetRateHealth = nullptr;
+    auto* seams = FightSeams::Live(seams_);
+    if (!seams) return;
+    seams->hits.ActionLastHit = nullptr;
+    seams->hits.bPowing = nullptr;
+    seams->fight.SetRateHealth = nullptr;
 }
 
 void CinematicLastHit::Start() {

@@ -81,6 +81,8 @@ protected:
     static inline engine::Ref<CinematicLastHit> instance_;
 
 private:
+    /// The fight whose hooks this hero's cinematic filled (FightSeams serial; 0: none).
+    unsigned seams_ = 0;
     void WinKdotO();
     void EndSlow();
     void Focus();

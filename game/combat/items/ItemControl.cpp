@@ -14,6 +14,7 @@
 #include "game/combat/WeaponGift.h"
 #include "game/combat/items/ItemServices.h"
 #include "game/combat/items/PropertisContact.h"
+#include "game/fighters/seams/FightSeams.h"
 #include "game/fighters/view/EffectManager.h"
 #include "game/shell/saved/GameData.h"
 #include "game/shell/saved/TutorialData.h"
@@ -181,10 +182,11 @@ void ItemControl::NextGift() {
 
 bool ItemControl::StartGift() {
     if (giftPending_ || !WeaponGift::Available()) return false;
-    if (ItemServices::PointerShow && size_t(indexNextWp - 1) < sprs.size())
-        ItemServices::PointerShow(sprs[size_t(indexNextWp - 1)]);
+    auto* seams = FightSeams::Current();
+    if (seams && seams->PointerShow && size_t(indexNextWp - 1) < sprs.size())
+        seams->PointerShow(sprs[size_t(indexNextWp - 1)]);
     engine::Vec2 hero = HeroPosition();
-    auto enemy = ItemServices::GetEnemyPos ? ItemServices::GetEnemyPos() : std::nullopt;
+    auto enemy = seams && seams->GetEnemyPos ? seams->GetEnemyPos() : std::nullopt;
     if (enemy) {
         spot_ = {(enemy->x + hero.x) / 2, limitsYwp[1]};
     } else {
@@ -210,13 +212,13 @@ void ItemControl::Update() {
     timerWp += engine::Time::deltaTime;
     if (auto* text = textWp.get())
         text->text = engine::Format::General(std::max(0.f, std::round((kGiftDelay - timerWp) * 100) / 100));
-    if (ItemServices::PointerSync) ItemServices::PointerSync(HeroPosition(), spot_);
+    if (auto* seams = FightSeams::Current(); seams && seams->PointerSync) seams->PointerSync(HeroPosition(), spot_);
 }
 
 void ItemControl::DropGift() {
     giftPending_ = false;
     WeaponGift::Spawn(WeaponID(int(WeaponID::W1) + indexNextWp - 1), spot_);
-    if (ItemServices::PointerOff) ItemServices::PointerOff();
+    if (auto* seams = FightSeams::Current(); seams && seams->PointerOff) seams->PointerOff();
     if (auto* text = textWp.get()) text->text.clear();
     NextGift();
 }

@@ -4,8 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "game/fighters/seams/FightHooks.h"
-#include "game/fighters/seams/HitHooks.h"
+#include "game/fighters/seams/FightSeams.h"
 #include "game/fighters/view/EffectManager.h"
 #include "game/shell/core/TaskUtil.h"
 
@@ -14,20 +13,26 @@ namespace game {
 void PropertisContact::Awake() {
     if (Instance) return;
     Instance = engine::Ref<PropertisContact>(this);
-    // The fighters register through the hooks when they start; they reach whichever hub is published then.
-    FightHooks::RegisterRestoreHealth = [](FightHooks::Receiver r) {
+    // The fighters register through the fight's hooks when they start; they reach whichever hub is published then.
+    auto* seams = FightSeams::Current();
+    if (!seams) {
+        engine::Log::WarnOnce("buff-hub-seams", "PropertisContact: outside a fight; no fighter reaches this buff hub");
+        return;
+    }
+    seams_ = seams->Serial();
+    seams->fight.RegisterRestoreHealth = [](FightHooks::Receiver r) {
         if (auto* hub = Instance.get()) hub->RegisterRestoreHealth(std::move(r));
     };
-    FightHooks::RegisterActiveShield = [](FightHooks::Receiver r) {
+    seams->fight.RegisterActiveShield = [](FightHooks::Receiver r) {
         if (auto* hub = Instance.get()) hub->RegisterActiveShield(std::move(r));
     };
-    FightHooks::ResetShield = [] {
+    seams->fight.ResetShield = [] {
         if (auto* hub = Instance.get()) hub->ResetShield();
     };
-    HitHooks::RegisterUpSpeed = [](HitHooks::PercentReceiver r) {
+    seams->hits.RegisterUpSpeed = [](HitHooks::PercentReceiver r) {
         if (auto* hub = Instance.get()) hub->RegisterUpSpeed(std::move(r));
     };
-    HitHooks::RegisterUpATK = [](engine::Component* owner, HitHooks::PercentReceiver r) {
+    seams->hits.RegisterUpATK = [](engine::Component* owner, HitHooks::PercentReceiver r) {
         if (auto* hub = Instance.get()) hub->RegisterUpATK(owner, std::move(r));
     };
 }
@@ -35,11 +40,13 @@ void PropertisContact::Awake() {
 void PropertisContact::OnDestroy() {
     if (Instance.get() != this) return;
     Instance = nullptr;
-    FightHooks::RegisterRestoreHealth = nullptr;
-    FightHooks::RegisterActiveShield = nullptr;
-    FightHooks::ResetShield = nullptr;
-    HitHooks::RegisterUpSpeed = nullptr;
-    HitHooks::RegisterUpATK = nullptr;
+    auto* seams = FightSeams::Live(seams_);
+    if (!seams) return;  // its fight is over: the hooks went with it
+    seams->fight.RegisterRestoreHealth = nullptr;
+    seams->fight.RegisterActiveShield = nullptr;
+    seams->fight.ResetShield = nullptr;
+    seams->hits.RegisterUpSpeed = nullptr;
+    seams->hits.RegisterUpATK = nullptr;
 }
 
 void PropertisContact::RegisterUpATK(engine::Component* owner, Receiver r) {

@@ -77,6 +77,8 @@ public:
     int AttackReceivers();
 
 private:
+    /// The fight whose hooks this hub filled (FightSeams serial; 0: none).
+    unsigned seams_ = 0;
     void EndSpeed(uint64_t serial, float percent);
     void EndATK(uint64_t serial, float percent);
     std::vector<AttackReceiver> LiveAttackReceivers();

@@ -26,7 +26,7 @@ public:
     std::function<void()> aCallSkill;
 
     /// The fighter the debug key launches against (the campaign's current enemy root); set by the fight scene.
-    static inline std::function<engine::Transform*()> currentEnemy;
+    std::function<engine::Transform*()> currentEnemy;
 
     /// Loads the hero's sound bank and skill template; ignored in survival fights.
     void SetData(const std::string& id);

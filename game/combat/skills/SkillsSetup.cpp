@@ -279,7 +279,7 @@ SkillContainer* BuildFight(const std::string& heroId, engine::Vec2 rest, std::fu
     auto* go = engine::GameObject::Create("SkillContainer");
     go->transform()->SetPosition(rest);
     auto* host = go->AddComponent<SkillContainer>();
-    SkillContainer::currentEnemy = std::move(currentEnemy);
+    host->currentEnemy = std::move(currentEnemy);
     host->SetData(heroId);
     return host;
 }

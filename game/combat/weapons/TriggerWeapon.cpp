@@ -12,6 +12,7 @@
 #include "game/fighters/body/RagdollControl.h"
 #include "game/fighters/body/StatusKv.h"
 #include "game/fighters/control/PlayerControl.h"
+#include "game/fighters/seams/FightSeams.h"
 
 namespace game {
 
@@ -72,7 +73,8 @@ void TriggerWeapon::Awake() {
 void TriggerWeapon::Start() {
     if (classChar == ClassChar::Player) {
         status->parentOfRg = fj2d ? fj2d->transform() : Hand();
-        if (RegisterPlayerHand) RegisterPlayerHand(bLeft, status.get());
+        if (auto* seams = FightSeams::Current(); seams && seams->RegisterPlayerHand)
+            seams->RegisterPlayerHand(bLeft, status.get());
         engine::Ref<TriggerWeapon> self(this);
         status->Unfreeze = [self] {
             if (self) self->UnFreezeNow();

@@ -73,9 +73,6 @@ public:
     /// The transform the weapon's fixed joint connects to (the hand limb, the trigger's parent).
     engine::Transform* Hand() const;
 
-    /// Set for the player's hands when they start: the pick assist takes the hand status.
-    static inline std::function<void(bool left, TriggerWPStatus*)> RegisterPlayerHand;
-
     void Awake() override;
     void Start() override;
 

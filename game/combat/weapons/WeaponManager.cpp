@@ -9,7 +9,7 @@
 #include "game/combat/weapons/AutoPingWeapon.h"
 #include "game/combat/weapons/WeaponData.h"
 #include "game/fighters/body/PlayerLogic.h"
-#include "game/fighters/seams/FightHooks.h"
+#include "game/fighters/seams/FightSeams.h"
 #include "game/shell/core/BadLogic.h"
 
 namespace game {
@@ -25,8 +25,10 @@ void WeaponManager::Start() {
         EnemyRatioDrop = {1, 1, 1};
         return;
     }
-    int mode = FightHooks::LevelMode ? int(FightHooks::LevelMode()) : 1, map = LevelMap ? LevelMap() : 1;
-    if (!FightHooks::LevelMode || !LevelMap)
+    auto* seams = FightSeams::Current();
+    auto level = seams ? seams->level : std::nullopt;
+    int mode = level ? int(level->mode) : 1, map = level ? level->map : 1;
+    if (!level)
         engine::Log::WarnOnce("weapon-level", "WeaponManager: no level picked; enemy weapons wear as on Normal, map 1");
     EnemyRatioDrop = table.GetRatio(mode, map);
 }

@@ -26,10 +26,6 @@ public:
     std::function<void()> PingDoubleWeaponStart;
     WeaponDrop table;
 
-    /// The map number of the level being played, as the level picker tells it (its mode comes through
-    /// FightHooks::LevelMode). Unset: Normal, map 1.
-    static inline std::function<int()> LevelMap;
-
     /// A fighter's own weapon 2 units beside (right of the player, left of an enemy) and 2 above its root; a
     /// double weapon also gets a second copy on the other side.
     void SpawnWeapon(engine::Transform* pos, WeaponID ID, bool bPlayer);

@@ -30,7 +30,7 @@
 #include "game/combat/weapons/WeaponPlayerCantro.h"
 #include "game/fighters/body/FighterTemplate.h"
 #include "game/fighters/body/PartBody.h"
-#include "game/fighters/seams/FightHooks.h"
+#include "game/fighters/seams/FightSeams.h"
 
 namespace game::WeaponsSetup {
 
@@ -166,33 +166,6 @@ void Register() {
     engine::Resources::RegisterTemplate("WeaponPlayer", BuildWeaponRange);
     if (extensionId != 0) FighterTemplate::RemoveExtension(extensionId);
     extensionId = FighterTemplate::AddExtension(Extend);
-
-    FightHooks::SpawnWeapon = [](engine::Transform* root, WeaponID id, bool player) {
-        if (auto* manager = WeaponManager::Instance.get())
-            manager->SpawnWeapon(root, id, player);
-        else
-            engine::Log::WarnOnce("weapon-manager", "no weapon manager in this scene; the fighter's weapon is not made");
-    };
-    FightHooks::RegisterArm = [](bool left, engine::HingeJoint2D* hinge) {
-        auto* swing = WeaponPlayerCantro::Instance.get();
-        if (!swing) return;
-        left ? swing->RegisterLeft(hinge) : swing->RegisterRight(hinge);
-    };
-    WeaponGift::SpawnWeapon = [](WeaponID id, engine::Vec2 at) {
-        auto* manager = WeaponManager::Instance.get();
-        return manager && manager->SpawnWeapon(at, id, false) != nullptr;
-    };
-    FightHooks::SetAssistTarget = [](engine::Transform* enemy) {
-        if (auto* swing = WeaponPlayerCantro::Instance.get()) swing->target = enemy;
-    };
-    FightHooks::PingDoubleWeaponStart = [] {
-        if (auto* manager = WeaponManager::Instance.get()) manager->Call_PingDoubleWeaponStart();
-    };
-    TriggerWeapon::RegisterPlayerHand = [](bool left, TriggerWPStatus* status) {
-        auto* pick = PlayerWeaponPick::Instance.get();
-        if (!pick) return;
-        (left ? pick->statusLeft : pick->statusRight) = status;
-    };
 }
 
 void Unregister() {
@@ -200,7 +173,37 @@ void Unregister() {
     extensionId = 0;
 }
 
+void WireFight(FightSeams& seams) {
+    seams.fight.SpawnWeapon = [](engine::Transform* root, WeaponID id, bool player) {
+        if (auto* manager = WeaponManager::Instance.get())
+            manager->SpawnWeapon(root, id, player);
+        else
+            engine::Log::WarnOnce("weapon-manager", "no weapon manager in this scene; the fighter's weapon is not made");
+    };
+    seams.fight.RegisterArm = [](bool left, engine::HingeJoint2D* hinge) {
+        auto* swing = WeaponPlayerCantro::Instance.get();
+        if (!swing) return;
+        left ? swing->RegisterLeft(hinge) : swing->RegisterRight(hinge);
+    };
+    seams.SpawnWeapon = [](WeaponID id, engine::Vec2 at) {
+        auto* manager = WeaponManager::Instance.get();
+        return manager && manager->SpawnWeapon(at, id, false) != nullptr;
+    };
+    seams.fight.SetAssistTarget = [](engine::Transform* enemy) {
+        if (auto* swing = WeaponPlayerCantro::Instance.get()) swing->target = enemy;
+    };
+    seams.fight.PingDoubleWeaponStart = [] {
+        if (auto* manager = WeaponManager::Instance.get()) manager->Call_PingDoubleWeaponStart();
+    };
+    seams.RegisterPlayerHand = [](bool left, TriggerWPStatus* status) {
+        auto* pick = PlayerWeaponPick::Instance.get();
+        if (!pick) return;
+        (left ? pick->statusLeft : pick->statusRight) = status;
+    };
+}
+
 void BuildFight(engine::Transform* hud) {
+    if (auto* seams = FightSeams::Current()) WireFight(*seams);
     auto* manager = engine::GameObject::Create("WeaponManager")->AddComponent<WeaponManager>();
     // Published at once: the fighters made in the same build ask it for their weapons before it wakes.
     if (!WeaponManager::Instance) WeaponManager::Instance = manager;

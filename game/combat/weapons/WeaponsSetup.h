@@ -5,15 +5,22 @@
 #include "engine/core/Transform.h"
 #include "game/shell/core/GameTypes.h"
 
+namespace game {
+class FightSeams;
+}
+
 namespace game::WeaponsSetup {
 
 /// Template path of a weapon: "WeaponPrefabs/P_" + name for the player's own, else "WeaponPrefabs/Weapon_" + name.
 std::string TemplatePath(WeaponID id, bool player);
-/// Registers the templates, the fighter extension and the hooks (once per process; again after a reset).
+/// Registers the templates and the fighter extension (once per process; again after a reset).
 void Register();
 /// Removes the fighter extension (tests).
 void Unregister();
-/// The fight scene's weapon manager, the pick assist (its line and circles) and the two HUD buttons under `hud`.
+/// Fills the weapon hooks of one fight's seams (the fighters' weapon, arm swing, assist and pair hooks, the items'
+/// weapon gift, the player's grips).
+void WireFight(FightSeams& seams);
+/// Wires the running fight's seams (WireFight), then the fight scene's weapon manager, the pick assist (its line and circles) and the two HUD buttons under `hud`.
 void BuildFight(engine::Transform* hud);
 
 }  // namespace game::WeaponsSetup

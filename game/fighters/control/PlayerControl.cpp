@@ -55,10 +55,9 @@ void PlayerControl::Start() {
     auto* config = GetComponent<CharacterConfig>();
     fValueSpeed = config ? config->format.SPD.Value : 0;
     engine::Ref<PlayerControl> self(this);
-    if (HitHooks::RegisterUpSpeed)
-        HitHooks::RegisterUpSpeed([self](float percent) {
-            if (self) self->UpSpeed(percent);
-        });
+    HitHooks::CallRegisterUpSpeed([self](float percent) {
+        if (self) self->UpSpeed(percent);
+    });
     if (GameData::GetBeforeUP(UPGRADE_TYPE::SPEED)) fValueSpeed += fValueSpeed * 0.15f;
     if (movement) movement->ChangeMoveSpeed(fValueSpeed * ConfigBase::speedMove);
 }

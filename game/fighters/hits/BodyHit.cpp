@@ -132,10 +132,9 @@ void BodyHit::Start() {
             if (self) self->adForceRagdoll(d);
         };
         if (bPlayer) {
-            if (HitHooks::RegisterUpATK)
-                HitHooks::RegisterUpATK(this, [self](float ratio) {
-                    if (self) self->UpATK(ratio);
-                });
+            HitHooks::CallRegisterUpATK(this, [self](float ratio) {
+                if (self) self->UpATK(ratio);
+            });
             if (GameData::GetBeforeUP(UPGRADE_TYPE::ATK)) {
                 ATKbase += ATKbase * 0.15f;
                 cacheAttack->ATK = ATKbase;
@@ -305,7 +304,7 @@ void BodyHit::Defeated() {
     FightRouter* router = FightRouter::Get();
     engine::Transform* root = ragdollCcontrol ? ragdollCcontrol->tBodyT.get() : transform()->Root();
     bool cinematic = router && router->CheckCinematic();
-    if (cinematic && !(HitHooks::ActionLastHit && HitHooks::ActionLastHit(root))) {
+    if (cinematic && !HitHooks::CallActionLastHit(root)) {
         engine::Log::WarnOnce("no-last-hit",
                               "BodyHit: no finishing cinematic in this fight; the last enemy dies the ordinary way");
         cinematic = false;

@@ -4,14 +4,18 @@
 #include <climits>
 #include <cmath>
 
+#include "game/fighters/seams/FightSeams.h"
+
 namespace game {
 
 namespace {
 // Multiplying before dividing keeps whole results whole (35 % of 100 is 35, not 34.99...), which matters
 // because the damage is truncated.
 double Raw(float ATK, float CRITICAL, float DEF) {
-    const double atk = double(ATK) + double(DamageUnit::ratioBonus_ATK) * ATK / 100;
-    const double def = double(DEF) + double(DamageUnit::ratioBonus_DEF) * DEF / 100;
+    const auto* seams = FightSeams::Current();
+    const double bonusATK = seams ? seams->ratioBonus_ATK : 0, bonusDEF = seams ? seams->ratioBonus_DEF : 0;
+    const double atk = double(ATK) + bonusATK * ATK / 100;
+    const double def = double(DEF) + bonusDEF * DEF / 100;
     return double(CRITICAL) * atk / 100 - def;
 }
 }  // namespace

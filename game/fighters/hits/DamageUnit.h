@@ -5,11 +5,8 @@ namespace game {
 
 class DamageUnit {
 public:
-    /// Process-wide bonus percents on attack and defence (0; nothing in the game changes them).
-    static inline float ratioBonus_ATK = 0;
-    static inline float ratioBonus_DEF = 0;
-
-    /// Raw damage: CRITICAL / 100 x (ATK + bonus) - (DEF + bonus), CRITICAL a percent; may be negative.
+    /// Raw damage: CRITICAL / 100 x (ATK + bonus) - (DEF + bonus), CRITICAL a percent; may be negative. The bonus
+    /// percents are the running fight's (FightSeams::ratioBonus_ATK / _DEF; 0 outside a fight).
     static float DMG(float ATK, float CRITICAL, float DEF);
     /// The health a hit takes: DMG clamped below at 0 and truncated toward zero (never negative).
     static int HitDamage(float ATK, float CRITICAL, float DEF);

@@ -2,6 +2,7 @@
 #include "game/fighters/seams/FightHooks.h"
 
 #include "engine/core/Log.h"
+#include "game/fighters/seams/FightSeams.h"
 
 namespace game {
 
@@ -11,61 +12,55 @@ void Missing(const char* what) {
 }
 }  // namespace
 
-void FightHooks::Reset() {
-    SpawnWeapon = nullptr;
-    RegisterArm = nullptr;
-    RegisterRestoreHealth = nullptr;
-    RegisterActiveShield = nullptr;
-    ResetShield = nullptr;
-    SetRateHealth = nullptr;
-    LevelMode = nullptr;
-    SetAssistTarget = nullptr;
-    PingDoubleWeaponStart = nullptr;
+FightHooks* FightHooks::Live() {
+    auto* seams = FightSeams::Current();
+    return seams ? &seams->fight : nullptr;
 }
 
 MODE FightHooks::CallLevelMode() {
-    if (LevelMode) return LevelMode();
+    auto* seams = FightSeams::Current();
+    if (seams && seams->level) return seams->level->mode;
     Missing("campaign level");
     return MODE::None;
 }
 
 void FightHooks::CallSetAssistTarget(engine::Transform* enemy) {
-    if (SetAssistTarget) return SetAssistTarget(enemy);
+    if (auto* h = Live(); h && h->SetAssistTarget) return h->SetAssistTarget(enemy);
     Missing("weapon assist");
 }
 
 void FightHooks::CallPingDoubleWeaponStart() {
-    if (PingDoubleWeaponStart) return PingDoubleWeaponStart();
+    if (auto* h = Live(); h && h->PingDoubleWeaponStart) return h->PingDoubleWeaponStart();
     Missing("weapon manager");
 }
 
 void FightHooks::CallSpawnWeapon(engine::Transform* root, WeaponID id, bool bPlayer) {
-    if (SpawnWeapon) return SpawnWeapon(root, id, bPlayer);
+    if (auto* h = Live(); h && h->SpawnWeapon) return h->SpawnWeapon(root, id, bPlayer);
     Missing("weapon manager");
 }
 
 void FightHooks::CallRegisterArm(bool left, engine::HingeJoint2D* hinge) {
-    if (RegisterArm) return RegisterArm(left, hinge);
+    if (auto* h = Live(); h && h->RegisterArm) return h->RegisterArm(left, hinge);
     Missing("weapon arm swing");
 }
 
 void FightHooks::CallRegisterRestoreHealth(Receiver r) {
-    if (RegisterRestoreHealth) return RegisterRestoreHealth(std::move(r));
+    if (auto* h = Live(); h && h->RegisterRestoreHealth) return h->RegisterRestoreHealth(std::move(r));
     Missing("buff hub (health)");
 }
 
 void FightHooks::CallRegisterActiveShield(Receiver r) {
-    if (RegisterActiveShield) return RegisterActiveShield(std::move(r));
+    if (auto* h = Live(); h && h->RegisterActiveShield) return h->RegisterActiveShield(std::move(r));
     Missing("buff hub (shield)");
 }
 
 void FightHooks::CallResetShield() {
-    if (ResetShield) return ResetShield();
+    if (auto* h = Live(); h && h->ResetShield) return h->ResetShield();
     Missing("buff hub (shield reset)");
 }
 
 void FightHooks::CallSetRateHealth(float ratio) {
-    if (SetRateHealth) return SetRateHealth(ratio);
+    if (auto* h = Live(); h && h->SetRateHealth) return h->SetRateHealth(ratio);
     Missing("finishing cinematic");
 }
 

@@ -40,7 +40,10 @@ engine::Image* Bar(const std::string& name, engine::Transform* parent, const std
 }  // namespace
 
 void HeroScreen::Open() {
-    if (auto* p = panel.get()) p->SetActive(true);
+    if (auto* p = panel.get()) {
+        if (!p->activeSelf()) spdlog::info("screen Heroes opened");
+        p->SetActive(true);
+    }
 }
 
 void HeroScreen::Start() {
@@ -48,7 +51,10 @@ void HeroScreen::Start() {
 }
 
 void HeroScreen::Close() {
-    if (auto* p = panel.get()) p->SetActive(false);
+    if (auto* p = panel.get()) {
+        if (p->activeSelf()) spdlog::info("screen Heroes closed");
+        p->SetActive(false);
+    }
 }
 
 void HeroScreen::OpenStats() {

@@ -73,17 +73,19 @@ void BuildExchange(engine::Transform* content) {
         Icon(t, "ui/IconCoin", {-205, 35}, 70);
         option->textCoinGet = WidgetKit::Label("Coins", t, "", 44, {-60, 35}, {220, 60}, kInk, engine::TextAnchor::MiddleLeft);
         auto* bonus = UIBuilder::CreateRect("Bonus", t);
-        bonus->SetSize({300, 50}).SetPosition({-90, -35});
+        bonus->SetSize({300, 50}).SetPosition({-108, -35});
         option->rectBonus = bonus->gameObject();
-        option->textValue = WidgetKit::Label("Value", bonus->transform(), "", 30, {-90, 0}, {120, 44}, kInk);
+        // The amount, its bonus and the rate side by side, each wide enough for "12,000", "+3,600", "30%".
+        option->textValue = WidgetKit::Label("Value", bonus->transform(), "", 30, {-95, 0}, {130, 44}, kInk);
         option->textValueBonus =
-            WidgetKit::Label("ValueBonus", bonus->transform(), "", 30, {20, 0}, {120, 44}, {0.15f, 0.5f, 0.2f, 1});
+            WidgetKit::Label("ValueBonus", bonus->transform(), "", 30, {40, 0}, {130, 44}, {0.15f, 0.5f, 0.2f, 1});
         option->textRateBonus =
-            WidgetKit::Label("RateBonus", bonus->transform(), "", 30, {120, 0}, {90, 44}, {0.75f, 0.3f, 0.1f, 1});
+            WidgetKit::Label("RateBonus", bonus->transform(), "", 30, {142, 0}, {70, 44}, {0.75f, 0.3f, 0.1f, 1});
+        // The first-purchase badge straddles the card's top edge, above the amount.
         auto* first = UIBuilder::CreateImage("FirstBadge", t, {0.85f, 0.2f, 0.2f, 1});
-        first->rectTransform()->Place({0, 1}, {70, -10}, {130, 40});
+        first->rectTransform()->Place({0, 1}, {120, 6}, {200, 40});
         first->raycastTarget = false;
-        WidgetKit::Label("Text", first->transform(), "1ST BONUS", 24, {0, 0}, {126, 36}, Color::White());
+        WidgetKit::Label("Text", first->transform(), "1ST BONUS", 24, {0, 0}, {196, 36}, Color::White());
         option->rect1St = first->gameObject();
         auto* buy = WidgetKit::Button("BtnExchange", t, "", "ui/ButtonGreen", {165, 0}, {170, 100}, 36);
         Icon(buy->transform(), "ui/IconGem", {-45, 0}, 44);

@@ -153,6 +153,8 @@ void DownloadUtils::OnVideo(PromoType type, size_t index, const HttpResult& resu
         CacheController::WriteCachePromoInfos(cached);
         _videoDownloaded.insert(index);
     } else {
+        spdlog::warn("promotion video of {}: {} failed ({})", item.Name, result.finalUrl,
+                     result.Ok() ? "not saved in the cache" : result.error);
         if (result.httpError) {
             if (callbacks_.onHttpError) callbacks_.onHttpError(item);
         } else if (callbacks_.onNetworkError) {

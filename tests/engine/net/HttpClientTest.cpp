@@ -141,6 +141,12 @@ TEST(HttpClientTest, ResultsArriveOnTheDrainingThreadAndNeverAfterTheClientIsGon
 TEST(HttpClientTest, FailuresAreLoggedWithTokensAndKeysMasked) {
     LoopbackHttpServer server(Route);
     testkit::LogCapture log;
+    // The client traces failures at debug level (callers log them in their own words).
+    struct DebugLevel {
+        spdlog::level::level_enum was = spdlog::get_level();
+        DebugLevel() { spdlog::set_level(spdlog::level::debug); }
+        ~DebugLevel() { spdlog::set_level(was); }
+    } debugLevel;
     HttpClient client;
     bool done = false;
     client.Get({server.Url("/broken?token=hunter2&key=k3y&v=7")}, [&](const HttpResult& r) {

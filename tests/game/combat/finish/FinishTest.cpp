@@ -74,12 +74,12 @@ TEST_F(FinishTest, TheHeroCarriesTheFinishAndIsTheInstance) {
     EXPECT_FALSE(Pose()->tIKS->gameObject()->activeSelf());
     // The health starts the ratio at 1 through the hook the finish owns; destroying the hero clears the hooks.
     EXPECT_FLOAT_EQ(Finish()->rateHealth, 1);
-    EXPECT_TRUE(HitHooks::ActionLastHit);
+    EXPECT_TRUE(seams.hits.ActionLastHit);
     engine::Destroy(player);
     StepPhysics();
-    EXPECT_FALSE(HitHooks::ActionLastHit);
-    EXPECT_FALSE(HitHooks::bPowing);
-    EXPECT_FALSE(FightHooks::SetRateHealth);
+    EXPECT_FALSE(seams.hits.ActionLastHit);
+    EXPECT_FALSE(seams.hits.bPowing);
+    EXPECT_FALSE(seams.fight.SetRateHealth);
     EXPECT_EQ(CinematicLastHit::Instance(), nullptr);
 }
 

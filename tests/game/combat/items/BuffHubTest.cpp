@@ -8,8 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/combat/items/PropertisContact.h"
-#include "game/fighters/seams/FightHooks.h"
-#include "game/fighters/seams/HitHooks.h"
+#include "game/fighters/seams/FightSeams.h"
 #include "game/fighters/seams/PercentBoosts.h"
 #include "support/GameHarness.h"
 
@@ -37,14 +36,13 @@ struct FakeReceiver : engine::Behaviour {
 
 struct Hub {
     testkit::GameHarness h;
+    FightSeams seams;  // the fight the hub and the hero meet in
     PropertisContact* hub = nullptr;
     FakeReceiver *health = nullptr, *shield = nullptr, *speed = nullptr;
     std::vector<FakeReceiver*> limbs;
     std::vector<TypeItem> ended;
 
     Hub() {
-        FightHooks::Reset();
-        HitHooks::Reset();
         hub = engine::GameObject::Create("PropertisContact")->AddComponent<PropertisContact>();
         auto* hero = engine::GameObject::Create("Hero");
         health = hero->AddComponent<FakeReceiver>();
@@ -53,10 +51,10 @@ struct Hub {
         // The hero's parts register the way they do when they start: through the hooks.
         FightHooks::CallRegisterRestoreHealth(health->Fn());
         FightHooks::CallRegisterActiveShield(shield->Fn());
-        HitHooks::RegisterUpSpeed(speed->Fn());
+        HitHooks::CallRegisterUpSpeed(speed->Fn());
         for (int i = 0; i < 3; ++i) {
             auto* limb = engine::GameObject::Create("Limb" + std::to_string(i))->AddComponent<FakeReceiver>();
-            HitHooks::RegisterUpATK(limb, limb->Fn());
+            HitHooks::CallRegisterUpATK(limb, limb->Fn());
             limbs.push_back(limb);
         }
         hub->RigisterDisableUIItem([this](TypeItem k) { ended.push_back(k); });
@@ -64,8 +62,6 @@ struct Hub {
     }
     ~Hub() {
         engine::Time::timeScale = 1;
-        FightHooks::Reset();
-        HitHooks::Reset();
     }
     /// Frames of 1/60 s of real time until `gameSeconds` of game time have passed at the current scale.
     void Game(double gameSeconds) { h.AdvanceSeconds(gameSeconds / engine::Time::timeScale); }
@@ -155,8 +151,7 @@ TEST(BuffHub, DestroyedLimbsDropOut) {
 
 TEST(BuffHub, WithoutReceiversEveryGrantIsRefused) {
     testkit::GameHarness h;
-    FightHooks::Reset();
-    HitHooks::Reset();
+    FightSeams seams;
     auto* bare = engine::GameObject::Create("Bare")->AddComponent<PropertisContact>();
     EXPECT_FALSE(bare->RestoreHealth(0));
     EXPECT_FALSE(bare->ActiveShield(0));
@@ -171,12 +166,13 @@ TEST(BuffHub, TheFirstHubKeepsTheHooksAndItsDestructionClearsThem) {
     EXPECT_EQ(PropertisContact::Instance.get(), f.hub);
     engine::Destroy(second->gameObject());
     f.h.Step();
-    EXPECT_TRUE(FightHooks::RegisterRestoreHealth);  // the second hub leaves the first one's hooks alone
+    EXPECT_TRUE(f.seams.fight.RegisterRestoreHealth);  // the second hub leaves the first one's hooks alone
     engine::Destroy(f.hub->gameObject());
     f.h.Step();
     EXPECT_FALSE(PropertisContact::Instance);
-    EXPECT_FALSE(FightHooks::RegisterRestoreHealth || FightHooks::RegisterActiveShield || FightHooks::ResetShield ||
-                 HitHooks::RegisterUpATK || HitHooks::RegisterUpSpeed);
+    const FightSeams& s = f.seams;
+    EXPECT_FALSE(s.fight.RegisterRestoreHealth || s.fight.RegisterActiveShield || s.fight.ResetShield ||
+                 s.hits.RegisterUpATK || s.hits.RegisterUpSpeed);
 }
 
 }  // namespace

@@ -18,8 +18,7 @@
 #include "game/combat/items/ItemControl.h"
 #include "game/combat/items/ItemServices.h"
 #include "game/combat/items/PropertisContact.h"
-#include "game/fighters/seams/FightHooks.h"
-#include "game/fighters/seams/HitHooks.h"
+#include "game/fighters/seams/FightSeams.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/core/EventDispatcher.h"
 #include "game/shell/saved/GameData.h"
@@ -38,6 +37,7 @@ struct Limb : engine::Behaviour {};
 
 struct Bar {
     testkit::GameHarness h;
+    FightSeams seams;  // the fight the bar, the hub and the hero meet in
     PropertisContact* hub = nullptr;
     ItemControl* bar = nullptr;
     engine::GameObject* hero = nullptr;
@@ -50,8 +50,6 @@ struct Bar {
     std::function<void(bool)> answer;
 
     explicit Bar(std::function<void()> beforeStart = {}) {
-        FightHooks::Reset();
-        HitHooks::Reset();
         ItemServices::Reset();
         TutorialData::SetbStartTutorial(false);
         ItemServices::CheckVideoReward = [this] { return videoReady; };
@@ -60,7 +58,7 @@ struct Bar {
             answer = std::move(cb);
             return !refuse;
         };
-        WeaponGift::SpawnWeapon = [this](WeaponID id, Vec2 at) {
+        seams.SpawnWeapon = [this](WeaponID id, Vec2 at) {
             dropped.emplace_back(id, at);
             return true;
         };
@@ -70,7 +68,7 @@ struct Bar {
         hero = engine::GameObject::Create("Hero");
         hero->tag = "Player";
         hero->transform()->SetPosition({-4, 0});
-        HitHooks::RegisterUpATK(hero->AddComponent<Limb>(), [this](float p) { attacks.push_back(p); });
+        HitHooks::CallRegisterUpATK(hero->AddComponent<Limb>(), [this](float p) { attacks.push_back(p); });
         if (beforeStart) beforeStart();
         auto* canvas = engine::UIBuilder::CreateCanvas("HUD");
         bar = ItemControl::Build(canvas->transform(), {12, 7.5f}, {0, -1.6f});
@@ -78,10 +76,7 @@ struct Bar {
     }
     ~Bar() {
         engine::Time::timeScale = 1;
-        WeaponGift::SpawnWeapon = nullptr;
         ItemServices::Reset();
-        FightHooks::Reset();
-        HitHooks::Reset();
     }
     ButtonItem* Btn(int i) { return bar->btnItems[size_t(i)].get(); }
     void Press(int i) {
@@ -298,7 +293,7 @@ TEST(ItemBar, GiftSpotPlacement) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Bar f;
-        ItemServices::GetEnemyPos = [&c] { return c.enemy; };
+        f.seams.GetEnemyPos = [&c] { return c.enemy; };
         f.hero->transform()->SetPosition(c.hero);
         f.Press(kWeapon);
         ASSERT_TRUE(f.bar->GiftPending());
@@ -336,7 +331,7 @@ TEST(ItemBar, GiftDropsTwoGameSecondsAfterUseAndASecondPressWaits) {
 
 TEST(ItemBar, WithoutWeaponsTheGiftIsRefusedAndLogged) {
     testkit::LogCapture log;
-    Bar f([] { WeaponGift::SpawnWeapon = nullptr; });
+    Bar f([] { FightSeams::Current()->SpawnWeapon = nullptr; });
     f.Press(kWeapon);
     EXPECT_FALSE(f.bar->GiftPending());
     EXPECT_EQ(GameData::GetItemCount(ItemType::Weapon), 1);

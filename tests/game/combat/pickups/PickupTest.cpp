@@ -20,8 +20,7 @@
 #include "game/combat/pickups/PickupTemplates.h"
 #include "game/fighters/body/FightLayers.h"
 #include "game/fighters/body/FighterTemplate.h"
-#include "game/fighters/seams/FightHooks.h"
-#include "game/fighters/seams/HitHooks.h"
+#include "game/fighters/seams/FightSeams.h"
 #include "game/shell/core/EventDispatcher.h"
 #include "game/shell/saved/GameData.h"
 #include "support/GameHarness.h"
@@ -36,6 +35,7 @@ struct Limb : engine::Behaviour {};
 
 struct Arena {
     testkit::GameHarness h;
+    game::FightSeams seams;  // the fight the arena, the hub and the hand meet in
     PropertisContact* hub = nullptr;
     UIItem* badges = nullptr;
     ItemManager* m = nullptr;
@@ -43,8 +43,6 @@ struct Arena {
     std::vector<std::string> granted;
 
     explicit Arena(engine::WorldConfig cfg = {}, std::function<void()> beforeStart = {}) : h(std::move(cfg)) {
-        FightHooks::Reset();
-        HitHooks::Reset();
         FightLayers::Setup();
         PickupTemplates::Register();
         SlowmotionManager::timer = 0;
@@ -52,7 +50,7 @@ struct Arena {
         hub->RegisterRestoreHealth([this](float p) { granted.push_back("health " + std::to_string(int(p))); });
         hub->RegisterActiveShield([this](float s) { granted.push_back("shield " + std::to_string(int(s))); });
         hub->RegisterUpSpeed([this](float p) { granted.push_back("speed " + std::to_string(int(p))); });
-        HitHooks::RegisterUpATK(GameObject::Create("Hand")->AddComponent<Limb>(),
+        HitHooks::CallRegisterUpATK(GameObject::Create("Hand")->AddComponent<Limb>(),
                                 [this](float p) { granted.push_back("attack " + std::to_string(int(p))); });
         badges = GameObject::Create("Badges")->AddComponent<UIItem>();
         for (auto* slot : {&badges->activeATK, &badges->activeDEF, &badges->activeHP, &badges->activeSPD}) {
@@ -79,8 +77,6 @@ struct Arena {
         engine::Time::timeScale = 1;
         SlowmotionManager::timer = 0;
         PickupTemplates::Unregister();
-        FightHooks::Reset();
-        HitHooks::Reset();
     }
     TemScript* Pickup(int index) { return m->listItemReady.at(index).get(); }
     bool Thrown() const { return m->tempScript && m->tempScript->gameObject()->activeSelf(); }

@@ -79,13 +79,13 @@ TEST(SkillContainer, TheKeyILaunchesAtTheCurrentEnemyOnlyWithDebugKeys) {
         cfg.debugKeys = debugKeys;
         Stage s(cfg);
         s.Load("C8");
-        SkillContainer::currentEnemy = [&s] { return s.enemy->transform(); };
+        s.host->currentEnemy = [&s] { return s.enemy->transform(); };
         engine::Input::PressKey("I");
         s.h.AdvanceSeconds(1.5);
         EXPECT_EQ(s.strikes.size(), debugKeys ? 1u : 0u);
         EXPECT_EQ(s.host->target.get(), debugKeys ? s.enemy->transform() : nullptr);
         // No enemy in the arena (between two enemies): the key does nothing.
-        SkillContainer::currentEnemy = [] { return static_cast<engine::Transform*>(nullptr); };
+        s.host->currentEnemy = [] { return static_cast<engine::Transform*>(nullptr); };
         engine::Input::PressKey("I");
         s.h.AdvanceSeconds(1.5);
         EXPECT_EQ(s.strikes.size(), debugKeys ? 1u : 0u);

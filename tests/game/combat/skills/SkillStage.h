@@ -71,7 +71,6 @@ struct Stage {
         });
         h.Step();
     }
-    ~Stage() { game::SkillContainer::currentEnemy = nullptr; }
     static double Now() { return engine::Time::realtimeSinceStartup; }
     /// Loads hero `id`'s skill and lets it register.
     void Load(const std::string& id) {

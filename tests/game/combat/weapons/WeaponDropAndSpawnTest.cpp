@@ -120,8 +120,7 @@ TEST_F(SpawnTest, FightersWeaponsBesideTheirRootsAndPairsMirrored) {
 }
 
 TEST_F(SpawnTest, EnemyThresholdsByFightKindAndLevel) {
-    FightHooks::LevelMode = [] { return MODE::Nightmare; };
-    WeaponManager::LevelMap = [] { return 7; };
+    seams.level = FightSeams::Level{MODE::Nightmare, 7};
     auto* campaign = Manager({0, 0, 0});
     StepPhysics();
     EXPECT_EQ(campaign->EnemyRatioDrop, campaign->table.GetRatio(4, 5));
@@ -131,6 +130,4 @@ TEST_F(SpawnTest, EnemyThresholdsByFightKindAndLevel) {
     StepPhysics();
     EXPECT_EQ(survival->EnemyRatioDrop, (std::array<int, 3>{1, 1, 1}));
     BadLogic::bSurvival = false;
-    FightHooks::LevelMode = nullptr;
-    WeaponManager::LevelMap = nullptr;
 }

@@ -30,6 +30,7 @@ class WeaponTest : public fighttest::FightTest {
 protected:
     WeaponTest() {
         game::WeaponsSetup::Register();
+        game::WeaponsSetup::WireFight(seams);
         game::WeaponData::bWeaponAvailaible = false;
     }
     ~WeaponTest() override { game::WeaponsSetup::Unregister(); }

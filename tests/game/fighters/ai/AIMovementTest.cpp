@@ -10,7 +10,7 @@
 #include "game/fighters/ai/AISetup.h"
 #include "game/fighters/ai/AIthongminhvkl.h"
 #include "game/fighters/ai/TriggerObject.h"
-#include "game/fighters/seams/FightHooks.h"
+#include "game/fighters/seams/FightSeams.h"
 #include "game/shell/core/BadLogic.h"
 #include "support/HitControlKit.h"
 #include "support/LogCapture.h"
@@ -38,16 +38,17 @@ struct FakeHand : engine::Behaviour, IWeaponHand {
 
 TEST(AITiers, StartModeAndRageBands) {
     testkit::GameHarness h;
-    FightHooks::Reset();
+    EXPECT_EQ(AIMovement::StartMode(), MODE::None);  // outside a fight: the Normal row, no row marked
+    FightSeams seams;
     EXPECT_EQ(AIMovement::StartMode(), MODE::None);  // no level known: the Normal row, no row marked
-    FightHooks::LevelMode = [] { return MODE::Nightmare; };
+    seams.level = FightSeams::Level{MODE::Nightmare, 1};
     EXPECT_EQ(AIMovement::StartMode(), MODE::Nightmare);
     BadLogic::bTryLevel = true;
     EXPECT_EQ(AIMovement::StartMode(), MODE::Normal);
     BadLogic::bTryLevel = false;
     BadLogic::bSurvival = true;
     EXPECT_EQ(AIMovement::StartMode(), MODE::Normal);
-    FightHooks::Reset();
+    BadLogic::bSurvival = false;
 
     for (auto [mode, tier] : {std::pair{MODE::None, -1}, std::pair{MODE::Normal, 0}, std::pair{MODE::Hard, 1},
                               std::pair{MODE::SrazyHard, 2}, std::pair{MODE::Nightmare, 3}, std::pair{MODE(7), -1}})
@@ -72,7 +73,7 @@ TEST_F(AITest, TiersEscalateOnceEachByTheBandOfHealthLost) {
     };
     for (const Case& c : cases) {
         MODE mode = c.start;
-        FightHooks::LevelMode = [mode] { return mode; };
+        seams.level = FightSeams::Level{mode, 1};
         auto* enemy = Fighter(ClassChar::Enemy, {20, 0});
         auto* ai = AI(enemy);
         ASSERT_TRUE(ai);

@@ -32,7 +32,7 @@ protected:
     std::vector<float> rates;
 
     HealthTest() {
-        FightHooks::SetRateHealth = [this](float r) { rates.push_back(r); };
+        seams.fight.SetRateHealth = [this](float r) { rates.push_back(r); };
     }
     /// The player's health bar with its widgets on a canvas.
     PlayerManager* Bar() {
@@ -276,8 +276,8 @@ TEST_F(HealthTest, HealthBarShowsEachTextAndFlashesForATenthOfASecond) {
 TEST_F(HealthTest, ShieldRunsForItsTimeAndRefusesASecondActivation) {
     std::function<void(float)> receiver;
     int resets = 0;
-    FightHooks::RegisterActiveShield = [&](FightHooks::Receiver r) { receiver = std::move(r); };
-    FightHooks::ResetShield = [&] { ++resets; };
+    seams.fight.RegisterActiveShield = [&](FightHooks::Receiver r) { receiver = std::move(r); };
+    seams.fight.ResetShield = [&] { ++resets; };
     auto* root = GameObject::Create("Player");
     GameObject::Create("Body", root->transform())->transform()->SetLocalPosition({0, -0.45f});
     auto* shield = root->AddComponent<PlayerShieldContact>();

@@ -222,7 +222,7 @@ TEST_F(BodyHitTest, KillingAnEnemyBurstsItAndReportsOnce) {
 TEST_F(BodyHitTest, LastEnemyGoesToTheFinishWhenThereIsOne) {
     book->cinematicAnswer = true;
     engine::Transform* target = nullptr;
-    HitHooks::ActionLastHit = [&](engine::Transform* t) {
+    seams.hits.ActionLastHit = [&](engine::Transform* t) {
         target = t;
         return true;
     };
@@ -234,7 +234,7 @@ TEST_F(BodyHitTest, LastEnemyGoesToTheFinishWhenThereIsOne) {
     EXPECT_TRUE(Status(enemy)->bOver);
 
     // During the finish each defence limb of the defeated enemy breaks loose once on any contact.
-    HitHooks::bPowing = [] { return true; };
+    seams.hits.bPowing = [] { return true; };
     auto* ground = GameObject::Create("Floor");
     Touch(Hit(enemy, BodyID::BodyT), ground);
     Touch(Hit(enemy, BodyID::BodyT), ground);

@@ -7,6 +7,7 @@
 
 #include "game/fighters/hits/CacheDefence.h"
 #include "game/fighters/hits/DamageUnit.h"
+#include "game/fighters/seams/FightSeams.h"
 #include "support/GameHarness.h"
 
 using namespace game;
@@ -60,10 +61,14 @@ TEST(DamageUnit, FormulasAndBonuses) {
     EXPECT_FLOAT_EQ(DamageUnit::WP_ATKBonus(80, 0), 80);
     EXPECT_FLOAT_EQ(DamageUnit::OBDMG(250, 12), 30);
 
-    // The process-wide bonus percents raise attack and defence alike.
-    DamageUnit::ratioBonus_ATK = 10;
-    DamageUnit::ratioBonus_DEF = 50;
-    EXPECT_FLOAT_EQ(DamageUnit::DMG(100, 100, 20), 110 - 30);
-    DamageUnit::ratioBonus_ATK = DamageUnit::ratioBonus_DEF = 0;
+    // The fight's bonus percents raise attack and defence alike; the next fight starts without them.
+    {
+        FightSeams fight;
+        fight.ratioBonus_ATK = 10;
+        fight.ratioBonus_DEF = 50;
+        EXPECT_FLOAT_EQ(DamageUnit::DMG(100, 100, 20), 110 - 30);
+    }
+    EXPECT_FLOAT_EQ(DamageUnit::DMG(100, 100, 20), 80);
+    FightSeams next;
     EXPECT_FLOAT_EQ(DamageUnit::DMG(100, 100, 20), 80);
 }

@@ -103,7 +103,7 @@ TEST_F(FighterStatsTest, CampaignWithoutLineUpServesTrialAndTutorialStats) {
 
 TEST_F(FighterStatsTest, HerosOwnWeaponIsAskedForWhenTheFighterStarts) {
     std::vector<std::string> asked;
-    FightHooks::SpawnWeapon = [&](engine::Transform* root, WeaponID id, bool bPlayer) {
+    seams.fight.SpawnWeapon = [&](engine::Transform* root, WeaponID id, bool bPlayer) {
         asked.push_back(root->gameObject()->name + ":" + Name(id) + ":" + (bPlayer ? "player" : "enemy"));
     };
     CharacterConfig* c = Spawn(CharacterID::C2, ClassChar::Player);

@@ -1,5 +1,6 @@
 // The session client when a server closes the session itself: it comes back after a delay, and asks for
-// a new session on the new connection.
+// a new session on the new connection. While no server answers, the log says so once, and counts the
+// failed attempts when the server is back.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +8,7 @@
 #include "SessionTestSupport.h"
 #include "engine/net/MainThreadQueue.h"
 #include "engine/net/SocketIoServer.h"
+#include "support/LogCapture.h"
 
 using namespace QVNet;
 using engine::net::DrainUntil;
@@ -50,4 +52,32 @@ TEST_F(SessionReconnect, ComesBackAfterTheServerClosedTheSession) {
     EXPECT_GE(askTimes.back() - closedAt, 0.8) << "after a delay, not at once";
     EXPECT_TRUE(net.Socket()->IsOpen());
     EXPECT_FALSE(net.IsOnline()) << "no session until the server answers";
+}
+
+TEST_F(SessionReconnect, OfflineIsLoggedOnceAndCountedWhenTheServerIsBack) {
+    engine::net::SocketIoServer server;
+    ASSERT_TRUE(server.Start());
+    const auto port = server.Port();
+    server.Stop();  // the port is known and nothing listens on it
+    testkit::LogCapture log;
+    auto& net = NetManager::Instance();
+    net.Start("ws://127.0.0.1:" + std::to_string(port));
+    auto pump = [&](auto done, double seconds) {
+        return DrainUntil(
+            [&] {
+                net.Update(RealSeconds());
+                return done();
+            },
+            seconds);
+    };
+    // The client retries after 1 s, then 2 s (each spread by half either way): three failed attempts in 5 s.
+    const double until = RealSeconds() + 5;
+    pump([&] { return RealSeconds() >= until; }, 8);
+    EXPECT_EQ(log.Count("session: offline"), 1) << log.Text();
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(pump([&] { return log.Has("session: back online"); }, 12)) << log.Text();
+    EXPECT_EQ(log.Count("session: offline"), 1);
+    EXPECT_FALSE(log.Has("session: back online after 0 ")) << log.Text();
+    EXPECT_FALSE(log.Has("session: back online after 1 ")) << log.Text();
+    EXPECT_EQ(log.Count("session: connected"), 0) << "the first connect reports the attempts instead";
 }
