@@ -27,6 +27,7 @@
 #include "game/fight/FightTutorial.h"
 #include "game/fight/tutorial/JoystickTutorial.h"
 #include "game/fight/tutorial/MyTarget.h"
+#include "game/fight/tutorial/TutorialStar.h"
 #include "game/fight/tutorial/UITutorial.h"
 #include "game/fight/LogicEnemy.h"
 #include "game/fight/flow/INFOGAME.h"
@@ -269,6 +270,7 @@ void MainScene::Register() {
     UITutorial::RegisterTemplate();
     JoystickTutorial::RegisterTemplate();
     MyTarget::RegisterTemplates();
+    UITutorialStar::RegisterTemplate();
     BackgroundManager::RegisterTemplates();
     engine::SceneManager::Register("Main", int(SceneName::Main), [] { Build(); });
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "game/economy/CoinManager.h"
 #include "game/fight/FightTutorial.h"
+#include "game/fight/tutorial/TutorialStar.h"
 #include "game/fight/flow/INFOGAME.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fight/results/ScreenKit.h"
@@ -84,6 +85,7 @@ void UIWin::SetUp(int numberStar, int coinReward, int expReward, const bool* fla
             if (auto* m = MusicManager::Instance()) m->PlayOneShot("BGWin");
         });
     if (auto* ui = AudioUIManager::Instance()) ui->Play("UI_Popup_Open");
+    if (!FightTutorial::On()) TutorialStar::Begin(*this, numberStar);
 }
 
 void UIWin::Update() {
@@ -94,7 +96,8 @@ void UIWin::Update() {
             if (btnDoubleCoin) btnDoubleCoin->Block(false);
         }
     }
-    if (!AutoPlay::bEnabled || left_ || (botLook_ += engine::Time::unscaledDeltaTime) < kBotLook) return;
+    if (!AutoPlay::bEnabled || left_ || TutorialStar::Running() || (botLook_ += engine::Time::unscaledDeltaTime) < kBotLook)
+        return;
     // The bot takes the double-coin video once when it is offered and ready, then presses on after its result:
     // to the menu when the coins cover a coin hero and its first stat level, else to the next level.
     if (!botAsked_ && btnDoubleCoin && btnDoubleCoin->gameObject()->activeSelf() && !waitVideo_) {
