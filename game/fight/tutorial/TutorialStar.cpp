@@ -63,6 +63,7 @@ void TutorialStar::Awake() {
 void TutorialStar::OnSkipTutorial() {
     BadLogic::bTutorialStars = false;
     TutorialData::SetbCompleteStar(true);
+    if (!ended_) spdlog::info("star tutorial: pages done");
     ended_ = true;
     if (_EndTutorial) _EndTutorial();
 }
