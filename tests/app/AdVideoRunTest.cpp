@@ -98,7 +98,8 @@ TEST(AdVideoRun, WatchedAndSkippedDoubleCoinVideos) {
 
         const nlohmann::json* video = nullptr;
         for (const auto& [body, status] : run.ads)
-            if (body.value("type", "") == "RewardedVideo" && !video) {
+            // The win's double-coin video (the menu's screens may have shown one of their own before it).
+            if (body.value("type", "") == "RewardedVideo" && body.value("adWhere", "") == "x2_coin_end" && !video) {
                 video = &body;
                 EXPECT_EQ(status, c.status);
             }

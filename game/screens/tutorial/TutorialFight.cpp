@@ -22,24 +22,32 @@
 
 namespace game {
 
-void TutorialFight::Setup(engine::Transform* hud) {
+namespace {
+/// Puts the branch of `t` that stands beside the menu's blocker in front of it (and of everything there).
+void LiftAboveBlocker(engine::Transform* t) {
     auto* menu = MenuManager::Instance();
-    if (menu) menu->ShowBlock(true);
+    auto* ui = menu ? menu->menuUI.get() : nullptr;
+    auto* lock = ui && ui->tLock ? ui->tLock->transform() : nullptr;
+    for (; t && lock; t = t->Parent())
+        if (t->Parent() == lock->Parent()) {
+            t->SetAsLastSibling();
+            return;
+        }
+}
+}  // namespace
+
+void TutorialFight::Setup(engine::Transform* hud) {
+    if (auto* menu = MenuManager::Instance()) menu->ShowBlock(true);
     // The hero screen opens over the menu with its upgrade panel, and stands above the blocker.
     if (auto* screen = engine::FindObjectOfType<HeroScreen>()) {
         screen->Open();
-        auto* ui = menu ? menu->menuUI.get() : nullptr;
-        auto* lock = ui && ui->tLock ? ui->tLock->transform() : nullptr;
-        // The screen's branch beside the blocker goes in front of it.
-        for (auto* t = screen->panel ? screen->panel->transform() : nullptr; t && lock; t = t->Parent())
-            if (t->Parent() == lock->Parent()) {
-                t->SetAsLastSibling();
-                break;
-            }
+        LiftAboveBlocker(screen->panel ? screen->panel->transform() : nullptr);
     }
     if (auto* select = SelectCharacterManager::Instance()) select->ShowUpgrade();
     if (!engine::Resources::HasTemplate(path) || !engine::Instantiate(path, hud))
         spdlog::warn("TutorialFight: no overlay \"{}\"", path);
+    // The hints are drawn over the hero screen too.
+    LiftAboveBlocker(hud);
 }
 
 void UITutorialFight::Awake() {
@@ -81,6 +89,7 @@ void UITutorialFight::_ShowFight() {
     ShowFight(true);
     if (auto* screen = engine::FindObjectOfType<HeroScreen>()) screen->Close();
     if (auto* menu = MenuManager::Instance()) menu->ShowTutorialFight();
+    LiftAboveBlocker(transform());
     TutorialData::SetbCompleteFight(true);
     spdlog::info("menu fight tutorial: the campaign hint shows; done");
     Release();
@@ -125,7 +134,7 @@ engine::GameObject* BuildOverlay() {
         engine::Vec2 pos;
     };
     // Beside the hero screen's upgrade button (lower right) and above the campaign button (centre).
-    const std::array<Hint, 2> hints{{{"Make your hero stronger:\ntap UPGRADE", {-330, -120}},
+    const std::array<Hint, 2> hints{{{"Make your hero stronger:\ntap UPGRADE", {230, -350}},
                                      {"Now fight your first level:\npress CAMPAIGN", {0, 330}}}};
     for (size_t i = 0; i < hints.size(); ++i) {
         auto* panel = engine::UIBuilder::CreateImage("Panel" + std::to_string(i), root->transform(), engine::Color::White(),
@@ -138,7 +147,8 @@ engine::GameObject* BuildOverlay() {
         ui->panels[i] = engine::Ref<engine::GameObject>(panel->gameObject());
     }
     ui->btnSkip = WidgetKit::Button("BtnSkip", root->transform(), "SKIP", "ui/ButtonOrange", {0, 0}, {200, 90}, 40);
-    engine::RectTransform::Of(ui->btnSkip.get())->Place({1, 0}, {-140, 80}, {200, 90});
+    // Bottom right, above the menu's bottom row.
+    engine::RectTransform::Of(ui->btnSkip.get())->Place({1, 0}, {-130, 240}, {200, 90});
     return root->gameObject();
 }
 }  // namespace
