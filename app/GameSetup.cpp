@@ -12,7 +12,6 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/RemoteSettings.h"
 #include "game/combat/finish/FinishSetup.h"
-#include "game/combat/items/ItemServices.h"
 #include "game/combat/pickups/PickupTemplates.h"
 #include "game/combat/skills/SkillsSetup.h"
 #include "game/combat/traps/TrapSets.h"
@@ -25,6 +24,7 @@
 #include "game/economy/VideoRewardData.h"
 #include "game/economy/VipMemberData.h"
 #include "game/fight/MainScene.h"
+#include "game/fight/survival/SurvivalScene.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fighters/ai/AISetup.h"
 #include "game/fighters/body/FightLayers.h"
@@ -41,7 +41,9 @@
 #include "game/screens/bot/ScreensBot.h"
 #include "game/screens/shop/Shop.h"
 #include "game/screens/stamina/Stamina.h"
+#include "game/screens/survival-entry/SurvivalReady.h"
 #include "game/heroes/PlayerLevelManager.h"
+#include "game/screens/heroes/CardPopups.h"
 #include "game/screens/heroes/HeroFigures.h"
 #include "game/screens/heroes/HeroScreen.h"
 #include "game/screens/heroes/SelectCharacterManager.h"
@@ -68,6 +70,7 @@
 #include "game/services/session/NetMonobehavior.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/saved/CharacterData.h"
+#include "game/shell/saved/SurvivalData.h"
 #include "game/shell/saved/TutorialData.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/menu/MenuUI.h"
@@ -125,6 +128,8 @@ void WireEconomy() {
         return VipMemberData::MaxCountPlaySurvaival[size_t(VipMemberData::Clamp(tier))];
     };
     TimeManager::ResetVideo = [] { VideoRewardData::ResetVideo(); };
+    // The daily survival tickets (day rollover and each new VIP tier).
+    TimeManager::SetSurvivalPlays = [](int vipPlays, int freePlays) { SurvivalData::SetDailyPlays(vipPlays, freePlays); };
 }
 
 /// Every scene is named in the log as it loads; the first one is entered as the loading scene would have
@@ -162,7 +167,6 @@ void WireCampaign() {
     });
     PreloadManager::LevelPlay = [] { return LevelData::LevelPlay(); };
     // The fight's item bar asks its videos with the level being played.
-    ItemServices::LevelPlay = [] { return LevelData::LevelPlay(); };
 }
 /// Cross-promotion: the menu holds the module's starter when a promotion server is set; it shows one full-screen promo
 /// once its download pass has something ready. Without a server nothing starts and nothing shows.
@@ -228,6 +232,7 @@ void SetupGame(engine::World&) {
     TrapSets::RegisterTemplates();
     FightLayers::Setup();
     MainScene::Register();
+    SurvivalScene::Register();
     RegisterEffectTemplates();
     UINotEnoughCoin::RegisterTemplate();
     RewardTemplates::Register();
@@ -238,9 +243,10 @@ void SetupGame(engine::World&) {
     UIRateUS::RegisterTemplate();
     UIEffectManager::RegisterTemplates();
     RegisterSelectPopups();
+    RegisterCardPopups();
     UITryHero::RegisterTemplate();
     UpgradeScene::Register();
-    // The rewarded videos of the reward popups and the fight's item bar.
+    // The rewarded videos of the reward popups, the result screens and the fight's item bar.
     auto checkVideo = [] {
         auto* ads = AllInOne::Instance();
         return ads && ads->CheckVideoReward();
@@ -252,17 +258,24 @@ void SetupGame(engine::World&) {
     };
     // The screens below the ads facade ask their videos with the level being played.
     RewardedVideo::CheckVideoReward = checkVideo;
+    // A request the facade does not take (one already running) answers "not watched" at once, so no screen waits
+    // for an answer that never comes.
     RewardedVideo::ShowVideoReward = [showVideo](std::function<void(bool)> callback, const std::string& placement) {
-        showVideo(std::move(callback), placement, LevelData::LevelPlay());
+        auto answered = std::make_shared<bool>(false);
+        auto once = [answered, callback = std::move(callback)](bool watched) {
+            if (*answered) return;
+            *answered = true;
+            if (callback) callback(watched);
+        };
+        if (!showVideo(once, placement, LevelData::LevelPlay())) once(false);
     };
-    ItemServices::CheckVideoReward = checkVideo;
-    ItemServices::ShowVideoReward = showVideo;
     PreloadScene::Register();
     MenuScene::Register();
     SettingCantro::Register();
     InAppCantro::Register();
     AchievementCantro::Register();
     StaminaCantro::Register();
+    SurvivalReady::Register();
     StartCantro::Register();
     WireShell();
     WireCampaign();

@@ -12,6 +12,8 @@
 #include "game/shell/scenes/Manager.h"
 #include "game/heroes/GoldGemUpgradeData.h"
 #include "game/heroes/HeroRules.h"
+#include "game/screens/heroes/CardSelectCharacter.h"
+#include "game/screens/heroes/CardSelectCharacterManager.h"
 #include "game/screens/heroes/HeroScreen.h"
 #include "game/screens/heroes/SelectCharacterManager.h"
 #include "game/screens/upgrade/UpgradeHeroManager.h"
@@ -97,10 +99,37 @@ engine::Routine HeroScreenBot::Visit(int target) {
     } else {
         spdlog::warn("bot: {} could not be bought", HeroRules::HeroName(target + 1));
     }
+    co_await VisitCards();
     if (auto* sc = screen.get()) engine::ScriptedUI::Click(sc->btnClose.get());
     co_await engine::WaitForSecondsRealtime{0.3f};
     if (auto* m = menu.get(); m && holding_) --m->botHolds;
     holding_ = false;
+}
+
+engine::Routine HeroScreenBot::VisitCards() {
+    auto* s = screen.get();
+    if (!s || !s->btnCards) co_return;
+    spdlog::info("bot: hero cards");
+    engine::ScriptedUI::Click(s->btnCards.get());
+    auto settled = [] {
+        auto* c = CardSelectCharacterManager::Instance();
+        return c && !c->bWaitting && !c->blocked && !c->bNonControl;
+    };
+    for (int look = 0; look < 40 && !settled(); ++look) co_await engine::WaitForSecondsRealtime{0.25f};
+    // One card along the row and back, to the selected hero's card.
+    for (const char* button : {"BtnCardsNext", "BtnCardsPrev"}) {
+        if (auto* b = engine::GameObject::Find(button)) engine::ScriptedUI::Click(b);
+        co_await engine::WaitForSecondsRealtime{0.2f};
+        for (int look = 0; look < 40 && !settled(); ++look) co_await engine::WaitForSecondsRealtime{0.25f};
+    }
+    if (auto* cards = CardSelectCharacterManager::Instance(); cards && !cards->listCard.empty())
+        if (auto* card = cards->listCard[0].get(); card && card->GetUnlocked() && !card->bSelected)
+            engine::ScriptedUI::Click(card->btnSelect.get());
+    co_await engine::WaitForSecondsRealtime{0.3f};
+    if (auto* close = engine::GameObject::Find("BtnCloseCards")) engine::ScriptedUI::Click(close);
+    for (int look = 0; look < 40 && CardSelectCharacterManager::Instance(); ++look)
+        co_await engine::WaitForSecondsRealtime{0.25f};
+    co_await engine::WaitForSecondsRealtime{0.3f};
 }
 
 }  // namespace game

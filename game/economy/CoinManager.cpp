@@ -24,20 +24,22 @@ int CoinManager::Gem() {
 
 std::string CoinManager::Convert(int value) { return TaskUtil::Convert(value); }
 
-bool CoinManager::PurchaseCoin(int value) {
+bool CoinManager::PurchaseCoin(int value, bool toast) {
     long long total = (long long)coin() + value;
     if (total < 0) {
         spdlog::warn("wallet: spending {} coins refused, only {} held", -value, coin());
         return false;
     }
-    if (!TaskUtil::SetInt("COIN", engine::mathf::SaturatingInt(double(total))) && value < 0) {
+    const bool saved = TaskUtil::SetInt("COIN", engine::mathf::SaturatingInt(double(total)));
+    if (!saved && value < 0) {
         spdlog::error("wallet: spending {} coins refused: the new balance could not be saved", -value);
         return false;
     }
     _coin = engine::mathf::SaturatingInt(double(total));
+    spdlog::info("wallet: {:+} coins, {} {}", value, _coin, saved ? "saved" : "held for this run only");
     Notify(TypePurchase::Coin, _coin);
     if (auto* ui = AudioUIManager::Instance()) ui->Play("UI_AddGold");
-    Manager::ShowToast_TypeReward(TypeReward::Gold, Convert(std::abs(value)), value >= 0);
+    if (toast) Manager::ShowToast_TypeReward(TypeReward::Gold, Convert(std::abs(value)), value >= 0);
     if (value < 0) GameData::SetGoldSpend(GameData::GoldSpend() - value);
     return true;
 }
@@ -48,11 +50,13 @@ bool CoinManager::PurchaseGem(int value, bool counting) {
         spdlog::warn("wallet: spending {} gems refused, only {} held", -value, Gem());
         return false;
     }
-    if (!TaskUtil::SetInt("GEM", engine::mathf::SaturatingInt(double(total))) && value < 0) {
+    const bool saved = TaskUtil::SetInt("GEM", engine::mathf::SaturatingInt(double(total)));
+    if (!saved && value < 0) {
         spdlog::error("wallet: spending {} gems refused: the new balance could not be saved", -value);
         return false;
     }
     gem = engine::mathf::SaturatingInt(double(total));
+    spdlog::info("wallet: {:+} gems, {} {}", value, gem, saved ? "saved" : "held for this run only");
     Notify(TypePurchase::Gem, gem);
     if (auto* ui = AudioUIManager::Instance()) ui->Play("UI_AddGem");
     Manager::ShowToast_TypeReward(TypeReward::Gem, Convert(std::abs(value)), value >= 0);

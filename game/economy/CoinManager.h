@@ -25,8 +25,9 @@ public:
     /// Gem total.
     int Gem();
     /// Adds a signed amount of coins. A spend larger than the total is refused: the total is unchanged,
-    /// the refusal is logged and the call answers false.
-    bool PurchaseCoin(int value);
+    /// the refusal is logged and the call answers false. Without `toast` no coin toast shows (a screen that shows
+    /// the amount itself, where the toast would cover it).
+    bool PurchaseCoin(int value, bool toast = true);
     /// Adds a signed amount of gems; a credit with `counting` also counts toward the VIP total.
     bool PurchaseGem(int value, bool counting = false);
     /// True when the coins cover the price; otherwise posts NotEnoughCoin and answers false. Never spends.

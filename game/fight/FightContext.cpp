@@ -28,6 +28,7 @@ void FightContext::SetLevel(MODE levelMode, int levelNumber, int levelMap) {
 void FightContext::OnDestroy() {
     // The fight's hooks go with it: nothing reaches them once it is over.
     seams.Withdraw();
+    flags.Withdraw();
     if (current_.get() != this) return;  // a newer fight already took over
     current_ = nullptr;
     PlayerLogic::bEndWeapon = false;

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/fighters/seams/FightSeams.h"
+#include "game/shell/core/FightFlags.h"
 #include "game/shell/core/GameTypes.h"
 
 namespace game {
@@ -23,6 +24,9 @@ public:
     /// This fight's hooks and values (the fighters', weapons' and items' seams): the running fight's from the
     /// moment the context is made until it goes.
     FightSeams seams;
+    /// This fight's flags (`BadLogic.bReady`, `bShield`, `bNext`, `bSurvival`, `bTutorial`, `bTryLevel` read them
+    /// while it runs): fresh, the kind of fight taken from the hand-over of the screen that opened it.
+    FightFlags flags;
 
     /// A fight built now is the first launch's tutorial fight: the loading scene handed it over, the tutorial is
     /// still pending and the fight is no hero trial.

@@ -15,7 +15,6 @@
 #include "engine/ui/UIBuilder.h"
 #include "game/combat/SlowmotionManager.h"
 #include "game/combat/items/ItemControl.h"
-#include "game/combat/items/ItemServices.h"
 #include "game/combat/items/PropertisContact.h"
 #include "game/combat/items/UIItem.h"
 #include "game/combat/pickups/ItemManager.h"
@@ -53,6 +52,7 @@
 #include "game/heroes/Character.h"
 #include "game/fighters/view/CameraControl.h"
 #include "game/fighters/view/EffectTemplates.h"
+#include "game/fighters/view/EffectManager.h"
 #include "game/shell/audio/AudioManager.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/saved/CharacterData.h"
@@ -152,6 +152,9 @@ void MainScene::Build() {
     battle->frameAbove = 3;
     battle->bFrameFloor = true;
     battle->floorInView = 0.4f;
+    // The joystick's corner and the bars at the top, in the HUD canvas's units.
+    battle->hudLeft = 430;
+    battle->hudTop = 200;
 
     // The arena: floor, walls and ceiling of "Ground", a wall painting behind.
     const float t = 2;  // thickness
@@ -169,7 +172,16 @@ void MainScene::Build() {
     auto* logic = router->AddComponent<LogicEnemy>(ModeGame::Single);
     FightRouter::Publish(logic, logic);  // before the fighters that ask for it wake
     engine::GameObject::Create("ObjectManager")->AddComponent<ObjectManager>();
-    if (engine::Resources::HasTemplate(EffectPaths::kEffectManager)) engine::Instantiate(EffectPaths::kEffectManager);
+    if (engine::Resources::HasTemplate(EffectPaths::kEffectManager)) {
+        auto* effects = engine::Instantiate(EffectPaths::kEffectManager);
+        // The win effect bursts where the camera looks, a little above the middle of the view, wherever the
+        // fight has taken it.
+        if (auto* fx = effects ? effects->GetComponent<EffectManager>() : nullptr) {
+            auto* anchor = engine::GameObject::Create("posGreen", cam->transform());
+            anchor->transform()->SetLocalPosition({0, kWinEffectRise});
+            fx->posGreen = anchor->transform();
+        }
+    }
     // The fight's sound effects load with the scene, not on the first hit (which would stall that frame).
     AudioManager::Instance();
     // The fight clock and the slow motions.
@@ -229,6 +241,7 @@ void MainScene::Build() {
     info->rectHUD = results->transform();
     info->rectUI = results->transform();
     info->maskUIGame = uiGame->gameObject();
+    info->canvasHUD = hud;
     fight->AddComponent<PlayerSpawn>()->posStart = kPlayerStart;
 
     // The start: background, the level strip and pause button, the doors, and the countdown above them all.

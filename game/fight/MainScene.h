@@ -16,6 +16,8 @@ struct MainScene {
     static constexpr float kCeiling = 9;
     /// Half the height of the camera's view, world units.
     static constexpr float kViewHalfHeight = 5.4f;
+    /// How far above the middle of the camera's view the win effect bursts, world units.
+    static constexpr float kWinEffectRise = 1.5f;
     /// Where the hero and the enemy stand at the start (their roots), world units.
     static constexpr engine::Vec2 kPlayerStart{-4, kFloorTop + 2.75f};
     static constexpr engine::Vec2 kEnemyStart{4, kFloorTop + 2.75f};

@@ -133,7 +133,10 @@ void AllInOne::cbShowAdmobFULL(bool shown) {
 void AllInOne::OnApplicationFocus(bool) { cbShowAdmobFULL(true); }
 
 void AllInOne::_OnShowLB() {
-    if (auto* lb = lbAndroid.get()) lb->OnShowLeaderBoard();
+    if (auto* lb = lbIOS.get())
+        lb->showLeaderBoardsUI();
+    else if (auto* android = lbAndroid.get())
+        android->OnShowLeaderBoard();
 }
 
 void AllInOne::_OnLoginLB() {
@@ -152,6 +155,8 @@ void AllInOne::RegisterTemplate() {
         auto* ads = go->AddComponent<AllInOne>();
         auto* board = engine::GameObject::Create("LeaderboardAndroid", go->transform());
         ads->lbAndroid = board->AddComponent<LeaderboardCustomAndroid>();
+        auto* screen = engine::GameObject::Create("LeaderboardIOS", go->transform());
+        ads->lbIOS = screen->AddComponent<LeaderboardCustomIOS>();
         ads->lbentry = {{"ragdoll_arena_player_level", "PlayerLevel"}, {"ragdoll_arena_survival_turns", "TurnHigh"}};
         return go;
     });

@@ -11,6 +11,7 @@
 namespace game {
 
 class LeaderboardCustomAndroid;
+class LeaderboardCustomIOS;
 
 /// One leaderboard whose score is the integer saved under `keyPrefs` in the plain preference store.
 struct LeaderboardEntry {
@@ -70,6 +71,8 @@ public:
     bool bCallbacked = false;
     bool isLeaderboardLogin = false;
     engine::Ref<LeaderboardCustomAndroid> lbAndroid;
+    /// The component that opens the leaderboard screen for the rank button (the Android one's show does nothing).
+    engine::Ref<LeaderboardCustomIOS> lbIOS;
     std::vector<LeaderboardEntry> lbentry;
 
     void Awake() override;

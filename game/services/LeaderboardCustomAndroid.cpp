@@ -1,4 +1,4 @@
-// The leaderboard component: the facade's sign-in, score reports and show action on the leaderboard service.
+// The leaderboard components over the leaderboard service.
 #include "game/services/LeaderboardCustomAndroid.h"
 
 #include "engine/core/Log.h"
@@ -8,8 +8,7 @@
 
 namespace game {
 
-namespace {
-void SignIn(std::function<void()> then) {
+void LeaderboardCustom::LoginLB(std::function<void()> then) {
     auto* service = engine::LocalLeaderboard::Instance();
     if (!service) return;
     service->Authenticate([then = std::move(then)](bool ok) {
@@ -27,11 +26,8 @@ void SignIn(std::function<void()> then) {
         if (then) then();
     });
 }
-}  // namespace
 
-void LeaderboardCustomAndroid::LoginLB() { SignIn(nullptr); }
-
-void LeaderboardCustomAndroid::SummitScores(const std::string& leaderboardID, const std::string& keyPrefs) {
+void LeaderboardCustom::SummitScores(const std::string& leaderboardID, const std::string& keyPrefs) {
     const int score = engine::PlayerPrefs::GetInt(keyPrefs, 0);
     auto* service = engine::LocalLeaderboard::Instance();
     if (!service || !service->IsAuthenticated()) return;
@@ -43,15 +39,14 @@ void LeaderboardCustomAndroid::SummitScores(const std::string& leaderboardID, co
     });
 }
 
-void LeaderboardCustomAndroid::OnShowLeaderBoard() {
+void LeaderboardCustomIOS::showLeaderBoardsUI() {
     auto* service = engine::LocalLeaderboard::Instance();
     if (!service) return;
     if (service->IsAuthenticated()) {
         service->ShowLeaderboard();
         return;
     }
-    // The scores are reported on sign-in; the table opens once they are in.
-    SignIn([] {
+    LoginLB([] {
         if (auto* s = engine::LocalLeaderboard::Instance()) s->ShowLeaderboard();
     });
 }

@@ -1,10 +1,14 @@
 // The whole game, headless, with the bot on a fresh profile: it wins levels until the coins cover a coin hero,
 // goes to the menu, opens the hero screen, buys the hero, raises its attack on the upgrade screen, and the next
-// fight's hero is that hero with that attack level. On the same visits it claims the achievements it has earned
+// fight's hero is that hero with that attack level; it looks through the hero cards on the way. On the same visits it claims the achievements it has earned
 // and buys an item in the shop, and the profile keeps both.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "engine/store/PlayerPrefs.h"
+#include "game/shell/core/TaskUtil.h"
+#include "game/shell/saved/CharacterData.h"
 #include "game/shell/saved/GameData.h"
 #include "support/GameHarness.h"
 #include "support/WholeGame.h"
@@ -19,6 +23,10 @@ TEST(HeroAutoplay, AFreshProfileBuysACoinHeroUpgradesItAndFightsWithIt) {
     ASSERT_NE(bought, std::string::npos) << tail();
     const auto upgraded = log.find("upgrade: C2 ATK to level 1", bought);
     ASSERT_NE(upgraded, std::string::npos) << tail();
+    // It looked along the hero cards and left them on the hero it bought.
+    const auto cards = log.find("bot: hero cards", upgraded);
+    ASSERT_NE(cards, std::string::npos) << tail();
+    EXPECT_NE(log.find("HeroCardsSame", cards), std::string::npos) << tail();
     const auto fought = log.find("player hero C2: ATK", upgraded);
     ASSERT_NE(fought, std::string::npos) << tail();
     const std::string line = log.substr(fought, log.find('\n', fought) - fought);
@@ -40,4 +48,12 @@ TEST(HeroAutoplay, AFreshProfileBuysACoinHeroUpgradesItAndFightsWithIt) {
     EXPECT_GE(engine::PlayerPrefs::GetInt("AchievementData_GetCurrentTarget_Warrior", 0), 10);
     EXPECT_GE(engine::PlayerPrefs::GetInt("AchievementData_CurrnetLevel_UnlockHero", 0), 1);
     EXPECT_GE(game::GameData::GetItemCount(game::ItemType::Health), 2);
+    // Every coin and gem in the profile is one the log reported: the wallet's changes add up to its balance.
+    long long coins = 0, gems = 0;
+    static const std::regex change(R"(wallet: ([+-]\d+) (coins|gems), \d+ saved)");
+    for (std::sregex_iterator it(log.begin(), log.end(), change), end; it != end; ++it)
+        ((*it)[2] == "coins" ? coins : gems) += std::stoll((*it)[1]);
+    EXPECT_EQ(game::TaskUtil::GetInt("COIN", 0), coins);
+    EXPECT_EQ(game::TaskUtil::GetInt("GEM", 0), gems);
+    EXPECT_TRUE(game::CharacterData::GetCharacterUnlock(std::string("C2")));
 }

@@ -26,6 +26,7 @@
 #include "game/fighters/body/RgContainer.h"
 #include "game/fighters/body/StatusKv.h"
 #include "game/fighters/seams/FightSeams.h"
+#include "game/shell/core/FightFlags.h"
 #include "game/shell/core/EventDispatcher.h"
 #include "support/GameHarness.h"
 #include "support/BuildPaths.h"
@@ -97,6 +98,8 @@ protected:
     /// The fight's hooks and values, standing in for the fight context's (a fight scene loaded in a test brings
     /// its own, which take over).
     game::FightSeams seams;
+    /// The fight's flags (BadLogic.bReady ...), as the fight context's would be.
+    game::FightFlags flags;
 
     FightTest() {
         game::FighterTemplate::ClearExtensions();

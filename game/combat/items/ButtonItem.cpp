@@ -5,9 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "game/combat/items/ItemServices.h"
 #include "game/shell/core/BadLogic.h"
-#include "game/shell/core/TaskUtil.h"
+#include "game/shell/uikit/VideoReadyButton.h"
 
 namespace game {
 
@@ -39,46 +38,31 @@ void ButtonItem::DownClick() {
 void ButtonItem::ShowVideoAds() {
     if (lockButton) return;  // a request is under way
     lockButton = true;
-    if (!ItemServices::VideoReady()) {
+    if (!RewardedVideo::Ready()) {
         lockButton = false;
         return;
     }
     BadLogic::PAUSE();
     uint64_t request = ++videoRequest_;
     engine::Ref<ButtonItem> self(this);
-    // Real time: the game is paused while the video runs.
-    TaskUtil::Schedule(
-        this,
-        [self, request] {
-            if (auto* b = self.get()) b->VideoTimedOut(request);
-        },
-        videoTimeout);
-    bool underWay = ItemServices::ShowVideoReward(
+    // The answer may come late (a long video): it is heard whenever it comes; the ads service itself gives up on
+    // a video that never opens, and a request it does not take answers "not watched" at once.
+    RewardedVideo::Show(
         [self, request](bool watched) {
             auto* b = self.get();
             if (!b) return;
             if (request != b->videoRequest_ || !b->lockButton) {
-                spdlog::warn("ButtonItem: a video answer came after its request was given up; ignored");
+                spdlog::warn("ButtonItem: a second answer for one video request; ignored");
                 return;
             }
             b->CallbackVideo(watched);
         },
-        textVideo, ItemServices::Level());
-    // A refused request that has not answered will not: the fight goes on at once.
-    if (!underWay && request == videoRequest_ && lockButton) CallbackVideo(false);
+        textVideo);
 }
 
 void ButtonItem::CallbackVideo(bool watched) {
-    ++videoRequest_;  // answered: a timeout or a second answer for this request does nothing
+    ++videoRequest_;  // answered: a second answer for this request does nothing
     if (watched && call && call(idCall, true)) StartCooldown();
-    lockButton = false;
-    BadLogic::UNPAUSE();
-}
-
-void ButtonItem::VideoTimedOut(uint64_t request) {
-    if (request != videoRequest_ || !lockButton) return;
-    spdlog::warn("ButtonItem: the video \"{}\" did not answer within {} s; the fight goes on", textVideo, videoTimeout);
-    ++videoRequest_;
     lockButton = false;
     BadLogic::UNPAUSE();
 }

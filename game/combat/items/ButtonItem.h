@@ -39,8 +39,6 @@ public:
     bool lockButton = false;
     /// The video placement.
     std::string textVideo;
-    /// Real seconds after which a video request that never answered releases the button and the pause.
-    float videoTimeout = 90;
 
     void Setup(Call callback, int index, int count, float cooldown);
     /// Shows `count`: the count badge when above 0, the video badge at 0.
@@ -49,7 +47,8 @@ public:
     void SetTextVd(const std::string& placement) { textVideo = placement; }
 
     /// An empty item offered for a rewarded video: when one is ready, pauses the game and asks for it under
-    /// `textVideo` and the level being played; with none ready it only frees the button.
+    /// `textVideo` (the ads service adds the level being played); with none ready it only frees the button. The
+    /// button waits for the answer however late it comes.
     void ShowVideoAds();
     void DownClick() override;
     void UpClick() override {}
@@ -62,7 +61,6 @@ public:
 
 private:
     void StartCooldown();
-    void VideoTimedOut(uint64_t request);
     uint64_t videoRequest_ = 0;
 };
 

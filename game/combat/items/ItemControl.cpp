@@ -12,7 +12,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/combat/WeaponGift.h"
-#include "game/combat/items/ItemServices.h"
 #include "game/combat/items/PropertisContact.h"
 #include "game/fighters/seams/FightSeams.h"
 #include "game/fighters/view/EffectManager.h"

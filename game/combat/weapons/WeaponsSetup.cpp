@@ -238,10 +238,19 @@ void BuildFight(engine::Transform* hud) {
     auto button = [&](const char* name, const char* label, engine::Vec2 at) {
         auto* b = engine::UIBuilder::CreateButton(name, panel->transform(), label);
         b->GetComponent<engine::RectTransform>()->Place({1, 0}, at, {220, 220});
-        if (auto* image = b->GetComponent<engine::Image>()) image->color = engine::Color{1, 1, 1, 0.3f};
+        // Unusable, the button is a dim face with its label; usable, a lit face lights up behind the label.
+        if (auto* image = b->GetComponent<engine::Image>()) image->color = engine::Color{0.55f, 0.57f, 0.62f, 0.45f};
+        auto* lit = engine::UIBuilder::CreateImage("Active", b->transform(), engine::Color{0.25f, 0.7f, 0.3f, 0.85f});
+        lit->rectTransform()->Stretch();
+        lit->raycastTarget = false;
+        lit->transform()->SetAsFirstSibling();
         auto* skill = b->gameObject()->AddComponent<ButtonSkill>();
-        // The label shows while the button is usable.
-        if (auto* text = b->transform()->Find("Text")) skill->active = text;
+        skill->active = lit->transform();
+        if (auto* label = b->transform()->Find("Text"))
+            if (auto* text = label->gameObject()->GetComponent<engine::Text>()) {
+                text->color = engine::Color{1, 1, 1, 0.92f};
+                text->fontSize = 40;
+            }
         return b;
     };
     auto* weaponButton = button("ButtonWeapon", "WEAPON", {-450, 210});

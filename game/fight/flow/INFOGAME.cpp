@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
 #include "game/combat/SlowmotionManager.h"
 #include "game/combat/finish/CinematicLastHit.h"
 #include "game/fight/FightTutorial.h"
@@ -109,6 +110,7 @@ void INFOGAME::OnEndGame(const std::string& s) {
 
 void INFOGAME::ShowUIGame(bool b) {
     if (maskUIGame) maskUIGame->SetActive(b);
+    if (auto* hud = canvasHUD.get()) hud->enabled = b;
 }
 
 void INFOGAME::CreateKdotO() {

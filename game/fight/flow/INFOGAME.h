@@ -13,6 +13,7 @@
 namespace engine {
 class Transform;
 class GameObject;
+class Canvas;
 }  // namespace engine
 
 namespace game {
@@ -40,6 +41,9 @@ public:
     engine::Ref<engine::Transform> rectHUD, rectUI;
     /// The in-fight HUD, switched off while a result shows.
     engine::Ref<engine::GameObject> maskUIGame;
+    /// The whole fight HUD (item bar, weapon and swing buttons, badges too): not drawn and not pressable while
+    /// the fight's end and its result screens show. Its objects stay active, so their timers go on.
+    engine::Ref<engine::Canvas> canvasHUD;
     bool bEnd = false;
     bool bWin = false;
     bool bRevivaled = false;

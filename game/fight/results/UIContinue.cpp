@@ -14,10 +14,10 @@
 #include "engine/ui/UIBuilder.h"
 #include "game/fight/levels/LevelData.h"
 #include "game/fight/results/ScreenKit.h"
-#include "game/services/AllInOne.h"
 #include "game/shell/uikit/AnimatorPopUpScript.h"
 #include "game/shell/uikit/PopupBuilder.h"
 #include "game/shell/uikit/UIButton.h"
+#include "game/shell/uikit/VideoReadyButton.h"
 
 namespace game {
 
@@ -28,17 +28,12 @@ void UIContinue::Play(float duration, std::function<void(bool)> callback) {
     if (btnNo) btnNo->gameObject()->SetActive(false);
     bShowNo = false;
     counting_ = true;
-    if (textTime) textTime->text = std::to_string(int(std::trunc(timer + 1)));
+    // The whole seconds the countdown's first frame shows ("5" for 5 s), never one more.
+    if (textTime) textTime->text = std::to_string(std::max(0, int(std::ceil(timer))));
+    if (videoYes) videoYes->Arm();
 }
 
 void UIContinue::Update() {
-    if (polling_) {
-        auto* ads = AllInOne::Instance();
-        if (ads && ads->CheckVideoReward()) {
-            polling_ = false;
-            if (btnYes) btnYes->Block(false);
-        }
-    }
     if (!counting_) return;
     if (endMark_) {
         counting_ = false;
@@ -57,7 +52,9 @@ void UIContinue::Update() {
 }
 
 void UIContinue::ClickYes() {
+    if (closed_) return;
     counting_ = false;
+    if (videoYes) videoYes->Disarm();
     if (btnYes) btnYes->Block(true);
     if (btnNo) {
         btnNo->gameObject()->SetActive(true);
@@ -71,14 +68,11 @@ void UIContinue::ClickYes() {
             p->Close(true);
             return;
         }
+        if (p->closed_) return;
         if (p->btnNo) p->btnNo->Block(false);
-        p->polling_ = true;
+        if (p->videoYes) p->videoYes->Arm();
     };
-    auto* ads = AllInOne::Instance();
-    if (!ads)
-        answer(false);
-    else
-        ads->ShowVideoReward(answer, "revival_", LevelData::LevelPlay());
+    RewardedVideo::Show(answer, "revival_");
 }
 
 void UIContinue::ClickNo() {
@@ -90,6 +84,7 @@ void UIContinue::Close(bool outcome) {
     if (closed_) return;
     closed_ = true;
     bRevival = outcome;
+    if (videoYes) videoYes->Disarm();
     if (btnYes) btnYes->Block(true);
     if (btnNo) btnNo->Block(true);
     auto report = std::move(cb);
@@ -105,13 +100,15 @@ engine::GameObject* BuildContinue() {
     auto* root = parts.popup->gameObject();
     auto* ui = root->AddComponent<UIContinue>();
     auto* c = parts.content->transform();
-    ui->textTime = ScreenKit::Label("Time", c, "5", 140, {0, 110}, {300, 160});
+    // Inside the panel, top to bottom: the seconds, the gauge, Yes, No.
+    ui->textTime = ScreenKit::Label("Time", c, "5", 130, {0, 130}, {300, 140});
     auto* fill = engine::UIBuilder::CreateImage("Fill", c, {0.95f, 0.6f, 0.1f, 1});
-    fill->rectTransform()->SetSize({600, 30}).SetPosition({0, 0});
+    fill->rectTransform()->SetSize({600, 30}).SetPosition({0, 35});
     ui->imgFill = fill;
-    ui->btnYes = ScreenKit::Button("BtnYes", c, "REVIVE", "ui/ButtonGreen", {0, -110}, {380, 110});
+    ui->btnYes = ScreenKit::Button("BtnYes", c, "REVIVE", "ui/ButtonGreen", {0, -40}, {380, 100});
     ui->btnYes->Block(true);
-    ui->btnNo = ScreenKit::Button("BtnNo", c, "NO, THANKS", "ui/ButtonOrange", {0, -230}, {380, 90});
+    ui->videoYes = ui->btnYes->gameObject()->AddComponent<VideoReadyButton>();
+    ui->btnNo = ScreenKit::Button("BtnNo", c, "NO, THANKS", "ui/ButtonOrange", {0, -150}, {380, 80});
     engine::Ref<UIContinue> self(ui);
     ui->btnYes->Register([self] {
         if (auto* p = self.get()) p->ClickYes();

@@ -13,6 +13,7 @@ class Image;
 namespace game {
 
 class UIButton;
+class VideoReadyButton;
 
 class UIContinue : public engine::Behaviour {
 public:
@@ -20,6 +21,8 @@ public:
     engine::Ref<engine::Image> imgFill;
     engine::Ref<engine::Text> textTime;
     engine::Ref<UIButton> btnNo, btnYes;
+    /// Releases Yes once a video is ready.
+    engine::Ref<VideoReadyButton> videoYes;
     float time = 0, timer = 0;
     std::function<void(bool)> cb;
     bool bShowNo = false;
@@ -38,7 +41,6 @@ private:
     void Close(bool outcome);
     bool counting_ = false;
     bool endMark_ = false;
-    bool polling_ = true;
     bool closed_ = false;
 };
 

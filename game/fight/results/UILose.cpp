@@ -12,13 +12,13 @@
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fight/results/ScreenKit.h"
 #include "game/fighters/control/AutoPlay.h"
-#include "game/services/AllInOne.h"
 #include "game/shell/audio/AudioUIManager.h"
 #include "game/shell/audio/MusicManager.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/uikit/AnimatorPopUpScript.h"
 #include "game/shell/uikit/PopupBuilder.h"
 #include "game/shell/uikit/UIButton.h"
+#include "game/shell/uikit/VideoReadyButton.h"
 
 namespace game {
 
@@ -31,34 +31,27 @@ void UILose::Start() {
 }
 
 void UILose::Update() {
-    if (polling_) {
-        auto* ads = AllInOne::Instance();
-        if (ads && ads->CheckVideoReward()) {
-            polling_ = false;
-            if (btnSkip) btnSkip->Block(false);
-        }
-    }
     if (AutoPlay::bEnabled && !wired_ && (botLook_ += engine::Time::unscaledDeltaTime) >= 1.f) ClickReplay();
 }
 
 void UILose::ClickSkip() {
+    if (wired_) return;
     if (btnSkip) btnSkip->Block(true);
+    if (videoSkip) videoSkip->Disarm();
     engine::Ref<UILose> self(this);
-    auto* ads = AllInOne::Instance();
-    if (!ads) return;
     int level = LevelData::LevelPlay();
-    ads->ShowVideoReward(
+    RewardedVideo::Show(
         [self](bool watched) {
             auto* p = self.get();
-            if (!p) return;
+            if (!p || p->wired_) return;
             if (!watched) {
-                p->polling_ = true;
+                if (p->videoSkip) p->videoSkip->Arm();
                 return;
             }
             if (auto* manager = EnemyManager::Instance()) manager->OnEndLevel(true);
             p->ClickReplay();
         },
-        "skiplevel_" + std::to_string(level), level);
+        "skiplevel_" + std::to_string(level));
 }
 
 void UILose::ClickReplay() {
@@ -85,16 +78,23 @@ void UILose::ClickBuyHero() { ClickToMenu(); }
 namespace {
 engine::GameObject* BuildLose() {
     engine::World::Batch batch;
-    PopupParts parts = PopupBuilder::Create("UILose", nullptr, {1000, 700}, "DEFEAT", false);
+    PopupParts parts = PopupBuilder::Create("UILose", nullptr, UILose::kFrame, "DEFEAT", false);
+    parts.frame->SetPosition({0, UILose::kFrameRise});
     auto* root = parts.popup->gameObject();
     auto* ui = root->AddComponent<UILose>();
     auto* c = parts.content->transform();
-    ui->btnSkip = ScreenKit::Button("BtnSkip", c, "SKIP LEVEL", "ui/ButtonOrange", {0, 170}, {420, 100});
+    // Inside the panel, top to bottom: skip, replay, upgrade and heroes, menu, the star track's row.
+    ui->btnSkip = ScreenKit::Button("BtnSkip", c, "SKIP LEVEL", "ui/ButtonOrange", {0, 200}, {420, 96});
     ui->btnSkip->Block(true);
-    ui->btnReplay = ScreenKit::Button("BtnReplay", c, "REPLAY", "ui/ButtonGreen", {0, 50}, {420, 100});
-    ui->btnUpgrade = ScreenKit::Button("BtnUpgrade", c, "UPGRADE", "ui/ButtonGreen", {-220, -80}, {400, 100});
-    ui->btnBuyHero = ScreenKit::Button("BtnBuyHero", c, "HEROES", "ui/ButtonGreen", {220, -80}, {400, 100});
-    ui->btnToMenu = ScreenKit::Button("BtnToMenu", c, "MENU", "ui/ButtonOrange", {0, -210}, {420, 100});
+    ui->videoSkip = ui->btnSkip->gameObject()->AddComponent<VideoReadyButton>();
+    ui->videoSkip->Arm();
+    ui->btnReplay = ScreenKit::Button("BtnReplay", c, "REPLAY", "ui/ButtonGreen", {0, 92}, {420, 96});
+    ui->btnUpgrade = ScreenKit::Button("BtnUpgrade", c, "UPGRADE", "ui/ButtonGreen", {-220, -16}, {400, 96});
+    ui->btnBuyHero = ScreenKit::Button("BtnBuyHero", c, "HEROES", "ui/ButtonGreen", {220, -16}, {400, 96});
+    ui->btnToMenu = ScreenKit::Button("BtnToMenu", c, "MENU", "ui/ButtonOrange", {0, -124}, {420, 96});
+    auto* track = engine::UIBuilder::CreateRect("StarTrack", c);
+    track->SetSize({860, 60}).SetPosition({0, -225});
+    ui->rectStarTrack = track;
     engine::Ref<UILose> self(ui);
     auto bind = [self](void (UILose::*fn)()) {
         return [self, fn] {

@@ -1,16 +1,29 @@
 // The lose screen: skip the level for a video, replay, menu, upgrade or buy hero, each through the loading scene.
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
+
+namespace engine {
+class RectTransform;
+}
 
 namespace game {
 
 class UIButton;
+class VideoReadyButton;
 
 class UILose : public engine::Behaviour {
 public:
     static constexpr const char* kTemplate = "UI/UILose";
+    /// The panel's size and rise above the screen's middle (canvas units), as the win screen's.
+    static constexpr engine::Vec2 kFrame{1000, 700};
+    static constexpr float kFrameRise = 50;
     engine::Ref<UIButton> btnToMenu, btnReplay, btnBuyHero, btnUpgrade, btnSkip;
+    /// Releases the skip button once a video is ready.
+    engine::Ref<VideoReadyButton> videoSkip;
+    /// The empty row kept for the daily star track (the track lays itself out in it).
+    engine::Ref<engine::RectTransform> rectStarTrack;
 
     void Start() override;
     void Update() override;
@@ -22,7 +35,6 @@ public:
     static void RegisterTemplate();
 
 private:
-    bool polling_ = true;
     bool wired_ = false;
     float botLook_ = 0;
 };

@@ -22,7 +22,6 @@
 #include "game/heroes/GoldGemUpgradeData.h"
 #include "game/heroes/PlayerLevelManager.h"
 #include "game/shell/saved/CharacterData.h"
-#include "game/services/AllInOne.h"
 #include "game/services/FBManagerEvent.h"
 #include "game/shell/audio/AudioUIManager.h"
 #include "game/shell/audio/MusicManager.h"
@@ -31,12 +30,15 @@
 #include "game/shell/uikit/AnimatorPopUpScript.h"
 #include "game/shell/uikit/PopupBuilder.h"
 #include "game/shell/uikit/UIButton.h"
+#include "game/shell/uikit/VideoReadyButton.h"
 
 namespace game {
 
 namespace {
 /// How long the bot looks at a result screen before it presses on (real seconds).
 constexpr float kBotLook = 1.f;
+const engine::Color kStarLit = engine::Color::White();
+const engine::Color kStarDark{0.3f, 0.3f, 0.34f, 0.85f};
 }  // namespace
 
 std::string UIWin::RowText(int row, const InfoG& g) {
@@ -47,7 +49,8 @@ std::string UIWin::RowText(int row, const InfoG& g) {
 }
 
 void UIWin::Pay(int total) {
-    if (total > paid) CoinManager::Instance()->PurchaseCoin(total - paid);
+    // The screen shows the amount itself; the coin toast would fly over its title.
+    if (total > paid) CoinManager::Instance()->PurchaseCoin(total - paid, false);
     paid = std::max(paid, total);
     bRewarded = true;
 }
@@ -58,7 +61,8 @@ void UIWin::SetUp(int numberStar, int coinReward, int expReward, const bool* fla
     numStar = numberStar;
     if (textCoin) textCoin->text = "+" + CoinManager::Convert(coinReward);
     if (textExp) textExp->text = "+" + CoinManager::Convert(expReward);
-    if (textStars) textStars->text = std::string(size_t(numberStar), '*') + std::string(size_t(3 - std::min(3, numberStar)), '-');
+    for (int i = 0; i < 3; ++i)
+        if (auto* star = imgStars[i].get()) star->color = i < numberStar ? kStarLit : kStarDark;
     if (auto* level = PlayerLevelManager::Instance())
         level->UpdateExp(expReward);
     else
@@ -77,7 +81,12 @@ void UIWin::SetUp(int numberStar, int coinReward, int expReward, const bool* fla
     if (btnDoubleCoin) {
         btnDoubleCoin->gameObject()->SetActive(offer);
         btnDoubleCoin->Block(true);
-        waitVideo_ = offer;
+    }
+    if (auto* video = videoDouble.get()) {
+        if (offer)
+            video->Arm();
+        else
+            video->Disarm();
     }
     if (textDoubleCoin) textDoubleCoin->text = "+" + CoinManager::Convert(2 * coinReward);
     if (animPop)
@@ -89,18 +98,11 @@ void UIWin::SetUp(int numberStar, int coinReward, int expReward, const bool* fla
 }
 
 void UIWin::Update() {
-    if (waitVideo_) {
-        auto* ads = AllInOne::Instance();
-        if (ads && ads->CheckVideoReward()) {
-            waitVideo_ = false;
-            if (btnDoubleCoin) btnDoubleCoin->Block(false);
-        }
-    }
     if (!AutoPlay::bEnabled || left_ || TutorialStar::Running() || (botLook_ += engine::Time::unscaledDeltaTime) < kBotLook)
         return;
     // The bot takes the double-coin video once when it is offered and ready, then presses on after its result:
     // to the menu when the coins cover a coin hero and its first stat level, else to the next level.
-    if (!botAsked_ && btnDoubleCoin && btnDoubleCoin->gameObject()->activeSelf() && !waitVideo_) {
+    if (!botAsked_ && btnDoubleCoin && btnDoubleCoin->gameObject()->activeSelf() && videoDouble && !videoDouble->Waiting()) {
         botAsked_ = botWaiting_ = true;
         ClickDoubleCoin();
         return;
@@ -114,29 +116,30 @@ void UIWin::Update() {
 
 void UIWin::ClickDoubleCoin() {
     if (btnDoubleCoin) btnDoubleCoin->Block(true);
+    if (videoDouble) videoDouble->Disarm();
     engine::Ref<UIWin> self(this);
-    auto* ads = AllInOne::Instance();
-    // A request that is not taken has no result to wait for.
-    if (!ads || !ads->ShowVideoReward(
-                    [self](bool watched) {
-                        if (auto* p = self.get()) p->CallbackDoubleCoin(watched);
-                    },
-                    "x2_coin_end", LevelData::LevelPlay()))
-        botWaiting_ = false;
+    RewardedVideo::Show(
+        [self](bool watched) {
+            if (auto* p = self.get()) p->CallbackDoubleCoin(watched);
+        },
+        "x2_coin_end");
 }
 
 void UIWin::CallbackDoubleCoin(bool b) {
     botWaiting_ = false;
     if (!b) {
         spdlog::info("win: double coins not paid (the video was not watched)");
-        waitVideo_ = true;
+        if (videoDouble) videoDouble->Arm();
         return;
     }
     FBManagerEvent::Post("Click_Video_DoubleCoin");
+    if (doubled_) return;  // a second answer pays nothing more
+    doubled_ = true;
     _CoinReward *= 2;
     Pay(_CoinReward);
     spdlog::info("win: double coins paid ({} in all)", _CoinReward);
     if (textCoin) textCoin->text = "+" + CoinManager::Convert(_CoinReward);
+    if (videoDouble) videoDouble->Disarm();
     if (btnDoubleCoin) btnDoubleCoin->gameObject()->SetActive(false);
 }
 
@@ -188,22 +191,64 @@ void UIWin::ClickReplay() {
 }
 
 namespace {
+/// A reward figure: its mark (a picture with an optional letter) and "+amount" beside it.
+engine::Text* Reward(const std::string& name, engine::Transform* parent, const std::string& icon, const std::string& letter,
+                     engine::Vec2 pos) {
+    auto* group = engine::UIBuilder::CreateRect(name, parent);
+    group->SetSize({300, 60}).SetPosition(pos);
+    auto* mark = engine::UIBuilder::CreateImage("Icon", group->transform(), engine::Color::White(), icon);
+    mark->rectTransform()->Place({0, 0.5f}, {30, 0}, {56, 56});
+    mark->preserveAspect = true;
+    mark->raycastTarget = false;
+    if (!letter.empty()) {
+        auto* t = ScreenKit::Label("Mark", mark->transform(), letter, 24, {0, 0}, {56, 56});
+        t->color = engine::Color::White();
+    }
+    auto* text = ScreenKit::Label("Value", group->transform(), "+0", 44, {0, 0}, {0, 0});
+    text->rectTransform()->SetAnchors({0, 0}, {1, 1}).SetOffsets({86, 0}, {0, 0});
+    text->alignment = engine::TextAnchor::MiddleLeft;
+    return text;
+}
+
 engine::GameObject* BuildWin() {
     engine::World::Batch batch;
-    PopupParts parts = PopupBuilder::Create("UIWin", nullptr, {1000, 720}, "VICTORY", false);
+    PopupParts parts = PopupBuilder::Create("UIWin", nullptr, UIWin::kFrame, "VICTORY", false);
+    parts.frame->SetPosition({0, UIWin::kFrameRise});
     auto* root = parts.popup->gameObject();
     auto* ui = root->AddComponent<UIWin>();
     ui->animPop = parts.popup;
     auto* c = parts.content->transform();
-    ui->textStars = ScreenKit::Label("Stars", c, "", 110, {0, 220}, {700, 130});
+    // Top to bottom inside the panel: stars, the three conditions, the star track's row, the rewards, the
+    // double-coin offer, the exits.
+    for (int i = 0; i < 3; ++i) {
+        auto* star = engine::UIBuilder::CreateImage("Star" + std::to_string(i), c, kStarDark, "ui/Star");
+        star->rectTransform()->SetSize({100, 100}).SetPosition({120.f * float(i - 1), 200});
+        star->preserveAspect = true;
+        star->raycastTarget = false;
+        ui->imgStars[i] = star;
+    }
     for (int i = 0; i < 3; ++i)
-        ui->startSubs[i] = ScreenKit::Label("StarSub" + std::to_string(i), c, "", 38, {0, 110.f - 60.f * float(i)}, {860, 56});
-    ui->textCoin = ScreenKit::Label("Coin", c, "+0", 48, {-200, -90}, {360, 60});
-    ui->textExp = ScreenKit::Label("Exp", c, "+0", 48, {200, -90}, {360, 60});
-    ui->btnDoubleCoin = ScreenKit::Button("BtnDoubleCoin", c, "x2", "ui/ButtonOrange", {0, -180}, {340, 90});
-    ui->textDoubleCoin = ScreenKit::Label("DoubleCoin", ui->btnDoubleCoin->transform(), "", 34, {70, 0}, {180, 70});
-    ui->btnReplay = ScreenKit::Button("BtnReplay", c, "REPLAY", "ui/ButtonOrange", {-210, -290}, {340, 100});
-    ui->btnNext = ScreenKit::Button("BtnNext", c, "NEXT", "ui/ButtonGreen", {210, -290}, {340, 100});
+        ui->startSubs[i] = ScreenKit::Label("StarSub" + std::to_string(i), c, "", 32, {0, 125.f - 38.f * float(i)}, {860, 36});
+    auto* track = engine::UIBuilder::CreateRect("StarTrack", c);
+    track->SetSize({860, 60}).SetPosition({0, -5});
+    ui->rectStarTrack = track;
+    ui->textCoin = Reward("Coin", c, "ui/IconCoin", "", {-170, -70});
+    ui->textExp = Reward("Exp", c, "ui/IconExp", "XP", {170, -70});
+    ui->btnDoubleCoin = ScreenKit::Button("BtnDoubleCoin", c, "x2", "ui/ButtonOrange", {0, -140}, {380, 70});
+    if (auto* label = ui->btnDoubleCoin->transform()->Find("Text")) {
+        // "x2" on the left half, the doubled amount with its coin on the right half.
+        engine::RectTransform::Of(label->gameObject())->SetAnchors({0, 0}, {0.36f, 1}).SetOffsets({0, 0}, {0, 0});
+    }
+    auto* coin = engine::UIBuilder::CreateImage("Icon", ui->btnDoubleCoin->transform(), engine::Color::White(), "ui/IconCoin");
+    coin->rectTransform()->SetAnchors({0.36f, 0.5f}, {0.36f, 0.5f}).SetPivot({0, 0.5f}).SetSize({44, 44}).SetPosition({0, 0});
+    coin->raycastTarget = false;
+    ui->textDoubleCoin = ScreenKit::Label("DoubleCoin", ui->btnDoubleCoin->transform(), "", 34, {0, 0}, {0, 0});
+    ui->textDoubleCoin->rectTransform()->SetAnchors({0.36f, 0}, {1, 1}).SetOffsets({52, 0}, {-8, 0});
+    ui->textDoubleCoin->alignment = engine::TextAnchor::MiddleLeft;
+    ui->textDoubleCoin->color = engine::Color::White();
+    ui->videoDouble = ui->btnDoubleCoin->gameObject()->AddComponent<VideoReadyButton>();
+    ui->btnReplay = ScreenKit::Button("BtnReplay", c, "REPLAY", "ui/ButtonOrange", {-200, -221}, {340, 84});
+    ui->btnNext = ScreenKit::Button("BtnNext", c, "NEXT", "ui/ButtonGreen", {200, -221}, {340, 84});
     engine::Ref<UIWin> self(ui);
     auto bind = [self](void (UIWin::*fn)()) {
         return [self, fn] {

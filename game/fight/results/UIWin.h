@@ -4,25 +4,39 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 class Text;
+class Image;
+class RectTransform;
 }
 
 namespace game {
 
 class UIButton;
 class AnimatorPopUpScript;
+class VideoReadyButton;
 struct InfoG;
 
 class UIWin : public engine::Behaviour {
 public:
     static constexpr const char* kTemplate = "UI/UIWin";
+    /// The panel's size and how far above the screen's middle it sits (canvas units): clear of the item bar in
+    /// the bottom corner at any width-to-height ratio from 16:9 to 4:3.
+    static constexpr engine::Vec2 kFrame{1000, 700};
+    static constexpr float kFrameRise = 50;
     engine::Ref<UIButton> btnReplay, btnNext, btnDoubleCoin;
-    engine::Ref<engine::Text> textStars, textCoin, textExp, textDoubleCoin;
+    engine::Ref<engine::Text> textCoin, textExp, textDoubleCoin;
+    /// The three star pictures, lit when earned.
+    engine::Ref<engine::Image> imgStars[3];
+    /// The empty row kept for the daily star track (the track lays itself out in it).
+    engine::Ref<engine::RectTransform> rectStarTrack;
     engine::Ref<engine::Text> startSubs[3];
     engine::Ref<AnimatorPopUpScript> animPop;
+    /// Releases the double-coin button once a video is ready.
+    engine::Ref<VideoReadyButton> videoDouble;
     int numStar = 0;
     int _CoinReward = 0;
     /// Coins paid so far (the double pays the difference).
@@ -44,8 +58,8 @@ public:
 
 private:
     void Pay(int total);
-    bool waitVideo_ = false;
     bool left_ = false;
+    bool doubled_ = false;
     float botLook_ = 0;
     /// The bot asked for the double-coin video once and waits for its result.
     bool botAsked_ = false, botWaiting_ = false;

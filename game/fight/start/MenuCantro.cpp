@@ -94,7 +94,15 @@ void UIPause::ClickHome() {
     LeaveFight(SceneName::Menu, "pause_tomenu");
 }
 
-void UIPause::ClickRetry() { LeaveFight(SceneName::Main, "pause_retry"); }
+void UIPause::ClickRetry() {
+    if (BadLogic::bSurvival) {
+        // Another survival run takes a ticket: back to the entry screen over the menu, not into a campaign level.
+        BadLogic::bSurvivalReady = true;
+        LeaveFight(SceneName::Menu, "pause_retry");
+        return;
+    }
+    LeaveFight(SceneName::Main, "pause_retry");
+}
 
 namespace {
 engine::GameObject* BuildPause() {

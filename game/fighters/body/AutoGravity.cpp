@@ -15,11 +15,14 @@ void AutoGravity::Update() {
     float h = (tCenter ? tCenter.get() : transform())->Position().y;
     auto* rb = GetComponent<engine::Rigidbody2D>();
     if (h <= 0 && !bDown) {
-        if (rb) rb->SetGravityScale(1);
+        if (rb) {
+            gravityNormal = rb->GravityScale();
+            rb->SetGravityScale(1);
+        }
         bDown = true;
         if (status) status->bDown = true;
     } else if (h > 0 && bDown) {
-        if (rb) rb->SetGravityScale(-1);
+        if (rb) rb->SetGravityScale(gravityNormal);
         bDown = false;
         if (status) status->bDown = false;
     }

@@ -1,5 +1,6 @@
 // The down/up posture switch of a fighter's root: while PlayerLogic.bAutoGravity is set, a fighter whose centre
-// point is at or below height 0 falls (gravity +1) and gets up again (gravity -1) once it is back above.
+// point is at or below height 0 falls (gravity +1) and gets up again once it is back above: the root then takes
+// back the gravity scale it had before it went down (the template's own, 0 for the fighters), as the limbs do.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
@@ -15,6 +16,8 @@ public:
     /// The last decision.
     bool bDown = false;
     engine::Ref<StatusKv> status;
+    /// The root's standing gravity scale, taken when it goes down and given back when it gets up.
+    float gravityNormal = 0;
 
     void Awake() override;
     void Update() override;

@@ -159,7 +159,8 @@ void PartBody::PostureStep() {
     if (!bOver) {
         if (st->bDown != bDown) {
             bDown = st->bDown;
-            rb->SetGravityScale(bDown ? 1.f : -1.f);
+            // Getting up gives the limb back its own standing scale (upper body -1, legs +1), as revival does.
+            rb->SetGravityScale(bDown ? 1.f : gravityNormal);
         }
     } else if (!overGravityApplied_) {
         rb->SetGravityScale(1);

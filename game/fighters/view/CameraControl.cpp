@@ -72,6 +72,18 @@ engine::Vec2 CameraControl::Frame(engine::Vec2 p) const {
         v = engine::mathf::Clamp(v, from, to);
         return true;
     };
+    // The fighters out of the HUD's strips where they fit beside them; the clamps below keep the floor and the
+    // whole region in view first.
+    if (auto* c = Cam(); c && hudCanvasWidth > 0 && (hudLeft > 0 || hudTop > 0)) {
+        const float aspect = c->aspect() > 0 ? c->aspect() : 1.f;
+        const float left = 2 * width * hudLeft / hudCanvasWidth;
+        const float top = 2 * height * hudTop * aspect / hudCanvasWidth;
+        // The bodies' left edge at least `left` right of the view's left edge, their right edge still in view.
+        if (left > 0 && bodies.max.x - bodies.min.x + left <= 2 * width)
+            p.x = std::min(p.x, bodies.min.x + width - left);
+        // Their top at least `top` below the view's top edge.
+        if (top > 0 && bodies.max.y - bodies.min.y + top <= 2 * height) p.y = std::max(p.y, bodies.max.y - height + top);
+    }
     // Where the view cannot hold the whole region on an axis the follow point keeps its say; a fighter high in
     // the air comes before the floor.
     axis(p.x, box.min.x, box.max.x, width);

@@ -72,6 +72,11 @@ public:
     /// bottom limit marker.
     bool bFrameFloor = false;
     float floorInView = 0.5f;
+    /// The screen's left strip (the joystick) and top strip (the health bars and the level strip) that the HUD
+    /// covers, in units of a canvas `hudCanvasWidth` wide: the view keeps the fighters out of them where the arena
+    /// and the floor allow. 0: no strip.
+    float hudLeft = 0, hudTop = 0;
+    float hudCanvasWidth = 1920;
 
     /// Adds a followed transform unless already listed.
     void AddTarget(engine::Transform* t);

@@ -14,6 +14,8 @@
 #include "game/shell/core/GameTypes.h"
 #include "game/shell/saved/AchievementData.h"
 #include "game/shell/saved/GameData.h"
+#include "game/shell/saved/SurvivalData.h"
+#include "game/fight/levels/LevelData.h"
 #include "game/shell/scenes/Manager.h"
 
 namespace game {
@@ -81,6 +83,17 @@ engine::Routine VisitShop(ScreensBot&) {
     ScreensBot::Press("BtnExit");
     co_await engine::WaitForSecondsRealtime{kSettle};
 }
+/// A survival run once a few campaign levels are behind and a ticket is left.
+bool SurvivalDue() {
+    return LevelData::LevelPlay() > ScreensBot::kSurvivalAfterLevel &&
+           SurvivalData::CountPlay() + SurvivalData::CountPlayVip() + SurvivalData::CountStatic() > 0;
+}
+
+engine::Routine VisitSurvival(ScreensBot&) {
+    if (!ScreensBot::Press("BtnSurvival")) co_return;
+    // The entry screen starts the run (its own bot part); the menu goes with the change of scene.
+    for (int look = 0; look < 40; ++look) co_await engine::WaitForSecondsRealtime{0.25f};
+}
 }  // namespace
 
 bool ScreensBot::Busy() {
@@ -101,6 +114,7 @@ void ScreensBot::Awake() {
     instance_ = this;
     errands.push_back({"achievements", AnyAchievementClaimable, VisitAchievements});
     errands.push_back({"shop", ShopDue, VisitShop});
+    errands.push_back({"survival", SurvivalDue, VisitSurvival});
 }
 
 void ScreensBot::Start() { StartCoroutine(Round()); }

@@ -10,6 +10,8 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "game/screens/heroes/CardSelectCharacterManager.h"
+#include "game/screens/heroes/HeroCards.h"
 #include "game/screens/heroes/HeroList.h"
 #include "game/screens/heroes/SelectCharacterManager.h"
 #include "game/shell/saved/CharacterData.h"
@@ -66,6 +68,22 @@ void HeroScreen::OpenStats() {
 void HeroScreen::CloseList() {
     if (auto* l = list.get()) engine::Destroy(l);
     list.reset();
+}
+
+void HeroScreen::OpenCards() {
+    if (cards || !panel) return;
+    auto* manager = HeroCards::Build(panel->transform());
+    cards = manager;
+    manager->onClosed = [self = engine::Ref<HeroScreen>(this)] {
+        if (auto* s = self.get()) s->CloseCards();
+    };
+}
+
+void HeroScreen::CloseCards() {
+    if (auto* c = cards.get()) engine::Destroy(c->gameObject());
+    cards.reset();
+    // What was bought or selected on the cards shows here.
+    if (auto* s = select.get()) s->SyncSaved();
 }
 
 void HeroScreen::OpenList() {
@@ -146,6 +164,11 @@ HeroScreen* HeroScreen::Build(engine::Transform* root) {
     engine::RectTransform::Of(screen->btnList.get())->Place({0, 1}, {200, -70}, {320, 100});
     screen->btnList->Register([self] {
         if (auto* s = self.get()) s->OpenList();
+    });
+    screen->btnCards = WidgetKit::Button("BtnCards", p, "CARDS", "ui/ButtonOrange", {0, 0}, {240, 100}, 38);
+    engine::RectTransform::Of(screen->btnCards.get())->Place({0, 1}, {520, -70}, {240, 100});
+    screen->btnCards->Register([self] {
+        if (auto* s = self.get()) s->OpenCards();
     });
     screen->btnClose = WidgetKit::Button("BtnClose", p, "X", "ui/ButtonClose", {0, 0}, {100, 100}, 48);
     engine::RectTransform::Of(screen->btnClose.get())->Place({1, 1}, {-70, -70}, {100, 100});

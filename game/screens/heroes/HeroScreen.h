@@ -13,14 +13,17 @@ class Transform;
 namespace game {
 
 class SelectCharacterManager;
+class CardSelectCharacterManager;
 
 /// Opens and closes the hero screen over the menu.
 class HeroScreen : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> panel;
-    engine::Ref<UIButton> btnOpen, btnClose, btnStats, btnList;
+    engine::Ref<UIButton> btnOpen, btnClose, btnStats, btnList, btnCards;
     /// The hero list, while it is open.
     engine::Ref<engine::GameObject> list;
+    /// The hero cards, while they are open.
+    engine::Ref<CardSelectCharacterManager> cards;
     engine::Ref<SelectCharacterManager> select;
 
     void Open();
@@ -30,6 +33,9 @@ public:
     /// Opens the hero list over the screen; choosing a hero closes it and shows that hero here.
     void OpenList();
     void CloseList();
+    /// Opens the hero cards over the screen; closing them shows the selected hero here.
+    void OpenCards();
+    void CloseCards();
     /// Opens at once when the select screen brought a tried hero forward.
     void Start() override;
 

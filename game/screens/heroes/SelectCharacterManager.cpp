@@ -266,6 +266,29 @@ void SelectCharacterManager::ShowHero(int index) {
     Slide(true);
 }
 
+void SelectCharacterManager::SyncSaved() {
+    for (int i = 1; i < numberChar; ++i) {
+        if (bUnlockeds[size_t(i)] && !bTrysHero[size_t(i)]) continue;
+        if (!CharacterData::GetCharacterUnlock(HeroRules::HeroName(i + 1))) continue;
+        bUnlockeds[size_t(i)] = bCanUnlockeds[size_t(i)] = true;
+        bTrysHero[size_t(i)] = false;
+        if (auto* c = characterContainer.get()) c->UnlockCharacter(i);
+    }
+    const int index = IndexOnScreen(CharacterData::CurrentCharacterID());
+    if (index < 0) {
+        // A hero this screen does not list was selected on the cards: it stays selected.
+        keepSelection_ = true;
+        SyncDisplay();
+        return;
+    }
+    if (index != currentID) {
+        ShowHero(index);
+        return;
+    }
+    keepSelection_ = false;
+    SyncDisplay();
+}
+
 void SelectCharacterManager::ClickPreview() {
     if (bBlock) return;
     lateID = currentID;

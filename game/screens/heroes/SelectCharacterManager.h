@@ -70,6 +70,8 @@ public:
 
     /// Slides to hero index `index` (from the hero list); an owned hero becomes the selection.
     void ShowHero(int index);
+    /// Re-reads which heroes are owned and shows the saved selection (after the hero cards closed).
+    void SyncSaved();
     void ClickNext();
     void ClickPreview();
     /// The coin unlock of the hero on display.

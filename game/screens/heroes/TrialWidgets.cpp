@@ -117,6 +117,7 @@ void UnlockVideo::OnVideo(bool watched) {
         ++_Count;
         UpdateText();
         CharacterData::SetValueUnlock(_currentId, _Count);
+        if (onCount) onCount(_Count);
         Check();
         if (bLock) {
             spdlog::info("video unlock of {}: {} of {} videos watched", HeroRules::HeroName(_currentId + 1), _Count, _maxCount);

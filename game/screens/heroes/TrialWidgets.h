@@ -53,6 +53,8 @@ public:
     int _maxCount = 0;
     bool bLock = false;
     std::function<void()> _UnlockHero;
+    /// Told the saved count after each counted video (the hero card writes it).
+    std::function<void(int count)> onCount;
     // The ads facade; unset: the game's ads facade (tests give their own).
     std::function<bool()> checkVideo;
     std::function<void(std::function<void(bool)>, const std::string&, int)> showVideo;

@@ -150,6 +150,17 @@ void MenuScene::Build() {
         x += 310;
     }
 
+    // The modes that lead nowhere yet look locked: greyed, with a LOCKED mark; a press shows the note.
+    for (UIButton* locked : {ui->btnArena.get(), ui->btnMission.get()}) {
+        if (auto* image = locked->GetComponent<engine::Image>()) image->color = {0.55f, 0.55f, 0.58f, 1};
+        auto* mark = UIBuilder::CreateImage("Locked", locked->transform(), {0.2f, 0.2f, 0.24f, 0.9f});
+        mark->rectTransform()->Place({0.5f, 0}, {0, -8}, {140, 34});
+        mark->raycastTarget = false;
+        WidgetKit::Label("Text", mark->transform(), "LOCKED", 22, {0, 0}, {136, 30}, {0.9f, 0.9f, 0.9f, 1});
+    }
+    ui->textLocked = WidgetKit::Label("LockedNote", root, "", 40, {0, -250}, {900, 60}, {1, 0.9f, 0.6f, 1});
+    ui->textLocked->gameObject()->SetActive(false);
+
     BuildPanel(root);
 
     // The tutorial's overlay root and the input blocker sit above everything else.

@@ -8,6 +8,7 @@
 #include "game/services/AllInOne.h"
 #include "game/shell/audio/MusicMenuManager.h"
 #include "game/shell/core/BadLogic.h"
+#include "game/shell/core/TaskUtil.h"
 #include "game/shell/core/GameTypes.h"
 #include "game/shell/scenes/Manager.h"
 #include "game/screens/menu/MenuManager.h"
@@ -32,6 +33,7 @@ void MenuUI::Start() {
     bind(ubtnRank, &MenuUI::ClickRank);
     bind(ubtnSpin, &MenuUI::ClickSpin);
     bind(btnArena, &MenuUI::ClickArena);
+    bind(btnMission, &MenuUI::ClickMission);
     bind(btnSurvial, &MenuUI::ClickSurvival);
     if (auto* music = MusicMenuManager::Instance()) music->Play("Menu1");
     BadLogic::bSurvival = false;
@@ -62,6 +64,20 @@ void MenuUI::CallbackCampaipn(bool ok) {
     Manager::LoadScene(SceneName::Main, true);
 }
 
+void MenuUI::ShowLocked(const std::string& what) {
+    spdlog::info("menu: {} is locked", what);
+    auto* note = textLocked.get();
+    if (!note) return;
+    note->text = what + " is locked for now";
+    note->gameObject()->SetActive(true);
+    engine::Ref<engine::Text> shown(note);
+    const std::string text = note->text;
+    // Real time: the note goes away on a paused menu too, unless a newer press replaced it.
+    TaskUtil::Schedule(this, [shown, text] {
+        if (auto* t = shown.get(); t && t->text == text) t->gameObject()->SetActive(false);
+    }, kLockedNoteSeconds);
+}
+
 void MenuUI::ClickShop() { ClickPlusGem(); }
 
 void MenuUI::ClickPlusCoin() {
@@ -77,6 +93,8 @@ void MenuUI::ClickPlusStamina() {
 }
 
 void MenuUI::ClickSetting() { Manager::OpenOnTop(SceneName::Setting, true); }
+
+void MenuUI::ClickSurvival() { Manager::OpenOnTop(SceneName::SurvivalReady, true); }
 
 void MenuUI::ClickAchievement() { Manager::OpenOnTop(SceneName::Achievement, true); }
 

@@ -44,8 +44,15 @@ public:
     void ClickReward();
     void ClickRank();
     void ClickSpin();
-    void ClickArena() {}
-    void ClickSurvival() {}
+    /// ARENA and MISSIONS lead nowhere yet: their buttons look locked, and a press says so for a moment.
+    void ClickArena() { ShowLocked("ARENA"); }
+    void ClickMission() { ShowLocked("MISSIONS"); }
+    /// The note under the mode buttons ("ARENA is locked for now"), shown for kLockedNoteSeconds of real time.
+    void ShowLocked(const std::string& what);
+    static constexpr float kLockedNoteSeconds = 2;
+    engine::Ref<engine::Text> textLocked;
+    /// Opens the survival entry over the menu.
+    void ClickSurvival();
 
     void Start() override;
     void Update() override;

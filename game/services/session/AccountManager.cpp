@@ -85,6 +85,31 @@ void AccountManager::SetToken(const std::string& v) {
     engine::SecurePrefs::SetString("key_token", v);
 }
 
+std::optional<std::string> AccountManager::FbId() {
+    if (!fbId_) fbId_ = Saved("key_fb_id");
+    return fbId_;
+}
+void AccountManager::SetFbId(const std::string& v) {
+    fbId_ = v;
+    SaveLoadHandler::Save("key_fb_id", v);
+}
+std::optional<std::string> AccountManager::Name() {
+    if (!name_) name_ = Saved("key_name");
+    return name_;
+}
+void AccountManager::SetName(const std::string& v) {
+    name_ = v;
+    SaveLoadHandler::Save("key_name", v);
+}
+std::optional<std::string> AccountManager::FbImageUrl() {
+    if (!fbImageUrl_) fbImageUrl_ = Saved("key_fb_image_url");
+    return fbImageUrl_;
+}
+void AccountManager::SetFbImageUrl(const std::string& v) {
+    fbImageUrl_ = v;
+    SaveLoadHandler::Save("key_fb_image_url", v);
+}
+
 const std::map<int, std::string>& AccountManager::DictWhatChanged() {
     if (!whatChangedLoaded_ && whatChanged_.empty()) {
         whatChangedLoaded_ = true;
@@ -103,8 +128,8 @@ AccountData AccountManager::GetAccountData() {
     ClientData c;
     c.gameId = kGameId;
     c.deviceId = DeviceId().empty() ? std::nullopt : std::optional<std::string>(DeviceId());
-    c.fbId = Saved("key_fb_id");
-    c.name = Saved("key_name");
+    c.fbId = FbId();
+    c.name = Name();
     c.sequence = Sequence();
     c.language = "English";
     c.appVersion = engine::Device::AppVersion();

@@ -33,6 +33,14 @@ public:
     std::string Token();
     void SetToken(const std::string& v);
     const std::map<int, std::string>& DictWhatChanged();
+    /// The social account's id, the player's name and the address of the social picture: none until saved
+    /// (nothing in the game sets them); each read from the store once, saved on every change.
+    std::optional<std::string> FbId();
+    void SetFbId(const std::string& v);
+    std::optional<std::string> Name();
+    void SetName(const std::string& v);
+    std::optional<std::string> FbImageUrl();
+    void SetFbImageUrl(const std::string& v);
 
     /// "{seq:text}" per unacknowledged change, in order.
     std::string GetWhatChangedString();
@@ -56,6 +64,7 @@ private:
     int sequence_ = 1;
     int code_ = -1;
     std::optional<std::string> token_;
+    std::optional<std::string> fbId_, name_, fbImageUrl_;
     std::map<int, std::string> whatChanged_;
     bool whatChangedLoaded_ = false;
     std::atomic<int64_t> prevUpdateMs_{0};

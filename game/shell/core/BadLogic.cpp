@@ -1,10 +1,27 @@
-// Pause switch and the reset of the process-wide flags.
+// Pause switch, the reset of the process-wide flags, and the running fight's flags.
 #include "game/shell/core/BadLogic.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace game {
+
+FightFlags::FightFlags()
+    : bSurvival(CacheScene::bSurvival), bTutorial(CacheScene::bTutorial), bTryLevel(CacheScene::bTryLevel) {
+    current_ = this;
+}
+
+FightFlags::~FightFlags() { Withdraw(); }
+
+void FightFlags::Withdraw() {
+    if (current_ == this) current_ = nullptr;
+}
+
+void FightFlags::Dropped(bool FightFlags::*flag) {
+    const char* name = flag == &FightFlags::bReady ? "bReady" : flag == &FightFlags::bShield ? "bShield" : "bNext";
+    engine::Log::WarnOnce(std::string("fight-flag:") + name,
+                          std::string("BadLogic.") + name + " set outside a fight (no fight context in this scene); ignored");
+}
 
 void BadLogic::PAUSE() {
     if (bPause) return;
@@ -21,8 +38,8 @@ void BadLogic::UNPAUSE() {
 }
 
 void BadLogic::Reset() {
-    bSurvival = bPause = bReady = bShield = bNext = bUpgrade = bToUpgrade = false;
-    bTryLevel = bTryHero = bTutorial = bTutorialStars = bTutorialUpgrade = bWarmup = false;
+    bPause = bUpgrade = bToUpgrade = false;
+    bTryHero = bTutorialStars = bTutorialUpgrade = bWarmup = false;
     bShowSetting = true;
     GameStared = bSurvivalReady = bSpinFree = bInShop = false;
 }
@@ -34,6 +51,7 @@ void CacheScene::Reset() {
     indexMap = 1;
     bAchievementChecking = false;
     TypeStart = 0;
+    bSurvival = bTutorial = bTryLevel = false;
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/combat/SlowmotionManager.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/core/EventDispatcher.h"
+#include "game/shell/core/FightFlags.h"
 #include "support/GameHarness.h"
 
 using namespace game;
@@ -21,6 +22,7 @@ namespace {
 
 struct Fight {
     testkit::GameHarness h;
+    FightFlags flags;  // the fight's own (BadLogic.bReady)
     SlowmotionManager* m = nullptr;
     engine::Text* clock = nullptr;
 

@@ -46,10 +46,13 @@ TEST_F(FightTest, ASecondFightStartsWithNothingOfTheFirstLaunchFight) {
     firstSeams.fight.SetRateHealth = [&firstFightCalls](float) { ++firstFightCalls; };
     firstSeams.hits.bPowing = [&firstFightCalls] { return ++firstFightCalls > 0; };
     firstSeams.ratioBonus_ATK = 50;
+    BadLogic::bShield = true;  // the hero's shield is up
+    EXPECT_TRUE(first->flags.bShield);
     EXPECT_TRUE(HitHooks::Powing());
     firstFightCalls = 0;
     PostEvent(EventID::OnEndGame, "W");  // the first fight ends: weapon hits stop
     EXPECT_TRUE(PlayerLogic::bEndWeapon);
+    BadLogic::bNext = true;  // as the win screen's Next
 
     // The player picks a Nightmare level of map 2 and plays it.
     LevelData::CurrentLevel = std::make_shared<LEVEL>(LEVEL{"map2", 2, MODE::Nightmare, 20});
@@ -60,6 +63,7 @@ TEST_F(FightTest, ASecondFightStartsWithNothingOfTheFirstLaunchFight) {
     EXPECT_NE(second->seams.Serial(), firstSerial);  // a new context (the allocator may reuse the address)
     EXPECT_FALSE(second->firstFight);
     EXPECT_FALSE(BadLogic::bTutorial);
+    EXPECT_FALSE(BadLogic::bShield || BadLogic::bNext);
     EXPECT_EQ(second->mode, MODE::Nightmare);
     EXPECT_EQ(second->level, 20);
     EXPECT_EQ(second->map, 2);

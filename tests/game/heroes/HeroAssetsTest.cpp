@@ -112,3 +112,17 @@ TEST(HeroAssets, UpgradePricesMatchTheirTextTables) {
         }
     }
 }
+
+TEST(HeroAssets, CardSprites) {
+    testkit::GameHarness h;
+    std::vector<std::string> paths{"Image/STAR/STAR1", "Image/STAR/STAR2", "Image/STAR/STAR3", "ui/Check"};
+    for (int n = 0; n <= 4; ++n) paths.push_back("Image/TypeChar/" + std::to_string(n));
+    for (int n = 1; n <= 15; ++n) {
+        paths.push_back("Image/Pow/pow" + std::to_string(n));
+        auto c = Character::Load(CharacterID(n));
+        ASSERT_TRUE(c);
+        if (c->weaponID != WeaponID::None) paths.push_back(std::string("WeaponIMG/") + Name(c->weaponID));
+    }
+    for (int w = 1; w <= 17; ++w) paths.push_back("WeaponIMG/W" + std::to_string(w));
+    for (const auto& path : paths) ExpectSpriteRecipe(path);
+}

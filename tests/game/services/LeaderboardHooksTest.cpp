@@ -76,3 +76,34 @@ TEST_F(LeaderboardHooks, RankButtonOpensTheTable) {
     h.Step();
     EXPECT_EQ(board->Overlay(), nullptr);
 }
+
+TEST_F(LeaderboardHooks, TheScreenOpensThroughTheIOSComponentAndTheAndroidShowDoesNothing) {
+    engine::PlayerPrefs::SetInt("PlayerLevel", 6);
+    auto* ads = Facade();
+    ASSERT_TRUE(ads->lbIOS);
+    ads->lbAndroid->OnShowLeaderBoard();
+    h.Step(2);
+    auto* board = engine::LocalLeaderboard::Instance();
+    EXPECT_EQ(board->Overlay(), nullptr);
+    // Signed in already: the screen opens at once, and a second show finds it open.
+    ads->_OnLoginLB();
+    h.Step(2);
+    ads->lbIOS->showLeaderBoardsUI();
+    EXPECT_NE(board->Overlay(), nullptr);
+    ads->lbIOS->showLeaderBoardsUI();
+    EXPECT_NE(board->Overlay(), nullptr);
+    EXPECT_EQ(Table(), (Scores{{"ragdoll_arena_player_level", 6}, {"ragdoll_arena_survival_turns", 0}}));
+}
+
+TEST_F(LeaderboardHooks, AFailedSignInStillOpensTheScreenWithNothingReported) {
+    testkit::LogCapture log;
+    Configure({{"leaderboard", {{"signIn", false}}}});
+    engine::PlayerPrefs::SetInt("PlayerLevel", 6);
+    auto* ads = Facade();
+    ads->_OnShowLB();
+    h.Step(2);
+    EXPECT_TRUE(log.Has("Login failed"));
+    EXPECT_FALSE(ads->isLeaderboardLogin);
+    EXPECT_NE(engine::LocalLeaderboard::Instance()->Overlay(), nullptr);
+    EXPECT_TRUE(Table().empty());
+}

@@ -16,13 +16,13 @@
 #include "engine/ui/UIBuilder.h"
 #include "game/combat/WeaponGift.h"
 #include "game/combat/items/ItemControl.h"
-#include "game/combat/items/ItemServices.h"
 #include "game/combat/items/PropertisContact.h"
 #include "game/fighters/seams/FightSeams.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/core/EventDispatcher.h"
 #include "game/shell/saved/GameData.h"
 #include "game/shell/saved/TutorialData.h"
+#include "game/shell/uikit/VideoReadyButton.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
 
@@ -45,18 +45,20 @@ struct Bar {
     std::vector<std::pair<WeaponID, Vec2>> dropped;
     // The ads stand-in: ready or not, and the request it was given.
     bool videoReady = true;
-    bool refuse = false;  // the request is refused without an answer (another video runs)
+    bool refuse = false;  // the request is not taken (another video runs): it answers "not watched" at once
     std::vector<std::string> placements;
     std::function<void(bool)> answer;
 
     explicit Bar(std::function<void()> beforeStart = {}) {
-        ItemServices::Reset();
         TutorialData::SetbStartTutorial(false);
-        ItemServices::CheckVideoReward = [this] { return videoReady; };
-        ItemServices::ShowVideoReward = [this](std::function<void(bool)> cb, const std::string& placement, int level) {
-            placements.push_back(placement + "@" + std::to_string(level));
+        RewardedVideo::CheckVideoReward = [this] { return videoReady; };
+        RewardedVideo::ShowVideoReward = [this](std::function<void(bool)> cb, const std::string& placement) {
+            placements.push_back(placement);
+            if (refuse) {
+                cb(false);
+                return;
+            }
             answer = std::move(cb);
-            return !refuse;
         };
         seams.SpawnWeapon = [this](WeaponID id, Vec2 at) {
             dropped.emplace_back(id, at);
@@ -76,7 +78,8 @@ struct Bar {
     }
     ~Bar() {
         engine::Time::timeScale = 1;
-        ItemServices::Reset();
+        RewardedVideo::CheckVideoReward = nullptr;
+        RewardedVideo::ShowVideoReward = nullptr;
     }
     ButtonItem* Btn(int i) { return bar->btnItems[size_t(i)].get(); }
     void Press(int i) {
@@ -164,7 +167,7 @@ TEST(ItemBar, UsingTheLastItemSpendsItAndShowsTheVideoBadge) {
     EXPECT_EQ(f.attacks, (std::vector<float>{1, -1}));
     // The next press of the used-up item, once cooled down, asks for a video.
     f.Press(kHealth);
-    EXPECT_EQ(f.placements, std::vector<std::string>{"Health_GP@1"});
+    EXPECT_EQ(f.placements, std::vector<std::string>{"Health_GP"});
 }
 
 TEST(ItemBar, RefusedItemIsNotSpent) {
@@ -182,7 +185,7 @@ TEST(ItemBar, RefusedItemIsNotSpent) {
 }
 
 TEST(ItemBar, EmptyItemVideoPaths) {
-    enum class Answer { NotReady, Watched, NotWatched, Never, Refused };
+    enum class Answer { NotReady, Watched, NotWatched, LateWatched, Refused };
     struct Case {
         const char* name;
         Answer answer;
@@ -190,14 +193,13 @@ TEST(ItemBar, EmptyItemVideoPaths) {
     };
     const Case cases[] = {
         {"no video ready", Answer::NotReady, false}, {"watched", Answer::Watched, true},
-        {"not watched", Answer::NotWatched, false},  {"no answer", Answer::Never, false},
+        {"not watched", Answer::NotWatched, false},  {"watched, answered after 95 s", Answer::LateWatched, true},
         {"refused", Answer::Refused, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Bar f([] { GameData::SetItemCount(ItemType::Health, 0); });
         f.videoReady = c.answer != Answer::NotReady;
-        f.Btn(kHealth)->videoTimeout = 3;
         f.refuse = c.answer == Answer::Refused;
         f.Press(kHealth);
         if (c.answer == Answer::Refused) {
@@ -206,16 +208,16 @@ TEST(ItemBar, EmptyItemVideoPaths) {
             EXPECT_TRUE(f.placements.empty());
             EXPECT_FALSE(BadLogic::bPause);
         } else {
-            EXPECT_EQ(f.placements, std::vector<std::string>{"Health_GP@1"});
+            EXPECT_EQ(f.placements, std::vector<std::string>{"Health_GP"});
             EXPECT_TRUE(BadLogic::bPause);  // paused before the video shows
             EXPECT_TRUE(f.Btn(kHealth)->lockButton);
             f.Press(kHealth);  // a second press while it runs asks nothing more
             EXPECT_EQ(f.placements.size(), 1u);
-            f.h.AdvanceSeconds(1);
-            if (c.answer == Answer::Never)
-                f.h.AdvanceSeconds(2.1);  // the timeout counts real time while paused
-            else
-                f.answer(c.answer == Answer::Watched);
+            f.h.AdvanceSeconds(c.answer == Answer::LateWatched ? 95 : 1);
+            // A long video: the button still waits, the game still paused.
+            EXPECT_TRUE(f.Btn(kHealth)->lockButton);
+            EXPECT_TRUE(BadLogic::bPause);
+            f.answer(c.answer != Answer::NotWatched);
             f.h.Step();
         }
         EXPECT_FALSE(BadLogic::bPause);
@@ -225,9 +227,9 @@ TEST(ItemBar, EmptyItemVideoPaths) {
         EXPECT_EQ(f.Btn(kHealth)->bTiming, c.granted);
         EXPECT_EQ(GameData::GetItemCount(ItemType::Health), 0);  // a watched video's item is used at once
         EXPECT_TRUE(f.VideoBadge(kHealth));
-        if (c.answer == Answer::Never) {
-            f.answer(true);  // an answer after the timeout changes nothing
-            EXPECT_TRUE(f.healed.empty());
+        if (f.answer) {
+            f.answer(true);  // a second answer for the same request changes nothing
+            EXPECT_EQ(f.healed.size(), c.granted ? 1u : 0u);
         }
     }
 }

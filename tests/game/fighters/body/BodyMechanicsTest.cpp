@@ -257,7 +257,7 @@ TEST_F(FightTest, PostureGravityFollowsTheCentreOnlyWhileTheSwitchRuns) {
     parts[1]->Over();
     root->transform()->SetPosition({0, 0.1f});
     StepPhysics(2);
-    EXPECT_FLOAT_EQ(rootRb->GravityScale(), -1);
+    EXPECT_FLOAT_EQ(rootRb->GravityScale(), 0.5f);  // its own standing scale again
     EXPECT_FALSE(status->bDown);
     EXPECT_FLOAT_EQ(gravity(0), -1);
     EXPECT_FLOAT_EQ(gravity(1), 1);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "game/fighters/body/AutoGravity.h"
+#include "game/fighters/body/PlayerLogic.h"
 #include "game/fighters/body/RagdollControl.h"
 #include "game/fighters/health/HealthScript.h"
 #include "game/fighters/stats/CharacterConfig.h"
@@ -323,5 +325,46 @@ TEST_F(FighterBodyTest, VictoryPoseFreezesEveryBodyAtRest) {
     for (PartBody* part : Limbs(f)) {
         EXPECT_EQ(part->rg2d->BodyType(), engine::RigidbodyType2D::Static);
         EXPECT_FLOAT_EQ(part->transform()->LocalRotation(), part->quaNormal);
+    }
+}
+
+TEST_F(FighterBodyTest, KnockedDownTwiceInSurvivalTheFighterGetsUpOntoTheFloor) {
+    // The template stands on its own scales (upper body -1, legs +1, root 0); getting up gives each back.
+    struct Switch {
+        Switch() { PlayerLogic::bAutoGravity = true; }
+        ~Switch() { PlayerLogic::bAutoGravity = false; }
+    } survival;
+    GameObject* f = Spawn(CharacterID::C3, ClassChar::Player);
+    Walls();
+    RunSeconds(1);
+    ASSERT_TRUE(Standing(f));
+    auto* c = f->GetComponent<RgContainer>();
+    auto* status = f->GetComponent<StatusKv>();
+    auto* ag = f->GetComponent<AutoGravity>();
+    std::map<BodyID, float> own;
+    for (auto* limb : Limbs(f)) own[limb->bodyId] = limb->rg2d->GravityScale();
+    float rootOwn = f->GetComponent<Rigidbody2D>()->GravityScale();
+    for (int knock = 0; knock < 2; ++knock) {
+        // Pressed down until the centre is under the line, then left lying a moment.
+        for (int i = 0; i < 200 && !status->bDown; ++i) {
+            for (BodyID id : {BodyID::Head, BodyID::BodyT})
+                c->Get(id)->AddForce({0, -4000});
+            StepPhysics();
+        }
+        ASSERT_TRUE(status->bDown) << "knock " << knock;
+        RunSeconds(0.5);
+        EXPECT_LE(ag->tCenter->Position().y, 0.2f);
+        // Helped back over the line at a walking pace: it gets up on its own scales.
+        auto* rootRb = f->GetComponent<Rigidbody2D>();
+        for (int i = 0; i < 300 && status->bDown; ++i) {
+            if (rootRb->Velocity().y < 1.5f)
+                for (BodyID id : {BodyID::Head, BodyID::BodyT}) c->Get(id)->AddForce({0, 3000});
+            StepPhysics();
+        }
+        ASSERT_FALSE(status->bDown) << "knock " << knock;
+        RunSeconds(5);
+        EXPECT_FLOAT_EQ(f->GetComponent<Rigidbody2D>()->GravityScale(), rootOwn);
+        for (auto* limb : Limbs(f)) EXPECT_FLOAT_EQ(limb->rg2d->GravityScale(), own[limb->bodyId]) << Name(limb->bodyId);
+        EXPECT_TRUE(Standing(f)) << "after knock " << knock;
     }
 }

@@ -305,3 +305,47 @@ TEST(BattleCamera, TheZoomsFramingFollowsFightersThatMoveAndAnEasedCamera) {
     EXPECT_FALSE(a.cc->bZooming);
     EXPECT_FLOAT_EQ(a.cam->orthographicSize, 13);  // back to the base view
 }
+
+// The view keeps the fighters out of the joystick's strip on the left and the bars' strip at the top where
+// they fit beside them; at the arena's edge the arena's clamp comes first.
+TEST(BattleCamera, KeepsTheFightersClearOfTheHudStripsWhereTheArenaAllows) {
+    struct Case {
+        const char* what;
+        Vec2 followed, other;
+        float xWidthLimit;
+        bool clear;  // the strips can be kept clear
+    } cases[] = {
+        {"the other fighter under the joystick", {0, 0}, {-8, 0}, 30, true},
+        {"the other fighter under the top bars", {0, 0}, {2, 4.5f}, 30, true},
+        {"against the left wall: the arena comes first", {-20, 0}, {-24, 0}, 25, false},
+    };
+    for (const auto& c : cases) {
+        for (bool hud : {false, true}) {
+            Arena a(c.xWidthLimit);
+            a.cc->sizeOr = a.cc->sizeTemp = 5;
+            a.cam->orthographicSize = 5;
+            a.cc->UpdateSize();
+            if (hud) {
+                a.cc->hudLeft = 430;
+                a.cc->hudTop = 200;
+            }
+            a.cc->AddTarget(a.Target(c.followed));
+            a.cc->AddTarget(a.Target(c.other));
+            a.cc->bFollowPlayer = true;
+            a.h.Step(3);
+            const float aspect = a.cam->aspect();
+            const float left = 2 * a.cc->width * 430 / 1920, top = 2 * a.cc->height * 200 * aspect / 1920;
+            const Vec2 view = a.Pos();
+            const float minX = std::min(c.followed.x, c.other.x), maxY = std::max(c.followed.y, c.other.y);
+            const bool clearLeft = minX >= view.x - a.cc->width + left - 1e-3f;
+            const bool clearTop = maxY <= view.y + a.cc->height - top + 1e-3f;
+            // Both fighters stay in view in every case.
+            EXPECT_GE(minX, view.x - a.cc->width - 1e-3f) << c.what;
+            if (hud) {
+                EXPECT_EQ(clearLeft && clearTop, c.clear) << c.what << " at " << view.x << "," << view.y;
+            } else if (c.clear) {
+                EXPECT_FALSE(clearLeft && clearTop) << c.what << ": the case shows nothing without the strips";
+            }
+        }
+    }
+}

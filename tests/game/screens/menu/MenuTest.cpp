@@ -144,3 +144,32 @@ TEST(Menu, ThePanelComesOutOnTheMenusOfferUnlessTheFightTutorialIsPending) {
     EXPECT_FALSE(panel->btnHide->interactable);
     EXPECT_TRUE(panel->btnShow->interactable);
 }
+
+TEST(Menu, ArenaAndMissionsLookLockedAndSaySoForTwoRealSeconds) {
+    for (float scale : {1.0f, 0.0f}) {
+        SCOPED_TRACE(scale);
+        ShellGame g;
+        g.LaunchToMenu();
+        auto* ui = engine::FindObjectOfType<MenuUI>();
+        ASSERT_TRUE(ui && ui->textLocked);
+        for (auto* b : {ui->btnArena.get(), ui->btnMission.get()}) {
+            auto* mark = b->transform()->Find("Locked");
+            ASSERT_TRUE(mark) << b->gameObject()->name;
+            EXPECT_TRUE(mark->gameObject()->activeInHierarchy());
+        }
+        engine::Time::timeScale = scale;
+        g.Click(ShellGame::Find("BtnArena"));
+        EXPECT_TRUE(ui->textLocked->gameObject()->activeInHierarchy());
+        EXPECT_EQ(ui->textLocked->text, "ARENA is locked for now");
+        g.s.h.AdvanceSeconds(1.5);
+        // A second press replaces the note; the first one's timer does not hide it early.
+        g.Click(ShellGame::Find("BtnMission"));
+        g.s.h.AdvanceSeconds(1);
+        EXPECT_TRUE(ui->textLocked->gameObject()->activeInHierarchy());
+        EXPECT_EQ(ui->textLocked->text, "MISSIONS is locked for now");
+        g.s.h.AdvanceSeconds(1.2);
+        EXPECT_FALSE(ui->textLocked->gameObject()->activeInHierarchy());
+        EXPECT_EQ(ShellGame::Active(), "Menu");
+        engine::Time::timeScale = 1;
+    }
+}

@@ -4,8 +4,10 @@
 #include "engine/core/Scene.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/core/EventDispatcher.h"
+#include "game/shell/core/FightFlags.h"
 #include "game/shell/core/TaskUtil.h"
 #include "support/GameHarness.h"
+#include "support/LogCapture.h"
 
 using namespace game;
 using engine::Time;
@@ -102,6 +104,36 @@ TEST(BadLogicPause, Table) {
 namespace {
 struct Owner : engine::Behaviour {};
 }  // namespace
+
+TEST(FightFlagViews, EachFightStartsFreshWithTheKindOfFightHandedToIt) {
+    testkit::GameHarness h;
+    testkit::LogCapture log;
+    // No fight runs: a fight's own flag reads false and a write goes nowhere (logged); the kind of fight is the
+    // hand-over a screen sets.
+    BadLogic::bReady = true;
+    EXPECT_FALSE(BadLogic::bReady);
+    EXPECT_TRUE(log.Has("BadLogic.bReady set outside a fight"));
+    BadLogic::bSurvival = true;
+    EXPECT_TRUE(BadLogic::bSurvival);
+    {
+        FightFlags first;
+        EXPECT_TRUE(first.bSurvival && BadLogic::bSurvival);  // handed to it
+        EXPECT_FALSE(BadLogic::bReady || BadLogic::bShield || BadLogic::bNext || BadLogic::bTutorial || BadLogic::bTryLevel);
+        BadLogic::bReady = BadLogic::bShield = BadLogic::bNext = true;
+        EXPECT_TRUE(first.bReady && first.bShield && first.bNext);
+        CacheScene::bTryLevel = true;  // a hand-over changed while a fight runs reaches the next fight, not this one
+        EXPECT_FALSE(BadLogic::bTryLevel);
+    }
+    EXPECT_FALSE(BadLogic::bReady || BadLogic::bShield || BadLogic::bNext);
+    EXPECT_TRUE(BadLogic::bSurvival && BadLogic::bTryLevel);  // the hand-overs stay until changed
+    BadLogic::bSurvival = false;
+    FightFlags second;
+    EXPECT_FALSE(BadLogic::bReady || BadLogic::bShield || BadLogic::bNext || BadLogic::bSurvival);
+    EXPECT_TRUE(BadLogic::bTryLevel);
+    // Written in a fight, the kind of fight changes both the fight's value and the hand-over (leaving a trial).
+    BadLogic::bTryLevel = false;
+    EXPECT_FALSE(second.bTryLevel || CacheScene::bTryLevel);
+}
 
 TEST(ScheduledActions, RealAndGameTimeUnderScales) {
     struct Case {
