@@ -3,12 +3,17 @@
 
 #include "game/fighters/body/PlayerLogic.h"
 #include "game/shell/core/BadLogic.h"
+#include "game/shell/saved/TutorialData.h"
 
 namespace game {
 
+bool FightContext::FirstFightPending() {
+    return BadLogic::bTutorial && !BadLogic::bTryLevel && TutorialData::bStartTutorial();
+}
+
 void FightContext::Awake() {
     current_ = this;
-    firstFight = BadLogic::bTutorial;
+    firstFight = FirstFightPending();
     PlayerLogic::bEndWeapon = false;
 }
 

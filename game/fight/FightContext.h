@@ -19,7 +19,7 @@ public:
     MODE mode = MODE::None;
     int level = 0;
     int map = 0;
-    /// The first launch's fight: the loading scene's hand-over, which holds for this one fight only.
+    /// The first launch's tutorial fight: the loading scene's hand-over, which holds for this one fight only.
     bool firstFight = false;
     /// This fight's hooks and values (the fighters', weapons' and items' seams): the running fight's from the
     /// moment the context is made until it goes.
@@ -27,6 +27,10 @@ public:
     /// This fight's flags (`BadLogic.bReady`, `bShield`, `bNext`, `bSurvival`, `bTutorial`, `bTryLevel` read them
     /// while it runs): fresh, the kind of fight taken from the hand-over of the screen that opened it.
     FightFlags flags;
+
+    /// A fight built now is the first launch's tutorial fight: the loading scene handed it over, the tutorial is
+    /// still pending and the fight is no hero trial.
+    static bool FirstFightPending();
 
     /// Sets the campaign level of this fight (the enemy spawner, once it knows the line-up); the enemy AI and the
     /// weapons' wear read it through the seams.

@@ -1,13 +1,15 @@
-// Whether this fight is the first-fight tutorial: the flag is set for the first launch, but the fight plays the
-// tutorial only when something runs its script; otherwise it is an ordinary campaign level.
+// Whether this fight is the first launch's tutorial fight: read from the fight context, so it holds for that one
+// fight and for nothing after it.
 #pragma once
+#include "game/fight/FightContext.h"
 
 namespace game {
 
 struct FightTutorial {
-    /// Decided when the fight scene is built.
-    static inline bool on = false;
-    static bool On() { return on; }
+    static bool On() {
+        auto* context = FightContext::Current();
+        return context && context->firstFight;
+    }
 };
 
 }  // namespace game

@@ -24,6 +24,10 @@
 #include "game/combat/weapons/WeaponsSetup.h"
 #include "game/fight/FightContext.h"
 #include "game/fight/FightTutorial.h"
+#include "game/fight/tutorial/JoystickTutorial.h"
+#include "game/fight/tutorial/MyTarget.h"
+#include "game/fight/tutorial/TutorialStar.h"
+#include "game/fight/tutorial/UITutorial.h"
 #include "game/fight/LogicEnemy.h"
 #include "game/fight/flow/INFOGAME.h"
 #include "game/fight/hud/EnemyHUD.h"
@@ -119,15 +123,8 @@ CharacterID MainScene::SelectedHero() {
 void MainScene::Build() {
     // What belongs to this fight, awake before anything of the scene that reads it; it goes with the scene.
     auto* context = engine::GameObject::Create("FightContext")->AddComponent<FightContext>();
+    context->firstFight = FightContext::FirstFightPending();
     FightSeams& seams = context->seams;
-    FightTutorial::on = BadLogic::bTutorial && ReadyManager::RegisterReady;
-    // Nothing in this build may run the first-fight tutorial's script: the fight is then an ordinary level.
-    // The tutorial's last step saves it as done when its fight starts; with no script to run, this fight starts
-    // at once, so it is saved here: the next launch opens the menu instead of the first fight again.
-    if (BadLogic::bTutorial && !FightTutorial::on) {
-        spdlog::info("Main: no first-fight tutorial to run; the fight plays the campaign level");
-        if (TutorialData::bStartTutorial()) TutorialData::SetbStartTutorial(false);
-    }
     FightLayers::Setup();
     int ground = engine::Layers::NameToLayer("Ground");
 
@@ -205,6 +202,8 @@ void MainScene::Build() {
     auto* joyPanel = engine::GameObject::Create("JoystickPanel", uiGame->transform());
     auto* stick = engine::UIBuilder::CreateJoystick("JoystickLeft", joyPanel->transform(), 150, engine::JoystickSide::Left);
     joyPanel->AddComponent<JoystickSetting>()->joyLeft = stick->transform();
+    // The first fight's joystick hint, on the panel it points at.
+    if (context->firstFight) joyPanel->AddComponent<JoystickTutorial>();
     // The weapon manager before the fighters whose weapons it makes; the pick assist and its buttons.
     WeaponsSetup::BuildFight(hud->transform());
 
@@ -248,22 +247,27 @@ void MainScene::Build() {
     // The start: background, the level strip and pause button, the doors, and the countdown above them all.
     fight->AddComponent<BackgroundManager>();
     auto* strip = uiGame->gameObject()->AddComponent<LogLevel>();
-    strip->textlate = StripText("LevelLate", uiGame->transform(), -150, 34);
-    strip->textCur = StripText("LevelCur", uiGame->transform(), 0, 48);
-    strip->textNext = StripText("LevelNext", uiGame->transform(), 150, 34);
+    auto* levels = engine::UIBuilder::CreateRect("Levels", uiGame->transform());
+    levels->Stretch();
+    strip->textlate = StripText("LevelLate", levels->transform(), -150, 34);
+    strip->textCur = StripText("LevelCur", levels->transform(), 0, 48);
+    strip->textNext = StripText("LevelNext", levels->transform(), 150, 34);
     spawner->logLevel = strip;
     auto* cantro = uiGame->gameObject()->AddComponent<MenuCantro>();
     cantro->rectUI = results->transform();
-    cantro->tLevels = uiGame->gameObject();
+    cantro->tLevels = levels->gameObject();
     cantro->btnPause = ScreenKit::Button("BtnPause", uiGame->transform(), "II", "ui/ButtonOrange", {0, 0}, {110, 110});
     engine::RectTransform::Of(cantro->btnPause.get())->Place({1, 1}, {-80, -80}, {110, 110});
-    auto* doors = engine::UIBuilder::CreateRect("Doors", hud->transform());
-    doors->Stretch();
-    auto* door = doors->gameObject()->AddComponent<DoorFight>();
-    door->moverTop = DoorHalf("DoorTop", doors->transform(), 270);
-    door->moverBot = DoorHalf("DoorBot", doors->transform(), -270);
-    door->listPos = {engine::Vec2{0, 1100}, engine::Vec2{0, -1100}};
-    door->fSpeed = 1400;
+    // The tutorial fight has the player walk in the arena before it starts: no doors hide it.
+    if (!context->firstFight) {
+        auto* doors = engine::UIBuilder::CreateRect("Doors", hud->transform());
+        doors->Stretch();
+        auto* door = doors->gameObject()->AddComponent<DoorFight>();
+        door->moverTop = DoorHalf("DoorTop", doors->transform(), 270);
+        door->moverBot = DoorHalf("DoorBot", doors->transform(), -270);
+        door->listPos = {engine::Vec2{0, 1100}, engine::Vec2{0, -1100}};
+        door->fSpeed = 1400;
+    }
     auto* ready = fight->AddComponent<ReadyManager>();
     ready->rectUI = results->transform();
 }
@@ -276,6 +280,10 @@ void MainScene::Register() {
     UIKO::RegisterTemplate();
     UIReady::RegisterTemplate();
     UIPause::RegisterTemplate();
+    UITutorial::RegisterTemplate();
+    JoystickTutorial::RegisterTemplate();
+    MyTarget::RegisterTemplates();
+    UITutorialStar::RegisterTemplate();
     BackgroundManager::RegisterTemplates();
     engine::SceneManager::Register("Main", int(SceneName::Main), [] { Build(); });
 }

@@ -36,7 +36,7 @@ PlayedRun Play(const std::string& outcome) {
     };
     std::ofstream(game.path + "/settings.json") << settings.dump();
 
-    EXPECT_EQ(testkit::PlayWholeGame(game.path, 9000), 0);
+    EXPECT_EQ(testkit::PlayWholeGame(game.path, 30000), 0);  // the tutorial fight, then level 1
     srv->Stop();
     srv.reset();
 
@@ -98,7 +98,8 @@ TEST(AdVideoRun, WatchedAndSkippedDoubleCoinVideos) {
 
         const nlohmann::json* video = nullptr;
         for (const auto& [body, status] : run.ads)
-            if (body.value("type", "") == "RewardedVideo" && !video) {
+            // The win's double-coin video (the menu's screens may have shown one of their own before it).
+            if (body.value("type", "") == "RewardedVideo" && body.value("adWhere", "") == "x2_coin_end" && !video) {
                 video = &body;
                 EXPECT_EQ(status, c.status);
             }
@@ -110,9 +111,10 @@ TEST(AdVideoRun, WatchedAndSkippedDoubleCoinVideos) {
         for (const auto& [body, status] : run.ads)
             if (body.value("type", "") == "Interstitial") {
                 interstitial = true;
-                // After a win the bot goes on to the next level, or to the menu once it can buy a hero.
+                // After a win the bot goes on to the next level, or to the menu once it can buy a hero; after a
+                // lost level it plays it again.
                 const std::string where = body.value("adWhere", "");
-                EXPECT_TRUE(where == "win_next" || where == "win_tomenu") << where;
+                EXPECT_TRUE(where == "win_next" || where == "win_tomenu" || where == "lose_replay") << where;
                 EXPECT_EQ(status, "Success");
             }
         EXPECT_TRUE(interstitial);

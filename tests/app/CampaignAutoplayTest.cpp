@@ -7,7 +7,7 @@
 
 TEST(CampaignAutoplay, AFreshProfileWinsTheFirstTwoLevels) {
     testkit::TempDir dir;
-    EXPECT_EQ(testkit::PlayWholeGame(dir.path, 9000), 0);  // two and a half minutes of play
+    EXPECT_EQ(testkit::PlayWholeGame(dir.path, 40000), 0);  // the tutorial fight, then two levels
     const std::string log = testkit::ReadWholeFile(dir.path + "/log.txt");
     ASSERT_FALSE(log.empty()) << "no log in " << dir.path;
     const auto win1 = log.find("level 1 win stars");

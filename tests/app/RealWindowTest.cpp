@@ -23,6 +23,8 @@
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "game/shell/uikit/UIButton.h"
 #include "support/BuildPaths.h"
@@ -107,6 +109,12 @@ public:
     Layout(int width, int height) : size_{float(width), float(height)} {
         h_.world().GetSystem<engine::RenderDevice>().OpenOffscreen(width, height);
         game::SetupGame(h_.world());
+        SkipTutorials();
+    }
+    /// A profile past its one-time tutorials, as the game's own run below.
+    static void SkipTutorials() {
+        for (const char* key : {"bStartTutorial", "bCompleteFight", "bCompleteStar"}) engine::PlayerPrefs::SetInt(key, 1);
+        engine::PlayerPrefs::Save();
     }
     void Load(const std::string& scene) {
         engine::SceneManager::LoadScene(scene);
@@ -179,6 +187,13 @@ TEST(RealWindow, ClicksAndKeysReachWhatAPersonSees) {
     ASSERT_FALSE(number.empty()) << "Xvfb gave no display";
     const std::string display = ":" + number;
 
+    // A profile past its one-time tutorials: this run is about what a click reaches.
+    {
+        engine::WorldConfig cfg;
+        cfg.dataDir = dir.path;
+        engine::World seed(cfg);
+        Layout::SkipTutorials();
+    }
     Child game({testkit::GameBinary(), "--scene", "Menu", "--data-dir", dir.path, "--frames", "2000000000"},
                {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"});
     ASSERT_GT(game.pid, 0);

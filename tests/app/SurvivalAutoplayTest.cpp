@@ -17,6 +17,7 @@
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/core/TaskUtil.h"
 #include "game/shell/saved/SurvivalData.h"
+#include "game/shell/saved/TutorialData.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
 
@@ -30,7 +31,10 @@ TEST(SurvivalAutoplay, TheBotPlaysARunFromTheMenuToTheResultWhichPaysWhatItLogs)
         Bot() { AutoPlay::bEnabled = true; }
         ~Bot() { AutoPlay::bEnabled = false; }
     } bot;
-    LevelData::SetLevelPlay(6);  // a few campaign levels behind
+    LevelData::SetLevelPlay(6);  // a few campaign levels behind, and past the menu's fight tutorial
+    TutorialData::SetbStartTutorial(false);
+    TutorialData::SetbCompleteFight(true);
+    TutorialData::SetbCompleteStar(true);
     TaskUtil::SetInt("COIN", 0);  // the menu's shop visit then pays with a video
     engine::SceneManager::LoadScene(Name(SceneName::Menu));
     h.Step();

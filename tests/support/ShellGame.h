@@ -30,7 +30,6 @@ public:
         PreloadManager::UpdateVersion = nullptr;
         PreloadManager::ShowUpdatePopup = nullptr;
         MenuUI::CheckFight = nullptr;
-        MenuManager::SetupTutorialFight = nullptr;
         TimeManager::DeviceToday = nullptr;
         CharacterData::postAnalyticsEvent = nullptr;
         TutorialData::postAnalyticsEvent = nullptr;
@@ -48,9 +47,11 @@ public:
         for (int f = 0; f < int(seconds * 60) && !Loaded(name); ++f) s.h.Step();
         return Loaded(name);
     }
-    /// Starts the game on its loading scene, as a launch does, and runs it to the menu.
-    void LaunchToMenu() {
+    /// Starts the game on its loading scene, as a launch does, and runs it to the menu; the first fight is done, and
+    /// unless asked otherwise the menu's fight tutorial too.
+    void LaunchToMenu(bool fightTutorialDone = true) {
         game::TutorialData::SetbStartTutorial(false);
+        if (fightTutorialDone) game::TutorialData::SetbCompleteFight(true);
         // Today's VIP gift counts as taken: the menu would look for it behind its waiting cover first.
         const int day = game::GameData::DayCount() == 0 ? 1 : game::GameData::DayCount();
         engine::PlayerPrefs::SetInt("VipRewardedDay" + std::to_string(day), 1);

@@ -14,6 +14,7 @@
 #include "game/economy/CoinManager.h"
 #include "game/economy/StarTrack.h"
 #include "game/fight/FightTutorial.h"
+#include "game/fight/tutorial/TutorialStar.h"
 #include "game/fight/flow/INFOGAME.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fight/results/ScreenKit.h"
@@ -102,10 +103,12 @@ void UIWin::SetUp(int numberStar, int coinReward, int expReward, const bool* fla
             }
         });
     if (auto* ui = AudioUIManager::Instance()) ui->Play("UI_Popup_Open");
+    if (!FightTutorial::On()) TutorialStar::Begin(*this, numberStar);
 }
 
 void UIWin::Update() {
-    if (!AutoPlay::bEnabled || left_ || (botLook_ += engine::Time::unscaledDeltaTime) < kBotLook) return;
+    if (!AutoPlay::bEnabled || left_ || TutorialStar::Running() || (botLook_ += engine::Time::unscaledDeltaTime) < kBotLook)
+        return;
     if (GifDropDailyManager::Busy()) return;  // the bot takes a free wheel of the star track first
     // The bot takes the double-coin video once when it is offered and ready, then presses on after its result:
     // to the menu when the coins cover a coin hero and its first stat level, else to the next level.

@@ -15,40 +15,41 @@
 #include "engine/ui/UIBuilder.h"
 #include "game/fight/FightTutorial.h"
 #include "game/fight/lineup/EnemyManager.h"
+#include "game/fight/tutorial/TutorialManager.h"
 #include "game/shell/audio/AudioManager.h"
 #include "game/shell/audio/MusicManager.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/core/TaskUtil.h"
 #include "game/shell/saved/GameData.h"
-#include "game/shell/saved/TutorialData.h"
 #include "game/shell/uikit/AnimatorPopUpScript.h"
 #include "game/shell/uikit/Mover.h"
 
 namespace game {
 
-namespace {
-bool TutorialTakesStart() { return TutorialData::bStartTutorial() && ReadyManager::RegisterReady != nullptr; }
-}  // namespace
-
 void ReadyManager::Awake() {
-    if (!bIgnoreReday) {
+    if (FightTutorial::On()) {
         BadLogic::bReady = false;
-        if (!TutorialTakesStart()) {
-            if (!engine::Resources::HasTemplate(pathPrefix) || !engine::Instantiate(pathPrefix, rectUI.get())) {
-                spdlog::warn("ReadyManager: no countdown template; the fight starts at once");
-                BadLogic::bReady = true;
-                IgnoreReady();
-            }
-            return;
-        }
-    } else if (!TutorialTakesStart()) {
-        BadLogic::bReady = true;
-        TaskUtil::Schedule(
-            this, [this] { IgnoreReady(); }, 0.25f);
+        StartCoroutine(RegisterWithTutorial());
         return;
     }
+    if (!bIgnoreReday) {
+        BadLogic::bReady = false;
+        if (!engine::Resources::HasTemplate(pathPrefix) || !engine::Instantiate(pathPrefix, rectUI.get())) {
+            spdlog::warn("ReadyManager: no countdown template; the fight starts at once");
+            BadLogic::bReady = true;
+            IgnoreReady();
+        }
+        return;
+    }
+    BadLogic::bReady = true;
+    TaskUtil::Schedule(
+        this, [this] { IgnoreReady(); }, 0.25f);
+}
+
+engine::Routine ReadyManager::RegisterWithTutorial() {
+    while (!TutorialManager::Instance()) co_await engine::NextFrame{};
     engine::Ref<ReadyManager> self(this);
-    RegisterReady([self] {
+    TutorialManager::Instance()->RegisterReady([self] {
         if (auto* p = self.get()) p->IgnoreReady();
     });
 }
@@ -60,7 +61,12 @@ void ReadyManager::IgnoreReady() {
     }
     PostEvent(EventID::OpenDoor);
     if (FightTutorial::On()) {
+        // The tutorial's start stands in for the countdown: once, and it clears the boosts as the countdown would.
+        if (started_) return;
+        started_ = true;
         BadLogic::bReady = true;
+        if (auto* m = MusicManager::Instance()) m->PlayStartFight();
+        GameData::ClearBeforeUP();
         if (auto* manager = EnemyManager::Instance()) manager->SpawnEnemy();
     }
 }
@@ -115,7 +121,7 @@ void UIReady::Open() {
     PostEvent(EventID::OpenDoor);
     BadLogic::bReady = true;
     if (auto* m = MusicManager::Instance()) m->PlayStartFight();
-    for (auto t : {UPGRADE_TYPE::ATK, UPGRADE_TYPE::DEF, UPGRADE_TYPE::SPEED, UPGRADE_TYPE::HP}) GameData::SetBeforeUP(t, 0);
+    GameData::ClearBeforeUP();
     engine::Destroy(gameObject());
 }
 

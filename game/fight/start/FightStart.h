@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "game/shell/core/EventDispatcher.h"
 
 namespace engine {
@@ -25,12 +26,15 @@ public:
     engine::Ref<engine::Transform> rectUI;
     /// Start without the countdown (scene value: the survival scene).
     bool bIgnoreReday = false;
-    /// The first-fight tutorial takes the start: it is handed IgnoreReady to call when its script reaches the
-    /// fight. Unset while the game has no such tutorial: the fight starts the ordinary way.
-    static inline std::function<void(std::function<void()>)> RegisterReady;
 
+    /// In the first launch's tutorial fight the tutorial takes the start: once its manager exists, IgnoreReady is
+    /// registered with it as the countdown-free start.
     void Awake() override;
     void IgnoreReady();
+
+private:
+    engine::Routine RegisterWithTutorial();
+    bool started_ = false;
 };
 
 class UIReady : public engine::Behaviour {

@@ -11,6 +11,8 @@
 #include "game/fight/FightTutorial.h"
 #include "game/fight/flow/INFOGAME.h"
 #include "game/fight/results/ScreenKit.h"
+#include "game/fight/tutorial/TutorialManager.h"
+#include "engine/ui/Text.h"
 #include "game/shell/audio/MusicManager.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/scenes/Manager.h"
@@ -30,8 +32,22 @@ void MenuCantro::Awake() {
     _PauseButton.Add(EventID::PauseButton, [this](const EventParam& p) { PauseButton(p.Bool()); });
     PauseButton(true);
     if (tLevels) tLevels->SetActive(!FightTutorial::On());
+    if (FightTutorial::On()) CreateTutorial();
     Manager::Instance();
     CoinManager::Instance()->Init();
+}
+
+void MenuCantro::CreateTutorial() {
+    auto* go = engine::GameObject::Create("TutorialManager");
+    auto* manager = go->AddComponent<TutorialManager>();
+    // The tutorial's mark in place of the level strip.
+    auto* parent = tLevels ? tLevels->transform()->Parent() : rectUI.get();
+    if (parent) {
+        auto* mark = ScreenKit::Label("TutorialMark", parent, "TUTORIAL", 48, {0, 0}, {420, 80});
+        mark->color = engine::Color{1, 0.85f, 0.3f, 1};
+        mark->rectTransform()->Place({0.5f, 1}, {0, -60}, {420, 80});
+    }
+    manager->Init(rectUI.get());
 }
 
 void MenuCantro::PauseButton(bool bShow) {

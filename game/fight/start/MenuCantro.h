@@ -29,6 +29,8 @@ public:
     void OnDestroy() override { _PauseButton.Clear(); }
     void PauseButton(bool bShow);
     void ClickPause();
+    /// The first fight's tutorial manager and its overlay, with the tutorial's mark in place of the level strip.
+    void CreateTutorial();
 };
 
 class UIPause : public engine::Behaviour {

@@ -36,7 +36,14 @@ void AutoPlay::Update() {
     // clock only start then.
     if (!BadLogic::bReady) {
         driving_ = true;
-        engine::Input::SetScriptedAxes({});
+        // The first fight's tutorial asks the hero to walk to its marker before the fight starts.
+        auto* marker = engine::GameObject::Find("MyTarget");
+        if (marker && marker->activeInHierarchy()) {
+            float dx = marker->transform()->Position().x - transform()->Position().x;
+            engine::Input::SetScriptedAxes({dx > 0 ? 1.f : -1.f, 0});
+        } else {
+            engine::Input::SetScriptedAxes({});
+        }
         return;
     }
     engine::Vec2 pos = transform()->Position();

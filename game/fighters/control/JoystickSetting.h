@@ -1,5 +1,5 @@
 // The fight screen's joystick panel: shows the movement joystick on the left exactly when the "JoyLeft" setting
-// is on, brings it to the front for the first-fight tutorial, and adds the tutorial's joystick hint.
+// is on, and brings it to the front for the first-fight tutorial's joystick hint.
 #pragma once
 #include <functional>
 
@@ -15,9 +15,6 @@ public:
     engine::Ref<engine::Transform> joyLeft;
     /// The "JoyLeft" setting.
     bool isLeft = false;
-
-    /// Adds the tutorial's joystick hint to the panel; set by the tutorials, unset meanwhile (logged once).
-    static inline std::function<void(engine::GameObject* panel)> addJoystickTutorial;
 
     /// Moves the left joystick to the front of its panel (last among its siblings).
     void ShowJoy();

@@ -21,6 +21,7 @@
 #include "game/shell/saved/TutorialData.h"
 #include "game/shell/scenes/Manager.h"
 #include "game/screens/menu/MenuManager.h"
+#include "game/screens/tutorial/TutorialFight.h"
 #include "game/shell/scenes/TimeManager.h"
 
 namespace game {
@@ -343,8 +344,11 @@ void SelectCharacterManager::ClickUpgrade() {
             spdlog::info("hero {} raised to whole level {}", name, level + 1);
         }
     }
-    if (!TutorialData::bCompleteFight())
+    // The menu's fight tutorial moves on whether or not the coins sufficed.
+    if (!TutorialData::bCompleteFight()) {
+        if (auto* tutorial = UITutorialFight::Instance()) tutorial->CompleteUpgrade();
         if (auto* menu = MenuManager::Instance()) menu->ShowBlock(true);
+    }
 }
 
 void SelectCharacterManager::ClickLock() {

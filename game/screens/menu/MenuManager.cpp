@@ -7,6 +7,7 @@
 #include "game/shell/core/GameTypes.h"
 #include "game/shell/core/TaskUtil.h"
 #include "game/screens/menu/MenuUI.h"
+#include "game/screens/tutorial/TutorialFight.h"
 #include "game/shell/saved/TutorialData.h"
 #include "game/shell/scenes/Manager.h"
 
@@ -38,10 +39,7 @@ void MenuManager::Start() {
     if (!TutorialData::bCompleteFight()) {
         BadLogic::bShowSetting = false;
         auto* tutorial = engine::GameObject::Create("TutorialFight");
-        if (SetupTutorialFight)
-            SetupTutorialFight(tutorial, tHUD.get());
-        else
-            spdlog::info("menu fight tutorial pending: no tutorial in this build");
+        tutorial->AddComponent<TutorialFight>()->Setup(tHUD.get());
     }
 }
 

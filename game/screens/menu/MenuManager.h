@@ -16,9 +16,6 @@ class MenuManager : public engine::Behaviour {
 public:
     /// The controller of the live menu scene; null when the menu is not loaded.
     static MenuManager* Instance() { return instance_.get(); }
-    /// Sets the menu fight tutorial up on its new object, its overlay under the menu's overlay root (set by the
-    /// composition root; unset: logged).
-    static inline std::function<void(engine::GameObject* tutorial, engine::Transform* tHUD)> SetupTutorialFight;
     /// Seconds of game time between the menu's start and a jump a result screen asked for.
     static constexpr float kJumpDelay = 0.5f;
 

@@ -1,4 +1,5 @@
 // The menu scene's objects.
+#include "game/screens/tutorial/TutorialFight.h"
 #include "game/screens/menu/MenuScene.h"
 
 #include "engine/core/GameObject.h"
@@ -64,7 +65,10 @@ void BuildPanel(engine::Transform* root) {
 }
 }  // namespace
 
-void MenuScene::Register() { engine::SceneManager::Register(Name(SceneName::Menu), int(SceneName::Menu), Build); }
+void MenuScene::Register() {
+    UITutorialFight::RegisterTemplate();
+    engine::SceneManager::Register(Name(SceneName::Menu), int(SceneName::Menu), Build);
+}
 
 void MenuScene::Build() {
     auto* keeper = engine::GameObject::Create("TimeManager");

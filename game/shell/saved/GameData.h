@@ -41,6 +41,8 @@ struct GameData {
     static bool StaminaStart();
     static bool GetBeforeUP(UPGRADE_TYPE type);
     static void SetBeforeUP(UPGRADE_TYPE type, int value);
+    /// Clears all four boost flags (the start of the fight that applied them).
+    static void ClearBeforeUP();
     static bool GetFirstPurchase(const std::string& prefix, int index);
     static void SetFirstPurchase(const std::string& prefix, int index);
     static int GetCountVideoReward(TypeReward type, VideoType video);

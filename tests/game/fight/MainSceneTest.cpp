@@ -14,6 +14,7 @@
 #include "game/combat/pickups/ItemManager.h"
 #include "game/combat/traps/ObjectManager.h"
 #include "game/combat/traps/ThornScript.h"
+#include "game/fight/FightTutorial.h"
 #include "game/fight/MainScene.h"
 #include "game/fight/levels/LevelData.h"
 #include "game/fight/levels/Spawner.h"
@@ -32,15 +33,18 @@
 using namespace fighttest;
 using namespace game;
 
-// With no tutorial script to run, the first launch's fight is an ordinary level that saves the first-fight
-// tutorial as done, so the next start opens the menu instead of this fight again.
-TEST_F(FightTest, TheFirstLaunchFightSavesTheTutorialAsDone) {
+// The first launch's fight is the tutorial fight: its overlay holds the fight back, and it is not saved as done
+// before the tutorial reaches the fight.
+TEST_F(FightTest, TheFirstLaunchFightIsTheTutorialFight) {
     SetupGame(h.world());
     ASSERT_TRUE(TutorialData::bStartTutorial());  // a fresh profile
     BadLogic::bTutorial = true;                   // as the loading scene sets it on the first launch
     engine::SceneManager::LoadScene("Main");
     h.Step(2);
-    EXPECT_FALSE(TutorialData::bStartTutorial());
+    EXPECT_TRUE(FightTutorial::On());
+    EXPECT_TRUE(GameObject::Find("UITutorial"));
+    EXPECT_TRUE(TutorialData::bStartTutorial());
+    EXPECT_FALSE(BadLogic::bReady);
 }
 
 TEST_F(FightTest, MainShowsTheSelectedHeroAndOneEnemyStanding) {

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/screens/menu/NewUICantro.h"
+#include "game/screens/tutorial/TutorialFight.h"
 #include "game/shell/saved/TutorialData.h"
 #include "game/shell/scenes/Manager.h"
 #include "support/ShellGame.h"
@@ -130,12 +131,10 @@ TEST(Menu, ThePanelComesOutOnTheMenusOfferUnlessTheFightTutorialIsPending) {
         EXPECT_TRUE(panel->anim->gameObject()->activeSelf());
     }
     ShellGame g;
-    std::vector<std::string> tutorials;
-    MenuManager::SetupTutorialFight = [&](engine::GameObject* go, engine::Transform* hud) {
-        tutorials.push_back(go->name + (hud ? " under the HUD" : ""));
-    };
-    g.LaunchToMenu();
-    EXPECT_EQ(tutorials, std::vector<std::string>{"TutorialFight under the HUD"});
+    g.LaunchToMenu(false);
+    EXPECT_TRUE(engine::GameObject::Find("TutorialFight"));
+    ASSERT_TRUE(UITutorialFight::Instance());
+    UITutorialFight::Instance()->OnSkip();  // the panel below is what this case looks at
     auto* panel = engine::FindObjectOfType<NewUICantro>();
     ASSERT_TRUE(panel);
     EXPECT_FALSE(panel->bShow);  // the menu's own offer was skipped this time ...
