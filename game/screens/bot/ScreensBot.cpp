@@ -11,6 +11,7 @@
 #include "game/screens/achievements/Achievement.h"
 #include "game/screens/ladder/VideoLadder.h"
 #include "game/screens/menu/MenuUI.h"
+#include "game/screens/menu/NewUICantro.h"
 #include "game/screens/shop/Shop.h"
 #include "game/shell/core/GameTypes.h"
 #include "game/shell/saved/AchievementData.h"
@@ -136,6 +137,12 @@ engine::Routine ScreensBot::Round() {
             continue;
         }
         if (!errands[i].due || !errands[i].due()) continue;
+        // The news panel slides out over the left of the menu: closed first, as a player would.
+        if (auto* news = engine::FindObjectOfType<NewUICantro>(); news && news->bShow && news->btnHide) {
+            spdlog::info("bot: closes the news panel");
+            engine::ScriptedUI::Click(news->btnHide.get());
+            co_await engine::WaitForSecondsRealtime{kSettle};
+        }
         spdlog::info("bot: visits the {} screen", errands[i].name);
         co_await errands[i].play(*this);
     }
