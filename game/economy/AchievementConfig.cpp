@@ -1,6 +1,8 @@
 // Achievement definitions: reading the asset and building its levels.
 #include "game/economy/AchievementConfig.h"
 
+#include "game/shell/saved/AchievementData.h"
+
 #include <spdlog/spdlog.h>
 
 #include <climits>
@@ -94,6 +96,23 @@ void ReadJson(const engine::JsonReader& j, AchievementConfig& c) {
     c.stringValue = j.String("stringValue");
     c.strinReward = j.String("strinReward");
     c.GetValue(j.File());
+}
+
+bool AchievementConfig::AnyClaimable() {
+    for (int i = 1; i <= 10; ++i) {
+        auto config = Load(AchievementID(i));
+        if (!config) continue;
+        auto type = config->achievementType;
+        int level = AchievementData::GetCurrentLevel(type);
+        if (level < 0 || level >= int(config->listTarget_Reward.size())) continue;
+        const auto& step = config->listTarget_Reward[size_t(level)];
+        std::string sub = type == AchievementType::Perfection ? std::to_string(step.target) : "";
+        int target = type == AchievementType::Perfection ? 45 : step.target;
+        if (AchievementData::GetCurrentValue(type, sub) >= target &&
+            !AchievementData::GetClaimAchievement(std::string(Name(type)) + "_" + std::to_string(level)))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace game

@@ -50,6 +50,8 @@ struct AchievementConfig {
 
     /// The definition of `id`, loaded from its asset with its levels built; null (logged) when missing or refused.
     static std::shared_ptr<const AchievementConfig> Load(AchievementID id);
+    /// Some achievement has reached its current target and is not claimed yet.
+    static bool AnyClaimable();
 };
 
 void ReadJson(const engine::JsonReader& j, AchievementConfig& c);

@@ -15,7 +15,7 @@
 
 TEST(HeroAutoplay, AFreshProfileBuysACoinHeroUpgradesItAndFightsWithIt) {
     testkit::TempDir dir;
-    EXPECT_EQ(testkit::PlayWholeGame(dir.path, 60000), 0);
+    EXPECT_EQ(testkit::PlayWholeGame(dir.path, 90000), 0);
     const std::string log = testkit::ReadWholeFile(dir.path + "/log.txt");
     ASSERT_FALSE(log.empty()) << "no log in " << dir.path;
     auto tail = [&] { return testkit::Tail(log); };

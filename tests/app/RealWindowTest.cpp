@@ -26,6 +26,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
+#include "game/shell/saved/GameData.h"
 #include "game/shell/uikit/UIButton.h"
 #include "support/BuildPaths.h"
 #include "support/GameHarness.h"
@@ -111,9 +112,11 @@ public:
         game::SetupGame(h_.world());
         SkipTutorials();
     }
-    /// A profile past its one-time tutorials, as the game's own run below.
+    /// A profile past its one-time tutorials and with the first day's login reward taken, as the game's own run
+    /// below: nothing opens over the menu by itself.
     static void SkipTutorials() {
         for (const char* key : {"bStartTutorial", "bCompleteFight", "bCompleteStar"}) engine::PlayerPrefs::SetInt(key, 1);
+        game::GameData::SetDayRewarded("day1", true);
         engine::PlayerPrefs::Save();
     }
     void Load(const std::string& scene) {

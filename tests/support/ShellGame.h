@@ -48,13 +48,15 @@ public:
         return Loaded(name);
     }
     /// Starts the game on its loading scene, as a launch does, and runs it to the menu; the first fight is done, and
-    /// unless asked otherwise the menu's fight tutorial too.
-    void LaunchToMenu(bool fightTutorialDone = true) {
+    /// unless asked otherwise the menu's fight tutorial and today's login reward too.
+    void LaunchToMenu(bool fightTutorialDone = true, bool loginRewardTaken = true) {
         game::TutorialData::SetbStartTutorial(false);
         if (fightTutorialDone) game::TutorialData::SetbCompleteFight(true);
         // Today's VIP gift counts as taken: the menu would look for it behind its waiting cover first.
         const int day = game::GameData::DayCount() == 0 ? 1 : game::GameData::DayCount();
         engine::PlayerPrefs::SetInt("VipRewardedDay" + std::to_string(day), 1);
+        // So is today's login reward, which would open over the menu (its own tests open it).
+        if (loginRewardTaken) game::GameData::SetDayRewarded("day" + std::to_string(day), true);
         engine::SceneManager::LoadScene(game::FirstSceneName());
         ASSERT_TRUE(RunUntilActive("Menu"));
         s.h.Step(2);

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "game/economy/AchievementConfig.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/StarTrack.h"
 #include "game/fight/FightTutorial.h"
@@ -118,7 +119,8 @@ void UIWin::Update() {
         return;
     }
     if (botWaiting_) return;
-    if (BotCanBuyHero())
+    // To the menu when the coins buy a hero or an achievement is owed (claimed there), else on to the next level.
+    if (BotCanBuyHero() || AchievementConfig::AnyClaimable())
         BotToMenu();
     else
         ClickNext();

@@ -26,22 +26,6 @@ namespace {
 /// Real seconds the bot lets a screen settle before it reads or presses anything.
 constexpr float kSettle = 1.2f;
 
-bool AnyAchievementClaimable() {
-    for (int i = 1; i <= 10; ++i) {
-        auto config = AchievementConfig::Load(AchievementID(i));
-        if (!config) continue;
-        auto type = config->achievementType;
-        int level = AchievementData::GetCurrentLevel(type);
-        if (level < 0 || level >= int(config->listTarget_Reward.size())) continue;
-        const auto& step = config->listTarget_Reward[size_t(level)];
-        std::string sub = type == AchievementType::Perfection ? std::to_string(step.target) : "";
-        int target = type == AchievementType::Perfection ? 45 : step.target;
-        if (AchievementData::GetCurrentValue(type, sub) >= target &&
-            !AchievementData::GetClaimAchievement(std::string(Name(type)) + "_" + std::to_string(level)))
-            return true;
-    }
-    return false;
-}
 
 engine::Routine VisitAchievements(ScreensBot&) {
     if (!Manager::OpenOnTop(SceneName::Achievement, true)) co_return;
@@ -114,7 +98,7 @@ bool ScreensBot::Press(const std::string& name) {
 
 void ScreensBot::Awake() {
     instance_ = this;
-    errands.push_back({"achievements", AnyAchievementClaimable, VisitAchievements});
+    errands.push_back({"achievements", AchievementConfig::AnyClaimable, VisitAchievements});
     errands.push_back({"shop", ShopDue, VisitShop});
     errands.push_back({"video ladder", VideoRewardManager::BotDue, VideoRewardManager::BotVisit});
     errands.push_back({"survival", SurvivalDue, VisitSurvival});

@@ -41,7 +41,7 @@ struct Login {
             placements.push_back(placement);
             cb(watch);
         };
-        g.LaunchToMenu();
+        g.LaunchToMenu(true, false);
         g.s.h.AdvanceSeconds(1);
     }
     ~Login() {
@@ -72,7 +72,7 @@ TEST(LoginReward, WeekAndDayOfTheDayCount) {
 
 TEST(LoginReward, WaitsForTheMenuFightTutorial) {
     shelltest::ShellGame g;
-    g.LaunchToMenu();
+    g.LaunchToMenu(false, false);
     g.s.h.AdvanceSeconds(1);
     EXPECT_FALSE(engine::FindObjectOfType<DailyManager>()) << "the menu fight tutorial is not done yet";
 }
