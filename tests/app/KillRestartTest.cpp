@@ -43,7 +43,8 @@ TEST(KillRestart, AKilledGameLosesNothingItLoggedAsSavedAndPaysNoLevelTwice) {
     Wallet logged;
     std::map<int, int> wins;  // level -> times its win was paid
     std::vector<std::string> heroes;  // bought, as the log names them
-    for (int run = 0; run < 5; ++run) {
+    // Five runs, and more (up to ten) until the bot has bought a hero, however slowly this build plays.
+    for (int run = 0; run < 10 && (run < 5 || heroes.empty()); ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         std::vector<std::string> args{testkit::GameBinary(), "--headless", "--autoplay", "--frames", "2000000000",
                                       "--data-dir", dir.path};

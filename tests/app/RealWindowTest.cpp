@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <thread>
@@ -197,8 +198,11 @@ TEST(RealWindow, ClicksAndKeysReachWhatAPersonSees) {
         engine::World seed(cfg);
         Layout::SkipTutorials();
     }
+    // In a sanitizer build the leak check would count what the system's display and D-Bus libraries keep at exit.
+    const std::string suppressions = dir.path + "/lsan.supp";
+    std::ofstream(suppressions) << "leak:libdbus\nleak:libX11\nleak:libGLX\nleak:libGL\n";
     Child game({testkit::GameBinary(), "--scene", "Menu", "--data-dir", dir.path, "--frames", "2000000000"},
-               {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"});
+               {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=suppressions=" + suppressions});
     ASSERT_GT(game.pid, 0);
     auto log = [&] { return testkit::ReadWholeFile(dir.path + "/log.txt"); };
     auto logged = [&](const std::string& line, size_t from = 0) { return log().find(line, from) != std::string::npos; };

@@ -75,7 +75,7 @@ TEST_F(ConfigStore, SocialValuesAreNoneUntilSavedAndGoOutAsSaved) {
     EXPECT_FALSE(a.FbImageUrl());
     auto payload = [&] {
         CSInitSession m;
-        m.accountData = a.GetAccountData();
+        m.accountData = AccountManager::Instance().GetAccountData();  // the live account, also after a Reset
         return m.Encode()["accountData"]["clientData"];
     };
     EXPECT_TRUE(payload()["fbId"].is_null());
