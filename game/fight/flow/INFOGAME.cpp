@@ -191,6 +191,8 @@ void INFOGAME::CreateWin() {
     InfoG g = GetStarLevel(MODE::Normal);
     int stars = g.Stars();
     LevelData::SetStarLevel(where.idMap, MODE::Normal, level.Level, stars);
+    // The level is taken before the win screen pays: a game stopped in between replays no level it was paid for.
+    TakeLevel();
     spdlog::info("level {} win stars {} coins {} time {}", level.Level, stars, coins, g.timeGame);
     if (win) win->SetUp(stars, coins, exp, g.bs, &g);
 }

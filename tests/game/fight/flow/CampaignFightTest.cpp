@@ -158,7 +158,7 @@ TEST_F(CampaignTest, CountdownThenTheLineUpComesOneEnemyAtATime) {
     EXPECT_FLOAT_EQ(manager->hpBar->tFill->LocalScale().x, last->Ratio());
 }
 
-TEST_F(CampaignTest, AWinShowsOneResultPaysAtOnceAndAdvancesBeforeAnEarlyNext) {
+TEST_F(CampaignTest, AWinShowsOneResultPaysAtOnceAndAdvancesAsItPays) {
     OpenLevel(20);
     AdvanceReal(3.5);
     SlowmotionManager::timer = 45;
@@ -167,6 +167,8 @@ TEST_F(CampaignTest, AWinShowsOneResultPaysAtOnceAndAdvancesBeforeAnEarlyNext) {
     PostEvent(EventID::OnEndGame, "L");  // a death during the finish changes nothing
     AdvanceReal(3.9);
     EXPECT_FALSE(Screen<UIWin>());
+    EXPECT_EQ(LevelData::LevelPlay(), 20);
+    testkit::LogCapture log;
     AdvanceReal(0.2);
     auto* win = Screen<UIWin>();
     ASSERT_TRUE(win);
@@ -181,14 +183,14 @@ TEST_F(CampaignTest, AWinShowsOneResultPaysAtOnceAndAdvancesBeforeAnEarlyNext) {
     EXPECT_EQ(win->startSubs[1]->text, "HP Left >30%");
     EXPECT_EQ(win->startSubs[2]->text, "Time: <color=green>45s</color><60s");
 
-    // Next inside the half second before the advance still plays the next level.
-    EXPECT_EQ(LevelData::LevelPlay(), 20);
-    auto* oldSpawner = engine::FindObjectOfType<EnemySpawner>();
-    testkit::LogCapture log;
-    win->ClickNext();
-    // The won level goes to the game server's level log with the fight clock.
+    // The level is taken as the win pays (a game stopped on the win screen replays no paid level), and it goes to
+    // the game server's level log with the fight clock.
     EXPECT_TRUE(log.Has("QVNet.CSLevelLog"));
     EXPECT_TRUE(log.Has(R"("difficulty":"easy","duration":45,"level":20,"status":"pass","where":"Level_20")")) << log.Text();
+    EXPECT_EQ(LevelData::LevelPlay(), 21);
+    // An early Next plays the next level, taken once.
+    auto* oldSpawner = engine::FindObjectOfType<EnemySpawner>();
+    win->ClickNext();
     EXPECT_EQ(LevelData::LevelPlay(), 21);
     EXPECT_EQ(LevelData::CurrentLevel->Level, 21);
     EXPECT_EQ(CoinManager::Instance()->coin(), coins0 + gold);  // nothing paid twice
