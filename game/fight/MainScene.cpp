@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "game/fight/ArenaBlocks.h"
 #include "game/combat/SlowmotionManager.h"
 #include "game/combat/items/ItemControl.h"
 #include "game/combat/items/PropertisContact.h"
@@ -64,33 +65,8 @@ namespace game {
 
 namespace {
 
-/// A static block of the arena: a "Ground" collider with a flat sprite.
-engine::GameObject* Block(const char* name, engine::Vec2 centre, engine::Vec2 size, engine::Color colour, int ground) {
-    auto* go = engine::GameObject::Create(name);
-    go->tag = "Ground";
-    if (ground >= 0) go->SetLayer(ground);
-    go->transform()->SetPosition(centre);
-    go->AddComponent<engine::BoxCollider2D>()->SetSize(size);
-    auto* art = engine::GameObject::Create("Sprite", go->transform());
-    art->transform()->SetLocalScale(size);
-    auto* sr = art->AddComponent<engine::SpriteRenderer>();
-    sr->SetSprite("Shapes/Square");
-    sr->color = colour;
-    sr->sortingLayerName = "Default";
-    sr->sortingOrder = 5;
-    return go;
-}
-
-void Backdrop(engine::Vec2 centre, engine::Vec2 size, engine::Color colour, int order) {
-    auto* go = engine::GameObject::Create("Backdrop");
-    go->transform()->SetPosition(centre);
-    go->transform()->SetLocalScale(size);
-    auto* sr = go->AddComponent<engine::SpriteRenderer>();
-    sr->SetSprite("Shapes/Square");
-    sr->color = colour;
-    sr->sortingLayerName = "Default";
-    sr->sortingOrder = order;
-}
+using arena::Backdrop;
+using arena::Block;
 
 engine::Text* StripText(const char* name, engine::Transform* parent, float x, int size) {
     auto* t = engine::UIBuilder::CreateText(name, parent, "", size, engine::TextAnchor::MiddleCenter, engine::Color::White());
