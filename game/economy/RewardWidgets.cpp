@@ -1,8 +1,10 @@
 // The reward widgets.
 #include "game/economy/RewardWidgets.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/Format.h"
 #include "engine/core/Resources.h"
 
 namespace game {
@@ -44,6 +46,15 @@ void HeroShow::SetImgShow(const std::string& sprite) {
 
 void HeroShow::SetText(const std::string& text) {
     if (auto* t = textValue.get()) t->text = text;
+}
+
+void FillRewardWidget(engine::GameObject* go, TypeReward type, const std::string& text) {
+    if (!go) return;
+    if (type == TypeReward::Hero) {
+        if (auto* w = go->GetComponent<RollSkin>()) w->Setup(int(engine::Parse::Int(text).value_or(0)));
+    } else if (auto* w = go->GetComponent<RollGold>()) {
+        w->SetGold(text);
+    }
 }
 
 }  // namespace game

@@ -27,6 +27,9 @@ public:
     void Setup(int id);
 };
 
+/// Fills a reward widget made from a template: a hero's figure (`text` its number) or an amount ("+" + text).
+void FillRewardWidget(engine::GameObject* go, TypeReward type, const std::string& text);
+
 /// An item count: the shield or the health picture and "x" + count.
 class RollItem : public engine::Behaviour {
 public:

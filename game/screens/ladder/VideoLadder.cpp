@@ -84,12 +84,7 @@ void UIVideoReward::CreateReward(const std::string& ob, TypeReward typeReward) {
         case TypeReward::Hero: {
             engine::GameObject* go = lateReward == typeReward ? currentGif.get() : nullptr;
             if (!go) go = replace(std::string("Video/") + Name(typeReward));
-            if (!go) break;
-            if (typeReward == TypeReward::Hero) {
-                if (auto* w = go->GetComponent<RollSkin>()) w->Setup(int(engine::Parse::Int(ob).value_or(0)));
-            } else if (auto* w = go->GetComponent<RollGold>()) {
-                w->SetGold(ob);
-            }
+            FillRewardWidget(go, typeReward, ob);
             break;
         }
         default:

@@ -114,12 +114,7 @@ void SpinGift::CreateReward(const std::string& text, TypeReward type) {
         case TypeReward::Attack: {
             engine::GameObject* go = lateReward == type ? currentGif.get() : nullptr;
             if (!go) go = replace(std::string("Spin/") + Name(type));
-            if (!go) break;
-            if (type == TypeReward::Hero) {
-                if (auto* w = go->GetComponent<RollSkin>()) w->Setup(int(engine::Parse::Int(text).value_or(0)));
-            } else if (auto* w = go->GetComponent<RollGold>()) {
-                w->SetGold(text);
-            }
+            FillRewardWidget(go, type, text);
             break;
         }
         default:
