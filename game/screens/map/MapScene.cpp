@@ -82,11 +82,13 @@ ButtonLevelReward* ChestCell(engine::Transform* page, int level, Vec2 pos) {
     chest->btn = b;
     chest->idLevel = level;
     chest->textTitle = WidgetKit::Label("Title", b->transform(), "", 44, {0, 40}, {190, 56}, kInk);
-    chest->rectNap = Picture("Closed", b->transform(), {0.45f, 0.26f, 0.1f, 1}, "ui/GiftW1", {0, -28}, {86, 86})->gameObject();
-    chest->rectLight = Picture("Opened", b->transform(), {1, 0.85f, 0.35f, 1}, "ui/GiftW1", {0, -28}, {86, 86})->gameObject();
+    auto* closed = Picture("Closed", b->transform(), Color::White(), "Map/Chest", {0, -30}, {96, 72});
+    Picture("Band", closed->transform(), Color::White(), "Map/ChestBand", {0, 0}, {16, 72});
+    chest->rectNap = closed->gameObject();
+    chest->rectLight = Picture("Opened", b->transform(), Color::White(), "Map/ChestOpen", {0, -30}, {96, 72})->gameObject();
     chest->rectLight->SetActive(false);
     chest->rectFocus = FocusMark(b->transform());
-    chest->rectLightFocus = Picture("Glow", b->transform(), {1, 0.9f, 0.5f, 0.5f}, "ui/Glow", {0, -28}, {120, 120})->gameObject();
+    chest->rectLightFocus = Picture("Glow", b->transform(), {1, 0.9f, 0.5f, 0.5f}, "ui/Glow", {0, -30}, {130, 110})->gameObject();
     chest->rectLightFocus->transform()->SetSiblingIndex(1);
     chest->rectLightFocus->SetActive(false);
     auto* lock = Picture("Lock", b->transform(), {0.15f, 0.15f, 0.18f, 0.85f}, nullptr, {0, -64}, {150, 30});
