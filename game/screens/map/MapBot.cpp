@@ -49,10 +49,21 @@ bool MapBot::Due() {
     for (int level : LevelManager::kChestLevels)
         if (level < open && LevelData::GetLevelReward(LevelManager::ChestKey(id, MODE::Normal, level))) return true;
     const int play = LevelData::LevelPlay();
-    return play > 2 && play % kEveryLevels == 0;
+    return play >= kEveryLevels && play % kEveryLevels == 0;
 }
 
 void MapBot::Start() { StartCoroutine(Play()); }
+
+engine::Routine MapBot::CloseChests() {
+    // The chests that opened on a page: their popups closed once seen, as a player would before going on.
+    for (int look = 0; look < 8; ++look) {
+        auto* popup = engine::FindObjectOfType<UILevelReward>();
+        if (!popup) co_return;
+        spdlog::info("bot: closes the chest popup");
+        Press(popup->btnOK.get());
+        co_await engine::WaitForSecondsRealtime{kSettle};
+    }
+}
 
 engine::Routine MapBot::Play() {
     co_await engine::WaitForSecondsRealtime{kSettle};
@@ -62,18 +73,22 @@ engine::Routine MapBot::Play() {
         co_return;
     }
     engine::Ref<LevelUI> page(ui);
+    co_await CloseChests();
     spdlog::info("bot: pages the map");
     Press(page->btnNext.get());
     co_await engine::WaitForSecondsRealtime{kSettle};
+    co_await CloseChests();
     if (!page) co_return;
     Press(page->btnPrev.get());
     co_await engine::WaitForSecondsRealtime{kSettle};
+    co_await CloseChests();
     const auto next = Next();
     for (int step = 0; step < LevelManager::kMaps && page && LevelManager::Instance() &&
                        LevelManager::Instance()->currentMap != next.iMap - 1;
          ++step) {
         Press(page->btnNext.get());
         co_await engine::WaitForSecondsRealtime{kSettle};
+        co_await CloseChests();
     }
     if (!LevelManager::Instance()) co_return;
     if (LevelManager::Instance()->currentMode != MODE::Normal) {
@@ -81,14 +96,7 @@ engine::Routine MapBot::Play() {
             if (mode->Mode == MODE::Normal) Press(mode->btn.get());
         co_await engine::WaitForSecondsRealtime{kSettle};
     }
-    // The chests that opened on the way: their popups closed once seen.
-    for (int look = 0; look < 8; ++look) {
-        auto* popup = engine::FindObjectOfType<UILevelReward>();
-        if (!popup) break;
-        spdlog::info("bot: closes the chest popup");
-        Press(popup->btnOK.get());
-        co_await engine::WaitForSecondsRealtime{kSettle};
-    }
+    co_await CloseChests();
     spdlog::info("bot: opens level {}-{} on the map", next.iMap, next.levelInMap);
     if (!Press(ButtonOf(next.levelInMap))) {
         spdlog::warn("bot: no button of level {}-{} on the map", next.iMap, next.levelInMap);

@@ -12,16 +12,17 @@ public:
     /// Gems the bot keeps after a boost.
     static constexpr int kGemReserve = 10;
     /// The menu's bot plays the next level from the map every this many levels, and whenever a chest is due.
-    static constexpr int kEveryLevels = 3;
+    static constexpr int kEveryLevels = 2;
 
     /// The map screen is worth a visit before the next fight: a passed chest of the next level's map is still
-    /// closed, or the next level is a multiple of kEveryLevels (and past the first two).
+    /// closed, or the next level is a multiple of kEveryLevels.
     static bool Due();
 
     void Start() override;
 
 private:
     engine::Routine Play();
+    engine::Routine CloseChests();
 };
 
 }  // namespace game
