@@ -25,6 +25,7 @@
 #include "game/services/UIRateUS.h"
 #include "game/shell/saved/CharacterData.h"
 #include "game/shell/saved/GameData.h"
+#include "game/shell/core/EventDispatcher.h"
 #include "game/shell/saved/TutorialData.h"
 #include "support/GameHarness.h"
 #include "support/LayoutCheck.h"
@@ -140,6 +141,7 @@ TEST(MapSync, TheVersionFlagIsConsumedAtStartUpWithoutTheMapScreen) {
 TEST_F(MapScreen, PagesWrapAroundTheSevenMapsAndSlideWhilePaused) {
     Start(20);  // map 2, level 5 next
     LevelData::SetFocusMap(0);
+    LevelData::SetStarLevel("map2", MODE::Normal, 17, 2);  // as the win screen keeps level 2-2's stars
     auto* m = Open();
     ASSERT_TRUE(m);
     EXPECT_EQ(m->currentMap, 0);
@@ -166,8 +168,37 @@ TEST_F(MapScreen, PagesWrapAroundTheSevenMapsAndSlideWhilePaused) {
     EXPECT_FALSE(LevelData::GetLevelReward("map2Normal_4"));
     EXPECT_TRUE(LevelData::GetLevelReward("map2Normal_9"));
     EXPECT_TRUE(log.Has("chest: 2-4 at Normal pays"));
-    for (auto* b : engine::FindObjectsOfType<ButtonLevel>())
+    for (auto* b : engine::FindObjectsOfType<ButtonLevel>()) {
         EXPECT_EQ(b->rectFocus->activeSelf(), b->idLevel == 5) << b->idLevel;
+        if (b->idLevel != 2) continue;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(b->imgStars[size_t(k)]->color.r, ButtonLevel::kStar[k < 2 ? 1 : 0].r) << k;
+    }
+}
+
+TEST_F(MapScreen, AHardLevelWonFromTheMapOpensTheNextOneAtHard) {
+    Start(30);  // map 1 done at Normal: Hard opens with the screen
+    LevelData::SetFocusMap(0);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(LevelData::GetMaxLevelUnlock("map1", MODE::Hard), 1);
+    auto* hard = engine::GameObject::Find("BtnModeHard");
+    ASSERT_TRUE(hard);
+    hard->GetComponent<UIButton>()->Click();
+    h.Step();
+    EXPECT_EQ(LevelManager::Instance()->currentMode, MODE::Hard);
+    EXPECT_TRUE(Locked(2));
+    Button(1)->Click();
+    h.AdvanceSeconds(0.5);
+    EXPECT_EQ(Popup()->textLevel->text, "Level 1-1  Hard");
+    Popup()->btnFight->Click();
+    for (int i = 0; i < 600 && !FightContext::Current(); ++i) h.Step();
+    ASSERT_TRUE(FightContext::Current());
+    EXPECT_EQ(LevelData::CurrentLevel->Mode, MODE::Hard);
+    h.AdvanceSeconds(3.5);
+    PostEvent(EventID::OnEndGame, "W");
+    h.AdvanceSeconds(5);
+    EXPECT_EQ(LevelData::GetMaxLevelUnlock("map1", MODE::Hard), 2);
+    EXPECT_EQ(LevelData::LevelPlay(), 2);
+    EXPECT_EQ(LevelData::GetMaxLevelUnlock("map1", MODE::Normal), 15);  // the campaign's progress stays on the map
 }
 
 TEST_F(MapScreen, ChestTableCoversEveryMapAndDifficultyAndTheHeroGatesFollowTheMap) {
@@ -213,6 +244,29 @@ TEST(MapChests, AStaminaChestAndBadAmountsAreRefusedByTheLoader) {
     EXPECT_EQ(data.GetCurrentReward(0, 1, 0).typeReward, TypeReward::None);  // a difficulty left out
     EXPECT_TRUE(log.Has("Stamina, which has no balance to grant"));
     EXPECT_TRUE(log.Has("mapReward[0].modeRewards"));
+}
+
+TEST(MapData, BadMapAndBoostDataIsNamedAndFallsBack) {
+    testkit::GameHarness h;
+    testkit::LogCapture log;
+    auto missing = MapConfig::Load(9);  // no such asset
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->nameMap, "map9");
+    EXPECT_EQ(missing->DisplayName, "MAP 9");
+    EXPECT_TRUE(log.Has("Mapconfig/map9"));
+    auto json = nlohmann::json::parse(R"({"boosts": [{"type": "ATK", "priceGem": 12}, {"type": "LUCK", "priceGem": 5},
+        {"type": "HP", "priceGem": 0}, {"type": "DEF", "priceGem": "many"}]})");
+    BoostPrices prices;
+    ReadJson(engine::JsonReader(json, "BoostPrices.json"), prices);
+    ASSERT_EQ(prices.boosts.size(), 1u);
+    EXPECT_EQ(prices.boosts[0].type, UPGRADE_TYPE::ATK);
+    EXPECT_EQ(prices.boosts[0].priceGem, 12);
+    EXPECT_TRUE(log.Has("BoostPrices.json: field boosts[1].type"));
+    EXPECT_TRUE(log.Has("BoostPrices.json: field boosts[2].priceGem"));
+    // The shipped table: one boost per stat.
+    auto shipped = BoostPrices::Load();
+    EXPECT_EQ(shipped.size(), 4u);
+    for (auto& b : shipped) EXPECT_GT(b.priceGem, 0);
 }
 
 TEST_F(MapScreen, AChestIsPaidOnceWhenTheScreenIsLeftWhileItOpensAndMakesItsHeroBuyable) {
@@ -340,9 +394,9 @@ TEST_F(MapScreen, TheMenusMapButtonOpensTheMapThroughTheLoadingScene) {
     EXPECT_TRUE(engine::FindObjectOfType<MenuUI>());
 }
 
-TEST(MapLayout, TheMapAndThePopupReadWellAtTwoWindowSizes) {
+TEST(MapLayout, TheMapAndThePopupReadWellAtThreeWindowSizes) {
     const char* shots = std::getenv("RA_SCREENSHOTS");
-    for (auto [w, hgt] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+    for (auto [w, hgt] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1024, 768}}) {
         testkit::GameHarness h;
         h.world().GetSystem<engine::RenderDevice>().OpenOffscreen(w, hgt);
         SetupGame(h.world());
