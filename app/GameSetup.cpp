@@ -171,8 +171,8 @@ void WireCampaign() {
     PreloadManager::LevelPlay = [] { return LevelData::LevelPlay(); };
     // The fight's item bar asks its videos with the level being played.
 }
-/// The map screen: its scene, the MAP button beside the campaign's level strip, and the per-version re-sync of the
-/// maps' difficulties, run at start-up (the loading scene's services have set the flag by then).
+/// The map screen: its scene and the MAP button beside the campaign's level strip (the per-version re-sync of the
+/// maps' difficulties runs at start-up, below, once the loading scene's services have set the flag).
 void WireMap() {
     MapScene::Register();
     engine::SceneManager::AddLoadedListener([](engine::Scene scene, engine::LoadSceneMode) {
@@ -301,7 +301,7 @@ void SetupGame(engine::World&) {
     // scene that is; the splash's later call finds the same facade.
     SplashControl::InitAds();
     PreloadManager::StartServices();
-    LevelManager::SyncSaved();
+    LevelManager::SyncSaved();  // the maps' difficulties, when this version's flag asks for it
     // The player's level: one manager for the whole run, so every fight result raises the level at once.
     PlayerLevelManager::Create();
     // The game-server session: connects in the background; without a server the game plays on offline.

@@ -142,7 +142,8 @@ void EnemySpawner::CheckCurLevel() {
         const auto won = MapOfLevel::Of(level);
         const MODE mode = levelTemp.Mode == MODE::None ? MODE::Normal : levelTemp.Mode;
         LevelData::SetMaxLevelUnlock(won.idMap, mode, std::min(won.levelInMap + 1, LevelData::MaxLevelMap));
-        if (won.levelInMap == LevelData::MaxLevelMap && won.iMap < 7)
+        // A map's last level opens the next map's first (after the seventh map's last there is none: a no-op).
+        if (won.levelInMap == LevelData::MaxLevelMap)
             LevelData::SetMaxLevelUnlock(MapOfLevel::Of(level + 1).idMap, mode, 1);
     }
 }

@@ -106,13 +106,13 @@ PageLevel* Page(const std::string& name, engine::Transform* parent) {
     page->mover = rect->gameObject()->AddComponent<Mover>();
     auto* chests = rect->gameObject()->AddComponent<PageReward>();
     page->pageReward = chests;
-    int button = 0, chest = 0;
+    int chest = 0;
     for (int level = 1; level <= 15; ++level) {
         const Vec2 pos{kColumns[(level - 1) % 5], kRows[(level - 1) / 5]};
         if (level % 5 == 4)
             chests->btns[size_t(chest++)] = ChestCell(rect->transform(), level, pos);
         else
-            page->btnLevels.emplace_back(LevelCell(rect->transform(), level, pos)), ++button;
+            page->btnLevels.emplace_back(LevelCell(rect->transform(), level, pos));
     }
     return page;
 }
