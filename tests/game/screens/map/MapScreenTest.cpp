@@ -404,9 +404,15 @@ TEST(MapLayout, TheMapAndThePopupReadWellAtThreeWindowSizes) {
         LevelData::SetFocusMap(1);
         LevelData::SetLevelReward("map2Normal_4");
         LevelData::SetLevelReward("map2Normal_9");
+        const std::string size = std::to_string(w) + "x" + std::to_string(hgt);
+        // The menu's MAP button beside the campaign's level strip.
+        engine::SceneManager::LoadScene(Name(SceneName::Menu));
+        h.AdvanceSeconds(1.5);
+        for (auto& p : testkit::LayoutProblems({float(w), float(hgt)}))
+            if (p.find("BtnMap") != std::string::npos) ADD_FAILURE() << size << " menu: " << p;
+        if (shots) h.world().GetSystem<engine::RenderDevice>().SavePNG(std::string(shots) + "/menu-" + size + ".png");
         engine::SceneManager::LoadScene(Name(SceneName::Map));
         h.AdvanceSeconds(1);
-        const std::string size = std::to_string(w) + "x" + std::to_string(hgt);
         for (auto& p : testkit::LayoutProblems({float(w), float(hgt)})) ADD_FAILURE() << size << " map: " << p;
         if (shots) h.world().GetSystem<engine::RenderDevice>().SavePNG(std::string(shots) + "/map-" + size + ".png");
         LevelManager::Instance()->ClickLevel(5);
