@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "app/GameSetup.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/combat/weapons/WeaponConnect.h"
@@ -282,4 +285,46 @@ TEST_F(FightTest, TheBotFightsWithTheFlailItPicksUp) {
     // A hard blow may stretch the chain for a moment; it hangs at its length and never flies apart.
     EXPECT_LT(reach[reach.size() * 9 / 10], ChainReach(*part) + 0.3f) << "the chain hangs stretched";
     EXPECT_LT(reach.back(), 2 * ChainReach(*part)) << "the chain came apart";
+}
+
+// The chain entries of the weapons' looks are read through checked paths: a bad link count leaves the weapon
+// without a second part, a bad number keeps its default, and each is logged with the weapon and the field.
+TEST_F(ChainTest, BadChainEntriesAreLoggedAndFallBack) {
+    testkit::TempDir dir;
+    const std::string oldRoot = engine::Resources::Root();
+    std::filesystem::create_directories(std::filesystem::path(dir.path) / "WeaponPrefabs");
+    std::ofstream(std::filesystem::path(dir.path) / "WeaponPrefabs" / "Looks.json") << R"({"weapons": {
+        "W1": {"chain": {"links": 0}},
+        "W2": {"chain": "long"},
+        "W4": {"chain": {"links": 2, "linkLength": "far", "radius": 9, "colour": 3}},
+        "W10": {"chain": {"links": 3, "linkLength": 0.4}}}})";
+    engine::Resources::UnloadAll();
+    engine::Resources::SetRoot(dir.path);
+    testkit::LogCapture log;
+    struct Case {
+        WeaponID id;
+        size_t links;
+        const char* logged;
+    };
+    for (const Case& c : {Case{WeaponID::W1, 0, "W1.chain.links"}, Case{WeaponID::W2, 0, "W2.chain is not an object"},
+                          Case{WeaponID::W4, 2, "W4.chain.linkLength"}, Case{WeaponID::W10, 3, nullptr}}) {
+        GameObject* w = MakeWeapon(c.id, {0, 0});
+        ASSERT_TRUE(w) << Name(c.id);
+        WeaponConnect* part = w->GetComponentInChildren<WeaponConnect>();
+        EXPECT_EQ(part ? part->ropes.size() : 0u, c.links) << Name(c.id);
+        EXPECT_EQ(Control(w)->wConnect.get(), part);
+        if (c.logged) {
+            EXPECT_TRUE(log.Has(c.logged)) << c.logged << "\n" << log.Text();
+        }
+        if (c.id == WeaponID::W4) {
+            EXPECT_TRUE(log.Has("W4.chain.radius")) << log.Text();
+            EXPECT_TRUE(log.Has("W4.chain.colour")) << log.Text();
+            // Defaults: links of 0.3, a part of radius 0.3 below the blade's end.
+            EXPECT_NEAR(part->transform()->LocalPosition().y, -0.15f - 1.4f - 2 * 0.3f - 0.3f, 1e-4f);
+        }
+        h.world().DestroyImmediate(w);
+    }
+    EXPECT_FALSE(log.Has("W10.chain"));
+    engine::Resources::UnloadAll();
+    engine::Resources::SetRoot(oldRoot);
 }
