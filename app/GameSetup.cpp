@@ -43,6 +43,7 @@
 #include "game/screens/shop/Shop.h"
 #include "game/screens/stamina/Stamina.h"
 #include "game/screens/survival-entry/SurvivalReady.h"
+#include "game/screens/survival-entry/UISurvivalLock.h"
 #include "game/heroes/PlayerLevelManager.h"
 #include "game/screens/heroes/CardPopups.h"
 #include "game/screens/heroes/HeroFigures.h"
@@ -289,6 +290,7 @@ void SetupGame(engine::World&) {
     AchievementCantro::Register();
     StaminaCantro::Register();
     SurvivalReady::Register();
+    UISurvivalLock::RegisterTemplate();
     StartCantro::Register();
     WireShell();
     WireCampaign();

@@ -14,11 +14,11 @@
 #include "game/screens/menu/MenuUI.h"
 #include "game/screens/menu/NewUICantro.h"
 #include "game/screens/shop/Shop.h"
+#include "game/screens/survival-entry/UISurvivalLock.h"
 #include "game/shell/core/GameTypes.h"
 #include "game/shell/saved/AchievementData.h"
 #include "game/shell/saved/GameData.h"
 #include "game/shell/saved/SurvivalData.h"
-#include "game/fight/levels/LevelData.h"
 #include "game/shell/scenes/Manager.h"
 
 namespace game {
@@ -70,9 +70,9 @@ engine::Routine VisitShop(ScreensBot&) {
     ScreensBot::Press("BtnExit");
     co_await engine::WaitForSecondsRealtime{kSettle};
 }
-/// A survival run once a few campaign levels are behind and a ticket is left.
+/// A survival run once survival is open (a few campaign levels are behind) and a ticket is left.
 bool SurvivalDue() {
-    return LevelData::LevelPlay() > ScreensBot::kSurvivalAfterLevel &&
+    return SurvivalLock::IsOpen() &&
            SurvivalData::CountPlay() + SurvivalData::CountPlayVip() + SurvivalData::CountStatic() > 0;
 }
 
