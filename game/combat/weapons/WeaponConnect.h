@@ -36,6 +36,12 @@ public:
     void Awake() override;
 };
 
+/// Marks a weapon's root object; it carries no behaviour.
+class MyWeapon : public engine::Behaviour {};
+
+/// Marks the flying end of a weapon (the weight of a chained part); it carries no behaviour.
+class Projectile : public engine::Behaviour {};
+
 /// The second part of a weapon.
 class WeaponConnect : public engine::Behaviour {
 public:

@@ -166,6 +166,7 @@ void BuildChain(engine::GameObject* root, engine::Rigidbody2D* rootBody, float e
     part->cacheATK = attack;
     part->cacheCollision = clash;
     part->parts.push_back(engine::Ref<engine::GameObject>(connect));
+    connect->AddComponent<Projectile>();
 
     engine::Rigidbody2D* previous = rootBody;
     engine::Vec2 previousEnd{0, end};
@@ -225,6 +226,7 @@ engine::GameObject* BuildWeapon(WeaponID id, bool player) {
     control->fixedJoint2D = joint;
     control->cacheAT = root->GetComponent<CacheAttack>();
     root->AddComponent<WeaponPick>();
+    root->AddComponent<MyWeapon>();
 
     auto* collider = engine::GameObject::Create("Collider", root->transform());
     auto* blade = engine::GameObject::Create("Blade", collider->transform());
