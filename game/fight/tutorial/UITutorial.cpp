@@ -144,7 +144,8 @@ engine::GameObject* BuildOverlay() {
     auto* root = engine::UIBuilder::CreateRect("UITutorial", nullptr);
     root->Stretch();
     auto* ui = root->gameObject()->AddComponent<UITutorial>();
-    ui->targetPosition = {3, MainScene::kFloorTop + 2.75f};
+    // Right of the hero, above the WEAPON and SWING buttons: seen whole, and reached standing under it.
+    ui->targetPosition = {1, MainScene::kFloorTop + 5};
     for (size_t i = 0; i < kHints.size(); ++i) {
         auto* panel = engine::UIBuilder::CreateImage("Step" + std::to_string(i), root->transform(),
                                                      engine::Color::White(), "ui/PopupFrame");
