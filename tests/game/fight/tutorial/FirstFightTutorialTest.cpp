@@ -268,9 +268,11 @@ TEST_F(FirstFight, LooksAtTwoWindowSizes) {
         }
         first = false;
         ASSERT_TRUE(ui);
-        Press(ui, 0);
-        h.Step(2);
         const std::string tag = std::to_string(int(size.x));
+        h.Step(60);
+        EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(OutputPath("tutorial-welcome-" + tag + ".png")));
+        Press(ui, 0);
+        h.Step(60);
         EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(OutputPath("tutorial-joystick-" + tag + ".png")));
         Press(ui, 1);
         h.Step(30);
@@ -278,6 +280,10 @@ TEST_F(FirstFight, LooksAtTwoWindowSizes) {
         ASSERT_TRUE(arrow && ui->myTarget);
         EXPECT_LT(DrawnArrowMisses(*arrow, *ui->myTarget->gameObject()), 3.f) << size.x;
         EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(OutputPath("tutorial-marker-" + tag + ".png")));
+        ui->ShowStep3("show");
+        h.Step(50);
+        EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(OutputPath("tutorial-swing-" + tag + ".png")));
+        Press(ui, 2);
         ui->ShowStep4();
         h.Step(2);
         EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(OutputPath("tutorial-last-" + tag + ".png")));
