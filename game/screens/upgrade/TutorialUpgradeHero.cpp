@@ -9,7 +9,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
-#include "game/fight/results/ScreenKit.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/uikit/UIButton.h"
 #include "game/shell/uikit/WidgetKit.h"
@@ -79,10 +78,10 @@ engine::GameObject* BuildPages() {
                                                     "ui/PopupFrame");
         page->rectTransform()->Place({0.5f, 1}, {0, -120}, {900, 200});
         page->raycastTarget = false;
-        ScreenKit::Label("Text", page->transform(), texts[i], 38, {-90, 0}, {680, 170});
+        WidgetKit::Label("Text", page->transform(), texts[i], 38, {-90, 0}, {680, 170}, engine::Color{0.22f, 0.17f, 0.12f, 1});
         ui->rects.emplace_back(page->gameObject());
     }
-    ui->btn = ScreenKit::Button("BtnNextPage", root->transform(), "OK", "ui/ButtonGreen", {0, 0}, {180, 90});
+    ui->btn = WidgetKit::Button("BtnNextPage", root->transform(), "OK", "ui/ButtonGreen", {0, 0}, {180, 90});
     engine::RectTransform::Of(ui->btn.get())->Place({0.5f, 1}, {340, -120}, {180, 90});
     return root->gameObject();
 }
