@@ -176,6 +176,23 @@ TEST_F(FirstFight, SkipAndTheLastButtonInOneFrameStartOneFight) {
     EXPECT_FALSE(engine::FindObjectOfType<UITutorial>());
 }
 
+TEST_F(FirstFight, WithNoFightStartRegisteredTheLastButtonStillStartsTheFightOnce) {
+    HubLog hub{EventID::OpenDoor};
+    auto* ui = Open();
+    ASSERT_TRUE(ui && TutorialManager::Instance());
+    TutorialManager::Instance()->RegisterReady(nullptr);  // as if the fight start had not registered yet
+    testkit::LogCapture log;
+    for (int i = 0; i < 3; ++i) ui->rects[size_t(i)]->SetActive(false);
+    ui->ShowStep4();
+    Press(ui, 3);
+    Press(ui, 3);
+    h.Step(2);
+    EXPECT_EQ(log.Count("no fight start registered"), 1);
+    EXPECT_TRUE(BadLogic::bReady);
+    EXPECT_EQ(hub.Count("OpenDoor:"), 1);
+    EXPECT_FALSE(TutorialData::bStartTutorial());
+}
+
 TEST_F(FirstFight, SkipOnTheFirstPanelStartsAtOnceWithoutMarkerOrHint) {
     auto* ui = Open();
     ASSERT_TRUE(ui);
