@@ -106,6 +106,7 @@ TEST(SwitchedOffTutorials, TheSkillHookShowsOnlyOnItsEventAndMarksItselfDoneWhen
 
 TEST(SwitchedOffTutorials, TheUpgradeScreenRunsItsPagesOnlyWhenAskedAndThenBuysAttackForCoinsThenGems) {
     ShellGame g;
+    CharacterData::IFocusCharId = 0;  // the hero cards of an earlier test focused another hero: this opens on C1
     Launch(g);
     CoinManager::Instance()->PurchaseCoin(100000);
     CoinManager::Instance()->PurchaseGem(1000, false);
