@@ -102,6 +102,15 @@ bool UprightWholeQuad(const std::vector<SDL_Vertex>& v, const int* idx) {
 
 bool ClippedAway() { return !gClip.stack.empty() && (gClip.stack.back().w <= 0 || gClip.stack.back().h <= 0); }
 
+/// True when the corners make a rectangle with sides along the screen axes but turned from upright (a quarter or
+/// three quarters of a turn, or mirrored), within a thousandth of a pixel.
+bool QuarterTurned(const std::array<Vec2, 4>& c) {
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    const bool sidesX = same(c[0].y, c[1].y) && same(c[2].y, c[3].y) && same(c[0].x, c[3].x) && same(c[1].x, c[2].x);
+    const bool sidesY = same(c[0].x, c[1].x) && same(c[2].x, c[3].x) && same(c[0].y, c[3].y) && same(c[1].y, c[2].y);
+    return sidesX || sidesY;
+}
+
 /// True when the corners make a rectangle with sides along the screen axes, in image order BL, BR, TR, TL.
 bool AxisAligned(const std::array<Vec2, 4>& c) {
     return c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x && c[1].x > c[0].x && c[3].y > c[0].y;
@@ -156,6 +165,13 @@ void QuadWith(RenderDevice& dev, SDL_Texture* tex, const std::array<Vec2, 4>& co
         return;
     }
     auto v = vertices();
+    if (tex && QuarterTurned(corners)) {
+        // SDL's software renderer takes two triangles that make an axis-aligned rectangle for a plain copy and
+        // loses a quarter turn of the picture: drawn one triangle at a time, the picture turns with its quad.
+        SDL_RenderGeometry(dev.Renderer(), tex, v.data(), 4, kIndices, 3);
+        SDL_RenderGeometry(dev.Renderer(), tex, v.data(), 4, kIndices + 3, 3);
+        return;
+    }
     SDL_RenderGeometry(dev.Renderer(), tex, v.data(), 4, kIndices, 6);
 }
 }  // namespace

@@ -41,6 +41,7 @@
 #include "game/fight/results/UIContinue.h"
 #include "game/fight/results/UIKO.h"
 #include "game/fight/results/UILose.h"
+#include "game/fight/tutorial/TutorialLoseUpgrade.h"
 #include "game/fight/results/UIWin.h"
 #include "game/fight/start/FightStart.h"
 #include "game/fight/start/MenuCantro.h"
@@ -258,6 +259,7 @@ void MainScene::Register() {
     UIPause::RegisterTemplate();
     UITutorial::RegisterTemplate();
     JoystickTutorial::RegisterTemplate();
+    SubUpgrade::RegisterTemplates();
     MyTarget::RegisterTemplates();
     UITutorialStar::RegisterTemplate();
     BackgroundManager::RegisterTemplates();

@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "game/combat/finish/AnimSkill.h"
 #include "game/combat/finish/UIFinishHim.h"
+#include "game/combat/finish/TutorialPow.h"
 #include "game/combat/finish/UILastHit.h"
 #include "game/combat/skills/SkillContainer.h"
 #include "game/fighters/body/RgContainer.h"
@@ -84,10 +85,13 @@ void CinematicLastHit::Start() {
     if (!bTutorial) return;
     engine::GameObject* panel = HUD ? engine::Instantiate(path, HUD.get()) : nullptr;
     uiLastHit = panel ? panel->GetComponent<UILastHit>() : nullptr;
-    if (panel && engine::Resources::HasTemplate("Tutorial/panelTutorial"))
-        engine::Instantiate("Tutorial/panelTutorial", panel->transform());
-    else
-        spdlog::warn("CinematicLastHit: no skill tutorial in this fight; the last-hit panel waits without its guide");
+    engine::GameObject* guide = panel && engine::Resources::HasTemplate("Tutorial/panelTutorial")
+                                    ? engine::Instantiate("Tutorial/panelTutorial", panel->transform())
+                                    : nullptr;
+    if (!guide) spdlog::warn("CinematicLastHit: no skill tutorial in this fight; the last-hit panel waits without its guide");
+    // The skill tutorial's hook, on an object of its own that shows nothing.
+    auto* hook = engine::GameObject::Create("TutorialPow", transform());
+    hook->AddComponent<TutorialPow>()->Init(HUD.get(), guide);
 }
 
 void CinematicLastHit::OnEnd() {

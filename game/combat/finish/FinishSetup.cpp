@@ -7,6 +7,7 @@
 #include "game/combat/finish/AnimSkill.h"
 #include "game/combat/finish/CinematicLastHit.h"
 #include "game/combat/finish/RotateSkill.h"
+#include "game/combat/finish/TutorialPow.h"
 #include "game/combat/finish/UIFinishHim.h"
 #include "game/combat/finish/UILastHit.h"
 #include "game/fighters/body/FighterTemplate.h"
@@ -37,6 +38,7 @@ void FinishSetup::Register() {
     extensionId = FighterTemplate::AddExtension(Extend);
     UIFinishHim::RegisterTemplate();
     UILastHit::RegisterTemplate();
+    TutorialPow::RegisterTemplate();
 }
 
 void FinishSetup::Unregister() {

@@ -12,6 +12,7 @@
 #include "game/fight/flow/INFOGAME.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fight/results/ScreenKit.h"
+#include "game/fight/tutorial/TutorialLoseUpgrade.h"
 #include "game/fighters/control/AutoPlay.h"
 #include "game/shell/audio/AudioUIManager.h"
 #include "game/shell/audio/MusicManager.h"
@@ -22,6 +23,8 @@
 #include "game/shell/uikit/VideoReadyButton.h"
 
 namespace game {
+
+void UILose::Awake() { TutorialLoseUpgrade::CreateFor(LevelData::CurrentLevel.get()); }
 
 void UILose::Start() {
     if (!BadLogic::bTutorial && !tStar) tStar = GifDropDailyManager::AttachTo(transform());

@@ -28,6 +28,8 @@ public:
     /// The empty row kept for the daily star track (the track lays itself out in it).
     engine::Ref<engine::RectTransform> rectStarTrack;
 
+    /// On creation: the lose-screen tutorial hook where it belongs (it stays inert).
+    void Awake() override;
     void Start() override;
     void Update() override;
     void ClickSkip();

@@ -115,10 +115,9 @@ engine::GameObject* BuildArrow() {
     auto* ui = holder->gameObject()->AddComponent<UIMyTarget>();
     auto* pivot = engine::UIBuilder::CreateRect("Pivot", holder->transform());
     pivot->SetSize({140, 140});
-    // The arrow sprite points down: turned over, the pivot's arrow points up at rest.
+    // The arrow sprite points up, as the pivot's turn expects of it: at rest it points up the screen.
     auto* img = engine::UIBuilder::CreateImage("Image", pivot->transform(), engine::Color::White(), "ui/Arrow");
     img->rectTransform()->SetSize({110, 80}).SetPosition({0, 20});
-    img->transform()->SetLocalRotation(180);
     img->raycastTarget = false;
     ui->pivot = engine::Ref<engine::Transform>(pivot->transform());
     return canvas->gameObject();

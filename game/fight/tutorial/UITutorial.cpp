@@ -88,9 +88,10 @@ void UITutorial::SkipStep4() {
 }
 
 void UITutorial::ShowStep3(const std::string& command) {
-    if (command == "show")
+    if (command == "show") {
+        spdlog::info("first-fight tutorial: the marker is reached");
         ShowStep(2);
-    else
+    } else
         engine::Destroy(gameObject());
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/economy/CoinManager.h"
+#include "game/screens/heroes/BuyHeroTutorial.h"
 #include "game/screens/heroes/HeroFigures.h"
 #include "game/shell/uikit/PopupBuilder.h"
 #include "game/shell/uikit/WidgetKit.h"
@@ -143,6 +144,7 @@ void UIConfirmUnlockCharacter::No() {
 }
 
 void RegisterCardPopups() {
+    RegisterBuyHeroTutorialTemplates();
     engine::Resources::RegisterTemplate(UIConfirmUnlockCharacter::kTemplate, [] {
         PopupParts parts = PopupBuilder::Create("UIConfirmUnlockCharacter", nullptr, {1000, 640}, "UNLOCK HERO", false);
         auto* p = parts.popup->gameObject()->AddComponent<UIConfirmUnlockCharacter>();

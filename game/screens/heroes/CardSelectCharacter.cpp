@@ -10,6 +10,7 @@
 #include "game/economy/CoinManager.h"
 #include "game/heroes/CharacterUI.h"
 #include "game/heroes/HeroRules.h"
+#include "game/screens/heroes/BuyHeroTutorial.h"
 #include "game/screens/heroes/CardSelectCharacterManager.h"
 #include "game/screens/heroes/TrialWidgets.h"
 #include "game/screens/menu/MenuManager.h"
@@ -337,8 +338,20 @@ void CardSelectCharacter::UnlockCharacter() {
     Tint(imgCharacter, colorStatus[0]);
     Tint(imgWeapon, colorStatus[0]);
     CharacterData::SetCharacterUnlock(HeroName());
-    TutorialData::SetbCompleteBuyHero(true);
+    if (!BuyHeroTutorial::Instance()) TutorialData::SetbCompleteBuyHero(true);
     BindOwned();
+}
+
+bool CardSelectCharacter::AvailableUnlock() const {
+    auto* wallet = CoinManager::Instance();
+    if (bUnlocked || !wallet) return false;
+    if (TypeUnlock == TYPE_UNLOCK::Gem) return wallet->Gem() >= Price();
+    if (TypeUnlock == TYPE_UNLOCK::Gold) return wallet->coin() >= Price();
+    return false;
+}
+
+void CardSelectCharacter::StartTutorial() {
+    gameObject()->AddComponent<BuyHeroTutorial>()->Init(btnBuy.get(), layerSetting.get(), btnSelect.get());
 }
 
 void CardSelectCharacter::RefeshData() {

@@ -104,6 +104,10 @@ public:
     /// Pays the coin or gem price, then unlocks; nothing when already owned or when the payment is refused.
     bool CallbackYes();
     void UnlockCharacter();
+    /// The hero can be bought now: not owned, and its coin or gem price is at hand.
+    bool AvailableUnlock() const;
+    /// Starts the buy-hero tutorial on this card (switched off: the carousel never asks).
+    void StartTutorial();
     /// Re-reads the four stats.
     void RefeshData();
 

@@ -16,6 +16,7 @@
 #include "game/services/AllInOne.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/saved/CharacterData.h"
+#include "game/shell/core/TaskUtil.h"
 #include "game/shell/saved/TutorialData.h"
 #include "game/shell/scenes/Manager.h"
 #include "game/shell/uikit/LocalPosition.h"
@@ -120,9 +121,32 @@ void CardSelectCharacterManager::OnDestroy() {
 void CardSelectCharacterManager::EndOpening() {
     _fSpeedMove = fSpeedMove;
     _fSpeedScale = fSpeedScale;
+    // The buy-hero tutorial (switched off: its flag always reads complete) would take the end of the opening.
+    if (!TutorialData::bCompleteBuyHero() && !BadLogic::bToUpgrade && !BadLogic::bTutorialStars) {
+        engine::Ref<CardSelectCharacterManager> self(this);
+        TaskUtil::Schedule(
+            this,
+            [self] {
+                if (auto* s = self.get()) s->CheckBuyHeroTutorial();
+            },
+            0.25f);
+        bWaitting = false;
+        return;
+    }
     if (waitingShown_) Manager::HideWaiting();
     waitingShown_ = false;
     bWaitting = false;
+}
+
+void CardSelectCharacterManager::CheckBuyHeroTutorial() {
+    // The first card in page order whose hero can be bought now; the tutorial starts only on the one right of
+    // the centre.
+    for (size_t i = 0; i < listCard.size(); ++i) {
+        auto* card = listCard[i].get();
+        if (!card || !card->AvailableUnlock()) continue;
+        if (i == 1) card->StartTutorial();
+        return;
+    }
 }
 
 void CardSelectCharacterManager::TrialReturn() {

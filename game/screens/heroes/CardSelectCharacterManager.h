@@ -95,6 +95,8 @@ private:
     bool InRow(int k) const;
     void ActivateRow();
     void EndOpening();
+    /// The buy-hero tutorial's check 0.25 s after the opening (switched off).
+    void CheckBuyHeroTutorial();
     void TrialReturn();
     engine::Routine Paging(int target, std::function<void()> then);
     int triedIndex_ = -1;

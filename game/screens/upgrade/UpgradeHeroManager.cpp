@@ -12,11 +12,13 @@
 #include "game/economy/CoinManager.h"
 #include "game/economy/VipMemberData.h"
 #include "game/heroes/HeroRules.h"
+#include "game/screens/upgrade/TutorialUpgradeHero.h"
 #include "game/shell/audio/AudioUIManager.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/core/GameTypes.h"
 #include "game/shell/saved/CharacterData.h"
 #include "game/shell/saved/GameData.h"
+#include "game/shell/saved/TutorialData.h"
 #include "game/shell/scenes/Manager.h"
 
 namespace game {
@@ -189,6 +191,26 @@ void StatHero::SetInfo(const Stat& stat, bool refresh) {
     if (auto* b = btnGem.get()) b->Block(!owned);
     if (L + 1 < int(listBoxUpgarde.size()))
         if (auto* b = listBoxUpgarde[size_t(L + 1)].get()) b->SetCurrent();
+    HandOverTutorialClicks();
+}
+
+void StatHero::HandOverTutorialClicks() {
+    auto* manager = UpgradeHeroManager::Instance();
+    auto* tutorial = TutorialUpgradeHero::Instance();
+    if (bRegister || UT != UPGRADE_TYPE::ATK || !manager || !manager->bTutorial || !tutorial) return;
+    bRegister = true;
+    // The tutorial's purchases pay without the player-level test when the wallet holds enough.
+    engine::Ref<StatHero> self(this);
+    tutorial->ClickGold = [self] {
+        auto* p = self.get();
+        auto* wallet = CoinManager::Instance();
+        if (p && wallet && wallet->CheckCoin(p->priceCoin) && wallet->PurchaseCoin(-p->priceCoin)) p->Upgrade();
+    };
+    tutorial->ClickGem = [self] {
+        auto* p = self.get();
+        auto* wallet = CoinManager::Instance();
+        if (p && wallet && wallet->CheckGem(p->priceGem) && wallet->PurchaseGem(-p->priceGem)) p->Upgrade();
+    };
 }
 
 void StatHero::ClickCoin() {
@@ -223,6 +245,7 @@ void StatHero::Upgrade() {
     auto* manager = UpgradeHeroManager::Instance();
     if (!manager || !manager->character) return;
     manager->UpgradeLevel(UT);
+    if (!TutorialData::bCompleteUpgrade()) TutorialData::SetbCompleteUpgrade(true);
     Stat now = manager->character->Get(UT);
     manager->PlayEffect(HeroRules::GainText(lateValue, now.Value), UT);
     spdlog::info("upgrade: {} {} to level {} ({})", manager->HeroName(), HeroRules::StatLabel(UT), now.currentLevel,
@@ -308,6 +331,9 @@ void UpgradeHeroManager::Awake() {
     listGG = GoldGemUpgradeData::Load();
     maxLevelFuntion = HeroRules::kMaxStatLevel;
     Switch();
+    // The upgrade tutorial, asked for only by a lose screen that never asks (switched off).
+    bTutorial = BadLogic::bTutorialUpgrade;
+    if (bTutorial) TutorialUpgradeHero::Begin(*gameObject());
 }
 
 void UpgradeHeroManager::OnDestroy() {

@@ -100,7 +100,10 @@ public:
 
 private:
     void Upgrade();
+    /// The ATK row gives the upgrade tutorial its two purchases, once, while that tutorial runs.
+    void HandOverTutorialClicks();
     int level_ = 0;
+    bool bRegister = false;
 };
 
 /// One panel of the hero carousel.
@@ -148,6 +151,8 @@ public:
     engine::Ref<LockPanel> lockPanel;
     engine::Ref<EffectUpgrade> effect;
     engine::Ref<UIUpgradeReport> uiUpgradeReport;
+    /// The upgrade tutorial runs on this screen (`BadLogic::bTutorialUpgrade` when it opened; never set in play).
+    bool bTutorial = false;
 
     /// The price row of raising a stat from `currentLevel`; nullopt when there is none.
     std::optional<GoldGemUpgrade> GG(int currentLevel) const;

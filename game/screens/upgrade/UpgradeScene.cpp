@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "game/screens/upgrade/TutorialUpgradeHero.h"
 #include "game/screens/upgrade/UpgradeHeroManager.h"
 #include "game/shell/core/GameTypes.h"
 #include "game/shell/uikit/PopupBuilder.h"
@@ -84,7 +85,10 @@ TabUpgrade* Panel(const std::string& name, engine::Transform* parent) {
 }
 }  // namespace
 
-void UpgradeScene::Register() { engine::SceneManager::Register(Name(SceneName::Upgrade), int(SceneName::Upgrade), Build); }
+void UpgradeScene::Register() {
+    engine::SceneManager::Register(Name(SceneName::Upgrade), int(SceneName::Upgrade), Build);
+    UITutorialUpgrade::RegisterTemplate();
+}
 
 void UpgradeScene::Build() {
     engine::World::Batch batch;

@@ -172,6 +172,25 @@ TEST(SpriteLook, RotationAndNonUniformScaleShapeTheQuad) {
     EXPECT_FLOAT_EQ(r->WorldSize().y, 0.5f);
 }
 
+TEST(SpriteLook, QuarterTurnsTurnThePictureWithTheQuad) {
+    rendertest::Scene s;
+    auto* r = GameObject::Create("turned")->AddComponent<SpriteRenderer>();
+    r->sprite = RedGreen();  // red on the left as authored, 2 x 1 units
+    struct Case {
+        float degrees;
+        Vec2 red, green;  // where each half lands, world units
+    } cases[] = {
+        {0, {-0.5f, 0}, {0.5f, 0}},   {90, {0, -0.5f}, {0, 0.5f}},  {180, {0.5f, 0}, {-0.5f, 0}},
+        {270, {0, 0.5f}, {0, -0.5f}}, {-90, {0, 0.5f}, {0, -0.5f}},
+    };
+    for (const auto& c : cases) {
+        r->transform()->SetRotation(c.degrees);
+        s.Frame();
+        EXPECT_TRUE(Near(s.At(c.red), 255, 0, 0)) << c.degrees << " degrees";
+        EXPECT_TRUE(Near(s.At(c.green), 0, 255, 0)) << c.degrees << " degrees";
+    }
+}
+
 TEST(SpriteAssets, RecipeShapesAndPivot) {
     auto px = [](const Sprite& sp, int x, int y) {  // x right, y down (image rows)
         return static_cast<const uint8_t*>(sp.Pixels()->pixels)[y * sp.Pixels()->pitch + x * 4 + 3];

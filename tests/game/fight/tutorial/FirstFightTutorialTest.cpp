@@ -3,11 +3,15 @@
 // interrupted tutorial and a scene without a player.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/GameSetup.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/combat/SlowmotionManager.h"
 #include "game/fight/FightTutorial.h"
@@ -56,6 +60,18 @@ protected:
         return panel ? panel->gameObject() : nullptr;
     }
     static engine::GameObject* Hero() { return engine::GameObject::FindWithTag("Player"); }
+    /// Degrees between where the arrow's drawn picture points (its screen corners, bottom edge to top edge) and the
+    /// direction from it to the marker on the screen.
+    static float DrawnArrowMisses(const UIMyTarget& arrow, engine::GameObject& marker) {
+        auto* image = engine::RectTransform::Of(arrow.pivot->GetChild(0));
+        auto c = image->ScreenCorners();  // bottom left, bottom right, top right, top left
+        const engine::Vec2 centre = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
+        const engine::Vec2 up = (c[2] + c[3]) * 0.5f - (c[0] + c[1]) * 0.5f;
+        const engine::Vec2 to = engine::Camera::main()->WorldToScreenPoint(marker.transform()->Position()) - centre;
+        const float a = std::atan2(up.y, up.x), b = std::atan2(to.y, to.x);
+        float d = std::fabs(a - b) * 180.f / engine::kPi;
+        return d > 180.f ? 360.f - d : d;
+    }
 };
 
 }  // namespace
@@ -98,10 +114,11 @@ TEST_F(FirstFight, PanelsHintMarkerThenTheFightStartsWithoutTheCountdown) {
     EXPECT_TRUE(arrow->bUpdated);
     EXPECT_TRUE(arrow->gameObject()->activeInHierarchy());
     EXPECT_FALSE(marker->GetComponent<MyTarget>()->bWarmUp);
-    // The arrow at the top of the screen points down to the right, where the marker stands.
+    // The arrow at the top of the screen points down to the right, where the marker stands: the picture as drawn.
     const float angle = arrow->pivot->LocalRotation();
     EXPECT_LT(angle, -90.f);
     EXPECT_GT(angle, -180.f);
+    EXPECT_LT(DrawnArrowMisses(*arrow, *marker), 3.f);
     // The hero walks over to the marker: panel 2 shows, the marker and its arrow go.
     engine::Input::SetScriptedAxes({1, 0});
     for (int i = 0; i < 60 * 8 && ui->ShownStep() != 2; ++i) h.Step(1);
@@ -157,6 +174,23 @@ TEST_F(FirstFight, SkipAndTheLastButtonInOneFrameStartOneFight) {
     EXPECT_EQ(hub.Count("OpenDoor:"), 1);
     EXPECT_EQ(analytics.size(), 1u);
     EXPECT_FALSE(engine::FindObjectOfType<UITutorial>());
+}
+
+TEST_F(FirstFight, WithNoFightStartRegisteredTheLastButtonStillStartsTheFightOnce) {
+    HubLog hub{EventID::OpenDoor};
+    auto* ui = Open();
+    ASSERT_TRUE(ui && TutorialManager::Instance());
+    TutorialManager::Instance()->RegisterReady(nullptr);  // as if the fight start had not registered yet
+    testkit::LogCapture log;
+    for (int i = 0; i < 3; ++i) ui->rects[size_t(i)]->SetActive(false);
+    ui->ShowStep4();
+    Press(ui, 3);
+    Press(ui, 3);
+    h.Step(2);
+    EXPECT_EQ(log.Count("no fight start registered"), 1);
+    EXPECT_TRUE(BadLogic::bReady);
+    EXPECT_EQ(hub.Count("OpenDoor:"), 1);
+    EXPECT_FALSE(TutorialData::bStartTutorial());
 }
 
 TEST_F(FirstFight, SkipOnTheFirstPanelStartsAtOnceWithoutMarkerOrHint) {
@@ -253,13 +287,22 @@ TEST_F(FirstFight, LooksAtTwoWindowSizes) {
         }
         first = false;
         ASSERT_TRUE(ui);
-        Press(ui, 0);
-        h.Step(2);
         const std::string tag = std::to_string(int(size.x));
+        h.Step(60);
+        EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(OutputPath("tutorial-welcome-" + tag + ".png")));
+        Press(ui, 0);
+        h.Step(60);
         EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(OutputPath("tutorial-joystick-" + tag + ".png")));
         Press(ui, 1);
         h.Step(30);
+        auto* arrow = engine::FindObjectOfType<UIMyTarget>();
+        ASSERT_TRUE(arrow && ui->myTarget);
+        EXPECT_LT(DrawnArrowMisses(*arrow, *ui->myTarget->gameObject()), 3.f) << size.x;
         EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(OutputPath("tutorial-marker-" + tag + ".png")));
+        ui->ShowStep3("show");
+        h.Step(50);
+        EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(OutputPath("tutorial-swing-" + tag + ".png")));
+        Press(ui, 2);
         ui->ShowStep4();
         h.Step(2);
         EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(OutputPath("tutorial-last-" + tag + ".png")));
