@@ -1,6 +1,7 @@
 // The autoplay bot's steering.
 #include "game/fighters/control/AutoPlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -60,8 +61,14 @@ void AutoPlay::Update() {
     }
     driving_ = true;
     // With nobody left to fight the hero settles back onto the floor.
-    engine::Input::SetScriptedAxes(best ? StickToward(pos, best->Position(), engine::Time::time, phase, rate)
-                                        : engine::Vec2{0, -1});
+    engine::Vec2 stick = best ? StickToward(pos, best->Position(), engine::Time::time, phase, rate) : engine::Vec2{0, -1};
+    if (best && BadLogic::bTutorial) {
+        // The tutorial's practice enemy takes a long beating: as a player would, the bot goes for its head (a
+        // unit above its body), where hits count most, and still bobs so that hands and feet strike.
+        const float dy = best->Position().y - pos.y;
+        stick.y = std::clamp(dy + 1.f, -1.f, 1.f) * 0.8f + stick.y * 0.5f;
+    }
+    engine::Input::SetScriptedAxes(stick);
 }
 
 void AutoPlay::OnDestroy() {
