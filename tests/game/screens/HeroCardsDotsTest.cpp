@@ -1,11 +1,12 @@
 // The hero cards' page dots and lights on the real screen: the focused card's dot follows the paging both ways
 // (wrapping too), the focus light moves behind the focused card and the select light stays behind the selection;
-// the screen reads well at two sizes.
+// the screen reads well at two sizes. The hero list's dot follows its paging buttons.
 #include <gtest/gtest.h>
 
 #include "game/economy/VipMemberData.h"
 #include "game/screens/heroes/CardSelectCharacter.h"
 #include "game/screens/heroes/CardSelectCharacterManager.h"
+#include "game/screens/heroes/HeroList.h"
 #include "game/shell/saved/CharacterData.h"
 #include "game/shell/saved/GameData.h"
 #include "support/LayoutCheck.h"
@@ -108,5 +109,44 @@ TEST(HeroCardsDots, TheCardsScreenReadsWellAtBothSizes) {
         EXPECT_LE(dots.y + dots.h, card.y + 1);  // screen y grows upward
         EXPECT_GE(dots.y, next.y + next.h - 1);
         g.s.Snapshot("hero_cards_dots_" + std::to_string(w) + "x" + std::to_string(h));
+    }
+}
+
+TEST(HeroListDots, TheDotFollowsThePagingButtonsAndWrapsAtBothSizes) {
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        ShellGame g(w, h);
+        if (GameData::DayCount() == 0) GameData::SetDayCount(1);
+        VipMemberData::SetVipRewarded(true);
+        g.LaunchToMenu();
+        g.Click(ShellGame::Find("BtnHeroes"));
+        g.Click(ShellGame::Find("BtnList"));
+        g.s.h.AdvanceSeconds(1);
+        auto* list = SelectHeroManager::Instance();
+        ASSERT_TRUE(list && list->statusBar);
+        auto marked = [&] {
+            std::vector<int> on;
+            for (size_t k = 0; k < list->statusBar->statusDots.size(); ++k)
+                if (list->statusBar->statusDots[k]->rectActive->activeSelf()) on.push_back(int(k));
+            return on;
+        };
+        EXPECT_EQ(marked(), std::vector<int>{0});
+        auto press = [&](const char* name) {
+            g.Click(ShellGame::Find(name));
+            g.s.h.AdvanceSeconds(1.5);
+        };
+        press("BtnListNext");
+        press("BtnListNext");
+        EXPECT_EQ(marked(), std::vector<int>{2});
+        press("BtnListPrev");
+        press("BtnListPrev");
+        press("BtnListPrev");
+        EXPECT_EQ(marked(), std::vector<int>{list->numberBtn - 1});
+        std::string problems;
+        for (auto& p : testkit::LayoutProblems({float(w), float(h)}))
+            // The waiting slots of the strip stack out of sight behind its mask by design.
+            if (p.find("HeroList") != std::string::npos && p.find("/Strip/") == std::string::npos) problems += p + "\n";
+        EXPECT_EQ(problems, "");
+        g.s.Snapshot("hero_list_dots_" + std::to_string(w) + "x" + std::to_string(h));
     }
 }
