@@ -1,12 +1,18 @@
 // Plays campaign levels 1..20 headless with the autoplay bot, several seeds each, and prints per level the
 // win rate and the mean fight length (the fight clock at the end, seconds of game time); beside it the same
-// levels with an idle hero (no input at all), which should win none after the second.
-// Usage: bench_campaign_levels [seeds=3] [last level=20]
+// levels with an idle hero (no input at all), which should win none after the second. A fight that has not ended
+// after three minutes counts as no win; "ended" says how many did end, and the mean is taken over those ("-": none).
+// Usage: bench_campaign_levels [seeds=3] [last level=20] [assets folder=the source assets] [first level=1]
+// (levels are counted over the whole campaign: 1..15 are the first map, 16..30 the second, and so on)
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "app/GameSetup.h"
 #include "engine/core/GameObject.h"
@@ -27,14 +33,16 @@ struct Outcome {
 };
 
 /// One fight of `level` with `seed`, up to three minutes of frames, played by the bot or by an idle hero.
-Outcome Play(int level, int seed, bool bot) {
+Outcome Play(int level, int seed, bool bot, const std::string& assets) {
     game::AutoPlay::bEnabled = bot;
-    const auto dir = std::filesystem::temp_directory_path() / ("ra-campaign-levels-" + std::to_string(seed));
+    // The process id keeps two benches running side by side out of each other's profile.
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("ra-campaign-levels-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
     std::filesystem::remove_all(dir);
     engine::WorldConfig cfg;
     cfg.headless = true;
     cfg.seed = uint64_t(seed);
-    cfg.assetsDir = RA_SOURCE_ASSETS;
+    cfg.assetsDir = assets;
     cfg.dataDir = dir.string();
     Outcome out;
     {
@@ -62,20 +70,29 @@ Outcome Play(int level, int seed, bool bot) {
 int main(int argc, char** argv) {
     int seeds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     int last = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    const std::string assets = argc > 3 ? argv[3] : RA_SOURCE_ASSETS;
+    const int first = argc > 4 ? std::clamp(std::atoi(argv[4]), 1, last) : 1;
+    if (!std::filesystem::is_directory(assets)) {
+        std::fprintf(stderr, "bench_campaign_levels: no assets folder %s\n", assets.c_str());
+        return 1;
+    }
     spdlog::set_level(spdlog::level::off);
-    std::printf("level  bot wins/fights  win%%  mean fight s   idle wins/fights  win%%  mean fight s\n");
-    for (int level = 1; level <= last; ++level) {
+    std::printf("level  bot wins/fights  ended  mean fight s   idle wins/fights  ended  mean fight s\n");
+    for (int level = first; level <= last; ++level) {
         std::printf("%5d", level);
         for (bool bot : {true, false}) {
             int wins = 0, ended = 0;
             double clock = 0;
             for (int s = 1; s <= seeds; ++s) {
-                Outcome o = Play(level, s, bot);
+                Outcome o = Play(level, s, bot, assets);
                 ended += o.ended;
                 wins += o.win;
                 clock += o.clock;
             }
-            std::printf("  %8d/%-6d  %4.0f  %12.1f", wins, seeds, 100.0 * wins / seeds, ended ? clock / ended : 0.0);
+            if (ended)
+                std::printf("  %8d/%-6d  %5d  %12.1f", wins, seeds, ended, clock / ended);
+            else
+                std::printf("  %8d/%-6d  %5d  %12s", wins, seeds, ended, "-");
         }
         std::printf("\n");
         std::fflush(stdout);

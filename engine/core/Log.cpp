@@ -2,11 +2,13 @@
 #include "engine/core/Log.h"
 
 #include <fcntl.h>
+#include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -42,7 +44,57 @@ bool PrepareLogFile(const std::string& dir, std::string& why) {
     ::close(fd);
     return ok;
 }
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+/// The %* flag of the log pattern: the message, cleaned.
+class CleanMessage final : public spdlog::custom_flag_formatter {
+public:
+    void format(const spdlog::details::log_msg& msg, const std::tm&, spdlog::memory_buf_t& dest) override {
+        const std::string clean = Clean(std::string_view(msg.payload.data(), msg.payload.size()));
+        dest.append(clean.data(), clean.data() + clean.size());
+    }
+    std::unique_ptr<custom_flag_formatter> clone() const override { return std::make_unique<CleanMessage>(); }
+};
 }  // namespace
+
+std::string Clean(std::string_view message) {
+    std::string out;
+    out.reserve(message.size());
+    for (size_t i = 0; i < message.size(); ++i) {
+        const std::string_view rest = message.substr(i);
+        if (StartsWithNoCase(rest, "</color>")) {
+            i += 7;
+            continue;
+        }
+        if (StartsWithNoCase(rest, "<color=")) {
+            const size_t close = rest.find('>');
+            if (close != std::string_view::npos && rest.substr(0, close).find('<', 1) == std::string_view::npos) {
+                i += close;
+                continue;
+            }
+        }
+        const unsigned char c = static_cast<unsigned char>(message[i]);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if ((c < 0x20 && c != '\t') || c == 0x7f) {
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xf];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
 
 void Init(const std::string& dataDir, bool quiet) {
     std::vector<spdlog::sink_ptr> sinks;
@@ -67,7 +119,9 @@ void Init(const std::string& dataDir, bool quiet) {
     }
     auto logger = std::make_shared<spdlog::logger>("ragdoll", sinks.begin(), sinks.end());
     logger->set_level(spdlog::level::debug);
-    logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+    auto formatter = std::make_unique<spdlog::pattern_formatter>();
+    formatter->add_flag<CleanMessage>('*').set_pattern("[%H:%M:%S.%e] [%^%l%$] %*");
+    logger->set_formatter(std::move(formatter));
     logger->flush_on(spdlog::level::info);
     spdlog::set_default_logger(logger);
 }

@@ -30,7 +30,6 @@ public:
         PreloadManager::UpdateVersion = nullptr;
         PreloadManager::ShowUpdatePopup = nullptr;
         MenuUI::CheckFight = nullptr;
-        TimeManager::DeviceToday = nullptr;
         CharacterData::postAnalyticsEvent = nullptr;
         TutorialData::postAnalyticsEvent = nullptr;
     }

@@ -62,6 +62,8 @@ void WeaponControl::Awake() {
     };
     gameObject()->AddComponent<CacheCollisionWeapon>()->RagdollCantro = _ragdollCantro;
     gameObject()->tag = "Weapon";
+    if (!wConnect) wConnect = GetComponentInChildren<WeaponConnect>();
+    if (wConnect) wConnect->ChangeLayer(layerDefault, "Weapon", "");
     Idle();
 }
 
@@ -107,6 +109,7 @@ void WeaponControl::PickWeapon(TriggerWeapon* trigger) {
     bPicked = true;
     if (cacheWP) cacheWP->bPicked = true;
     if (cacheAT) cacheAT->ATK = DamageUnit::WP_ATKBonus(trigger->cacheAttack ? trigger->cacheAttack->ATK : 0, ATKBonus);
+    if (wConnect && cacheAT) wConnect->PickWP(cacheAT.get());
 
     engine::Transform* handLimb = trigger->Hand();
     auto* handBody = handLimb ? handLimb->gameObject()->GetComponent<engine::Rigidbody2D>() : nullptr;
@@ -114,6 +117,7 @@ void WeaponControl::PickWeapon(TriggerWeapon* trigger) {
     transform()->SetParent(handLimb, true);
     // The holder's own limbs never touch its weapon (nor count as blocked strikes).
     rg2d->SetCollisionGroup(handBody ? handBody->CollisionGroup() : 0);
+    if (wConnect) wConnect->SetCollisionGroup(rg2d->CollisionGroup());
 
     engine::Vec2 grip = trigger->transform()->LocalPosition();
     _ragdollCantro = trigger->_ragdollCantro;
@@ -126,9 +130,11 @@ void WeaponControl::PickWeapon(TriggerWeapon* trigger) {
     if (classChar == ClassChar::Player) {
         SetSide(layerP, tagPrefixofP);
         AntiTag = tagPrefixofE;
+        if (wConnect) wConnect->ChangeLayer(layerP, tagPrefixofP, tagPrefixofE);
     } else {
         SetSide(layerE, tagPrefixofE);
         AntiTag = tagPrefixofP;
+        if (wConnect) wConnect->ChangeLayer(layerE, tagPrefixofE, tagPrefixofP);
     }
     holderStatus_ = trigger->status;
     engine::Ref<WeaponControl> self(this);
@@ -153,6 +159,7 @@ engine::Routine WeaponControl::ConnectHand(engine::Vec2 grip) {
             spdlog::debug("ConnectHand Done !");
             co_await engine::NextFrame{};
             if (cacheAT) cacheAT->hited = false;
+            if (wConnect) wConnect->WeaponReady(classChar);
             co_return;
         }
         co_await engine::NextFrame{};
@@ -236,6 +243,7 @@ void WeaponControl::Drop() {
     if (fixedJoint2D) fixedJoint2D->enabled = false;
     SetSide(layerDefault, "Weapon");
     AntiTag.clear();
+    if (wConnect) wConnect->ChangeLayer(layerDefault, "Weapon", "");
     if (cacheAT) cacheAT->hited = true;
     // The hand that held it can no longer drop it.
     if (holderStatus_) holderStatus_->cbDrop = nullptr;
@@ -247,6 +255,10 @@ void WeaponControl::Drop() {
         StopAllCoroutines();
         bReady = true;
         rg2d->SetBodyType(engine::RigidbodyType2D::Dynamic);
+    }
+    if (wConnect) {
+        wConnect->Sleep();
+        wConnect->SetCollisionGroup(0);
     }
     rg2d->SetVelocity({});
     rg2d->SetAngularVelocity(0);

@@ -11,6 +11,7 @@
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/weapons/TriggerWeapon.h"
+#include "game/combat/weapons/WeaponConnect.h"
 #include "game/combat/weapons/WeaponData.h"
 #include "game/fighters/hits/CacheAttack.h"
 #include "game/fighters/hits/CacheCollision.h"
@@ -43,6 +44,8 @@ public:
     std::string AntiTag;
     std::function<void(engine::Vec2, bool)> _ragdollCantro;
     engine::Ref<StatusDefence> statusDefence;
+    /// The chained second part, when the weapon has one.
+    engine::Ref<WeaponConnect> wConnect;
 
     /// Grip by the hand of `trigger`.
     void PickWeapon(TriggerWeapon* trigger);

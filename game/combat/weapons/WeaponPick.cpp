@@ -38,7 +38,11 @@ void WeaponPick::OnTriggerStay2D(engine::Collider2D* other) {
     trigger->PickWeapon();
     if (!self || !hand) return;
     if (EffectManager::Instance) EffectManager::Instance->PlayerPickWp(transform()->Position());
-    if (auto* control = GetComponent<WeaponControl>()) control->PickWeapon(hand.get());
+    if (bOfConnect) {
+        if (auto* part = GetComponent<WeaponConnect>()) part->PickWeapon(hand.get());
+    } else if (auto* control = GetComponent<WeaponControl>()) {
+        control->PickWeapon(hand.get());
+    }
 }
 
 }  // namespace game

@@ -10,7 +10,7 @@ class WeaponPick : public engine::Behaviour {
 public:
     /// This pick logic has gripped; false again once the drop has settled.
     bool picked = false;
-    /// Sits on a weapon's second part (no such part is built today).
+    /// Sits on a weapon's chained second part: a grip there grips the whole weapon.
     bool bOfConnect = false;
     engine::Ref<CacheWeapon> cacheWP;
 

@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/FixedJoint2D.h"
+#include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRecipe.h"
@@ -24,6 +25,7 @@
 #include "game/combat/weapons/PlayerButtonConnect.h"
 #include "game/combat/weapons/PlayerWeaponPick.h"
 #include "game/combat/weapons/TriggerWeapon.h"
+#include "game/combat/weapons/WeaponConnect.h"
 #include "game/combat/weapons/WeaponControl.h"
 #include "game/combat/weapons/WeaponManager.h"
 #include "game/combat/weapons/WeaponPick.h"
@@ -41,11 +43,56 @@ namespace {
 constexpr engine::Vec2 kGripPoint{0, -0.75f};
 constexpr int kWeaponCount = 17;
 
+/// A second part hanging from the blade's end on a chain: the number of links, each link's length, the part's
+/// radius and mass, and its colour. No links: the weapon has no second part.
+struct ChainLook {
+    int links = 0;
+    float linkLength = 0.3f, radius = 0.3f, mass = 0.5f;
+    engine::Color colour{0.42f, 0.46f, 0.5f, 1};
+};
+
 struct WeaponLook {
     float length = 1.4f, width = 0.16f;
     engine::Color colour{0.8f, 0.82f, 0.85f, 1};
     WeaponType type = WeaponType::N;
+    ChainLook chain;
 };
+
+/// The "chain" entry of a weapon's look; a bad field keeps its default, a bad link count leaves the chain off.
+ChainLook ChainOf(WeaponID id, const nlohmann::json& w) {
+    ChainLook chain;
+    auto it = w.find("chain");
+    if (it == w.end()) return chain;
+    if (!it->is_object()) {
+        spdlog::warn("WeaponPrefabs/Looks: {}.chain is not an object; the weapon has no chain", Name(id));
+        return chain;
+    }
+    auto links = it->find("links");
+    if (links == it->end() || !links->is_number_integer() || links->get<int>() < 1 || links->get<int>() > 12) {
+        spdlog::warn("WeaponPrefabs/Looks: {}.chain.links is not a whole number in 1..12; the weapon has no chain", Name(id));
+        return chain;
+    }
+    chain.links = links->get<int>();
+    auto num = [&](const char* key, float& out, float lo, float hi) {
+        auto f = it->find(key);
+        if (f == it->end()) return;
+        if (!f->is_number() || f->get<float>() < lo || f->get<float>() > hi) {
+            spdlog::warn("WeaponPrefabs/Looks: {}.chain.{} is not a number in {}..{}; {} is used", Name(id), key, lo, hi, out);
+            return;
+        }
+        out = f->get<float>();
+    };
+    num("linkLength", chain.linkLength, 0.1f, 1);
+    num("radius", chain.radius, 0.1f, 1);
+    num("mass", chain.mass, 0.05f, 5);
+    if (auto c = it->find("colour"); c != it->end()) {
+        if (auto colour = engine::ColorFromJson(*c))
+            chain.colour = *colour;
+        else
+            spdlog::warn("WeaponPrefabs/Looks: {}.chain.colour is not a colour", Name(id));
+    }
+    return chain;
+}
 
 WeaponLook LookOf(WeaponID id) {
     WeaponLook look;
@@ -78,6 +125,7 @@ WeaponLook LookOf(WeaponID id) {
         const std::string t = it->get<std::string>();
         look.type = t == "V" ? WeaponType::V : t == "D" ? WeaponType::D : WeaponType::N;
     }
+    look.chain = ChainOf(id, w);
     return look;
 }
 
@@ -92,6 +140,72 @@ engine::SpriteRenderer* Box(engine::GameObject* parent, const char* name, engine
     sr->sortingLayerName = "p1";
     sr->sortingOrder = order;
     return sr;
+}
+
+/// The chain and its part below the blade's end at `end` (root-local): links hinged one to the next, the first to
+/// the weapon; the part welded to the last link. All of it rests kinematic until the weapon is ready in a hand.
+void BuildChain(engine::GameObject* root, engine::Rigidbody2D* rootBody, float end, const ChainLook& look) {
+    const float L = look.linkLength;
+    auto* connect = engine::GameObject::Create("Connect", root->transform());
+    connect->transform()->SetLocalPosition({0, end - look.links * L - look.radius});
+    auto* partBody = connect->AddComponent<engine::Rigidbody2D>();
+    partBody->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    partBody->SetSimulated(false);
+    partBody->SetMass(look.mass);
+    connect->AddComponent<engine::CircleCollider2D>()->SetRadius(look.radius);
+    auto* weld = connect->AddComponent<engine::FixedJoint2D>();
+    weld->enabled = false;
+    auto* attack = connect->AddComponent<CacheAttack>();
+    attack->_NAME = "WEAPON";
+    auto* clash = connect->AddComponent<CacheCollision>();
+    auto* pick = connect->AddComponent<WeaponPick>();
+    pick->bOfConnect = true;
+    auto* part = connect->AddComponent<WeaponConnect>();
+    part->rg2d = partBody;
+    part->fj2d = weld;
+    part->cacheATK = attack;
+    part->cacheCollision = clash;
+    part->parts.push_back(engine::Ref<engine::GameObject>(connect));
+
+    engine::Rigidbody2D* previous = rootBody;
+    engine::Vec2 previousEnd{0, end};
+    for (int i = 0; i < look.links; ++i) {
+        auto* link = engine::GameObject::Create("Rope" + std::to_string(i + 1), root->transform());
+        link->transform()->SetLocalPosition({0, end - (i + 0.5f) * L});
+        auto* body = link->AddComponent<engine::Rigidbody2D>();
+        body->SetBodyType(engine::RigidbodyType2D::Kinematic);
+        // Heavy enough beside the part, and long enough to turn, that the chain holds together when swung.
+        body->SetMass(0.2f);
+        link->AddComponent<engine::BoxCollider2D>()->SetSize({0.08f, L});
+        auto* hinge = link->AddComponent<engine::HingeJoint2D>();
+        hinge->SetConnectedBody(previous);
+        hinge->SetAnchor({0, L / 2});
+        hinge->SetConnectedAnchor(previousEnd);
+        hinge->enabled = false;
+        auto* rope = link->AddComponent<RopeConnect>();
+        rope->rg2d = body;
+        rope->hj2d = hinge;
+        part->ropes.push_back(engine::Ref<RopeConnect>(rope));
+        part->parts.push_back(engine::Ref<engine::GameObject>(link));
+        Box(link, "LinkArt", {}, {0.07f, L * 0.9f}, look.colour, 43);
+        previous = body;
+        previousEnd = {0, -L / 2};
+    }
+    weld->SetConnectedBody(previous);
+    weld->SetAnchor({0, look.radius});
+    weld->SetConnectedAnchor(previousEnd);
+
+    auto* ball = engine::GameObject::Create("PartArt", connect->transform());
+    ball->transform()->SetLocalScale({look.radius * 2, look.radius * 2});
+    auto* sr = ball->AddComponent<engine::SpriteRenderer>();
+    sr->SetSprite("Shapes/Circle");
+    sr->color = look.colour;
+    sr->sortingLayerName = "p1";
+    sr->sortingOrder = 44;
+    for (float angle : {0.f, 45.f, 90.f, 135.f}) {
+        auto* spike = Box(connect, "Spike", {}, {look.radius * 2.6f, look.radius * 0.35f}, look.colour, 43);
+        spike->transform()->SetLocalRotation(angle);
+    }
 }
 
 /// A weapon: the root body with its joint, attack data and pick logic; "Collider" holds the blade's shape.
@@ -111,7 +225,6 @@ engine::GameObject* BuildWeapon(WeaponID id, bool player) {
     control->fixedJoint2D = joint;
     control->cacheAT = root->GetComponent<CacheAttack>();
     root->AddComponent<WeaponPick>();
-    (void)rb;
 
     auto* collider = engine::GameObject::Create("Collider", root->transform());
     auto* blade = engine::GameObject::Create("Blade", collider->transform());
@@ -123,6 +236,10 @@ engine::GameObject* BuildWeapon(WeaponID id, bool player) {
     Box(root, "Handle", {0, -0.08f}, {look.width * 1.1f, 0.3f}, handle, 45);
     Box(root, "Guard", {0, -0.24f}, {look.width * 2.4f, 0.07f}, handle, 46);
     Box(root, "BladeArt", {0, -0.15f - look.length / 2}, {look.width, look.length}, look.colour, 44);
+    if (look.chain.links > 0) {
+        BuildChain(root, rb, -0.15f - look.length, look.chain);
+        control->wConnect = root->GetComponentInChildren<WeaponConnect>();
+    }
     return root;
 }
 

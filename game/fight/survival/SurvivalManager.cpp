@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/combat/SlowmotionManager.h"
@@ -223,6 +224,8 @@ void SurvivalListener::Awake() {
 
 void SurvivalListener::OnEnd(const std::string& text) {
     if (bEnd) return;
+    if (auto* mask = maskUIGame.get()) mask->SetActive(false);
+    if (auto* hud = canvasHUD.get()) hud->enabled = false;
     PlayerLogic::bEndWeapon = true;
     bEnd = true;
     engine::Ref<SurvivalListener> self(this);

@@ -17,6 +17,8 @@ class Text;
 class Image;
 class Transform;
 class AudioSource;
+class Canvas;
+class GameObject;
 }  // namespace engine
 
 namespace game {
@@ -115,12 +117,16 @@ private:
     static inline engine::Ref<SurvivalManager> instance_;
 };
 
-/// Ends the run once on OnEndGame: records, then the result screen 2.8 s of real time later.
+/// Ends the run once on OnEndGame: the fight HUD goes, records, then the result screen 2.8 s of real time later.
 class SurvivalListener : public engine::Behaviour {
 public:
     static constexpr float kResultDelay = 2.8f;
     EventSubscriptions _OnEndGame;
     engine::Ref<engine::Transform> rectHUD;
+    /// The fight HUD, hidden when the run ends (as a campaign fight's end hides it): its controls and texts, and
+    /// the canvas they and the item and weapon buttons are drawn on.
+    engine::Ref<engine::GameObject> maskUIGame;
+    engine::Ref<engine::Canvas> canvasHUD;
     bool bEnd = false;
     std::string path = "UI/UISurvivalWin";
 

@@ -173,7 +173,10 @@ void SurvivalScene::Build() {
     coins->textCoin = pool("TextCoin", EffectPaths::kTextHit);
     coins->textGem = pool("TextGem", EffectPaths::kTextLogKill);
     manager->survivalCoin = coins;
-    fight->AddComponent<SurvivalListener>()->rectHUD = results->transform();
+    auto* listener = fight->AddComponent<SurvivalListener>();
+    listener->rectHUD = results->transform();
+    listener->maskUIGame = uiGame->gameObject();
+    listener->canvasHUD = hud;
     fight->AddComponent<PlayerSpawn>()->posStart = M::kPlayerStart;
 
     // The start: background, pause button, doors and the countdown.

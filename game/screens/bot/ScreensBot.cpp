@@ -10,14 +10,15 @@
 #include "game/economy/CoinManager.h"
 #include "game/screens/achievements/Achievement.h"
 #include "game/screens/ladder/VideoLadder.h"
+#include "game/screens/map/MapBot.h"
 #include "game/screens/menu/MenuUI.h"
 #include "game/screens/menu/NewUICantro.h"
 #include "game/screens/shop/Shop.h"
+#include "game/screens/survival-entry/UISurvivalLock.h"
 #include "game/shell/core/GameTypes.h"
 #include "game/shell/saved/AchievementData.h"
 #include "game/shell/saved/GameData.h"
 #include "game/shell/saved/SurvivalData.h"
-#include "game/fight/levels/LevelData.h"
 #include "game/shell/scenes/Manager.h"
 
 namespace game {
@@ -69,15 +70,20 @@ engine::Routine VisitShop(ScreensBot&) {
     ScreensBot::Press("BtnExit");
     co_await engine::WaitForSecondsRealtime{kSettle};
 }
-/// A survival run once a few campaign levels are behind and a ticket is left.
+/// A survival run once survival is open (a few campaign levels are behind) and a ticket is left.
 bool SurvivalDue() {
-    return LevelData::LevelPlay() > ScreensBot::kSurvivalAfterLevel &&
+    return SurvivalLock::IsOpen() &&
            SurvivalData::CountPlay() + SurvivalData::CountPlayVip() + SurvivalData::CountStatic() > 0;
 }
 
 engine::Routine VisitSurvival(ScreensBot&) {
     if (!ScreensBot::Press("BtnSurvival")) co_return;
     // The entry screen starts the run (its own bot part); the menu goes with the change of scene.
+    for (int look = 0; look < 40; ++look) co_await engine::WaitForSecondsRealtime{0.25f};
+}
+/// The next level from the map screen: the menu goes with the change of scene, the map's own bot part plays it.
+engine::Routine VisitMap(ScreensBot&) {
+    if (!ScreensBot::Press("BtnMap")) co_return;
     for (int look = 0; look < 40; ++look) co_await engine::WaitForSecondsRealtime{0.25f};
 }
 }  // namespace
@@ -102,6 +108,7 @@ void ScreensBot::Awake() {
     errands.push_back({"shop", ShopDue, VisitShop});
     errands.push_back({"video ladder", VideoRewardManager::BotDue, VideoRewardManager::BotVisit});
     errands.push_back({"survival", SurvivalDue, VisitSurvival});
+    errands.push_back({"map", MapBot::Due, VisitMap});
 }
 
 void ScreensBot::Start() { StartCoroutine(Round()); }

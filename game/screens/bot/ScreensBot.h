@@ -22,8 +22,6 @@ public:
 
     /// Coins the bot keeps for heroes and upgrades; it shops only with what lies above.
     static constexpr int kCoinReserve = 300;
-    /// The bot plays survival runs (while tickets last) once the campaign is past this level.
-    static constexpr int kSurvivalAfterLevel = 3;
 
     /// The live bot, or null; the level picker waits while it is busy.
     static ScreensBot* Instance() { return instance_.get(); }

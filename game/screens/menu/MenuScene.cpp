@@ -2,6 +2,8 @@
 #include "game/screens/tutorial/TutorialFight.h"
 #include "game/screens/menu/MenuScene.h"
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Device.h"
@@ -17,6 +19,7 @@
 #include "game/screens/menu/PlayerBadge.h"
 #include "game/screens/menu/MenuManager.h"
 #include "game/screens/profile/StartGame.h"
+#include "game/screens/survival-entry/UISurvivalLock.h"
 #include "game/shell/scenes/TimeManager.h"
 #include "game/shell/uikit/WidgetKit.h"
 
@@ -165,7 +168,10 @@ void MenuScene::Build() {
     }
 
     // The modes that lead nowhere yet look locked: greyed, with a LOCKED mark; a press shows the note.
-    for (UIButton* locked : {ui->btnArena.get(), ui->btnMission.get()}) {
+    // Survival looks the same while it is still locked (its press shows the lock notice).
+    std::vector<UIButton*> lockedLook{ui->btnArena.get(), ui->btnMission.get()};
+    if (!SurvivalLock::IsOpen()) lockedLook.push_back(ui->btnSurvial.get());
+    for (UIButton* locked : lockedLook) {
         if (auto* image = locked->GetComponent<engine::Image>()) image->color = {0.55f, 0.55f, 0.58f, 1};
         auto* mark = UIBuilder::CreateImage("Locked", locked->transform(), {0.2f, 0.2f, 0.24f, 0.9f});
         mark->rectTransform()->Place({0.5f, 0}, {0, -8}, {140, 34});

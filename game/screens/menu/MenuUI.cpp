@@ -12,6 +12,7 @@
 #include "game/shell/core/GameTypes.h"
 #include "game/shell/scenes/Manager.h"
 #include "game/screens/menu/MenuManager.h"
+#include "game/screens/survival-entry/UISurvivalLock.h"
 
 namespace game {
 
@@ -94,7 +95,15 @@ void MenuUI::ClickPlusStamina() {
 
 void MenuUI::ClickSetting() { Manager::OpenOnTop(SceneName::Setting, true); }
 
-void MenuUI::ClickSurvival() { Manager::OpenOnTop(SceneName::SurvivalReady, true); }
+void MenuUI::ClickSurvival() {
+    if (SurvivalLock::IsOpen()) {
+        Manager::OpenOnTop(SceneName::SurvivalReady, true);
+        return;
+    }
+    spdlog::info("menu: survival is locked ({})", SurvivalLock::What());
+    auto* menu = MenuManager::Instance();
+    UISurvivalLock::Open(menu && menu->tHUD ? menu->tHUD.get() : transform());
+}
 
 void MenuUI::ClickAchievement() { Manager::OpenOnTop(SceneName::Achievement, true); }
 

@@ -51,7 +51,7 @@ public:
     void ShowLocked(const std::string& what);
     static constexpr float kLockedNoteSeconds = 2;
     engine::Ref<engine::Text> textLocked;
-    /// Opens the survival entry over the menu.
+    /// Opens the survival entry over the menu; while survival is locked, the lock notice.
     void ClickSurvival();
 
     void Start() override;

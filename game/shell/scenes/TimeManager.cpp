@@ -29,7 +29,6 @@ std::string MonthDayYear(year_month_day d) {
 }  // namespace
 
 year_month_day TimeManager::Today() {
-    if (DeviceToday) return DeviceToday();
     std::tm t = LocalNow();
     return year{t.tm_year + 1900} / month{unsigned(t.tm_mon + 1)} / day{unsigned(t.tm_mday)};
 }

@@ -28,8 +28,6 @@ public:
     static inline std::function<int(int tier)> MaxCountPlaySurvaival;
     /// Stores the day's VIP and free survival plays.
     static inline std::function<void(int vipPlays, int freePlays)> SetSurvivalPlays;
-    /// The device's local date; replaced by tests.
-    static inline std::function<std::chrono::year_month_day()> DeviceToday;
 
     /// Saved text of the last recorded day, month-day-year ("12-25-2018"); still written for older readers.
     static constexpr const char* kStartGameKey = "TimeManager_StartGame";

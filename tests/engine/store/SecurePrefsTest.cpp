@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "StoreTestSupport.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/store/SecurePrefs.h"
 #include "engine/store/StoreKey.h"
 #include "support/Harness.h"
@@ -218,18 +219,21 @@ TEST_F(SecurePrefsTest, WithoutAUsableKeyValuesWrittenLiveInMemoryForTheRun) {
     struct Case {
         const char* what;
         std::function<std::string()> profile;  // the --data-dir of the run
+        bool plainSaved;                       // the plain values still have their database
     } cases[] = {
         {"a data folder that is a file",
          [&] {
              storetest::WriteFile(profile.path + "/plain", "x");
              return profile.path + "/plain";
-         }},
+         },
+         false},
         {"a garbage key in a new folder",
          [&] {
              std::filesystem::create_directory(profile.path + "/fresh");
              storetest::WriteFile(profile.path + "/fresh/" + StoreKey::kFileName, "garbage");
              return profile.path + "/fresh";
-         }},
+         },
+         true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -247,9 +251,12 @@ TEST_F(SecurePrefsTest, WithoutAUsableKeyValuesWrittenLiveInMemoryForTheRun) {
             SecurePrefs::DeleteKey("name");
             EXPECT_FALSE(SecurePrefs::HasKey("name"));
             EXPECT_TRUE(log.Has("live in memory")) << log.Text();
+            PlayerPrefs::SetInt("OnMusic", 0);  // the plain values play on too
+            EXPECT_EQ(PlayerPrefs::GetInt("OnMusic", 1), 0);
         }
         testkit::Harness h(cfg);  // the next run starts from the defaults again
         EXPECT_EQ(SecurePrefs::GetInt("LevelPlay", 1), 1);
+        EXPECT_EQ(PlayerPrefs::GetInt("OnMusic", 1), c.plainSaved ? 0 : 1);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "game/shell/saved/GameData.h"
 #include "game/shell/scenes/TimeManager.h"
 #include "engine/store/PlayerPrefs.h"
+#include "support/DayKit.h"
 #include "support/ShellGame.h"
 
 using namespace game;
@@ -134,9 +135,7 @@ TEST(HeroScreens, WholeHeroUpgradeKeepsStatLevelsPaidForAndStopsAtItsTop) {
 
 /// The menu visit is not the first of its day, so a running trial is not ended by the day rollover.
 void SameDay() {
-    const std::chrono::year_month_day day{std::chrono::year(2026), std::chrono::month(3), std::chrono::day(4)};
-    TimeManager::DeviceToday = [day] { return day; };
-    engine::PlayerPrefs::SetInt(TimeManager::kStartDayKey, TimeManager::DayKey(day));
+    testkit::RecordLastDay(0);
     GameData::SetDayCount(1);
 }
 

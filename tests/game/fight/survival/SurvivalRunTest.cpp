@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Format.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/economy/CoinManager.h"
 #include "game/fight/survival/SurvivalManager.h"
@@ -246,13 +247,21 @@ TEST_F(SurvivalRun, ScreensAtTwoWindowSizes) {
         const std::string size = std::to_string(w) + "x" + std::to_string(hgt);
         EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(OutputPath("survival-hud-" + size + ".png")));
         auto* manager = SurvivalManager::Instance();
+        auto* hud = engine::GameObject::Find("FightHUD")->GetComponent<engine::Canvas>();
+        auto* controls = engine::GameObject::Find("UIGame");
+        ASSERT_TRUE(hud && controls);
         EXPECT_TRUE(manager->CheckRevival());
         h.AdvanceSeconds(1);
         EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(OutputPath("survival-revival-" + size + ".png")));
+        EXPECT_TRUE(hud->enabled && controls->activeSelf()) << "the offer is the HUD's own: the run may go on";
         for (auto* r : engine::FindObjectsOfType<UIRevival>()) r->Exit();
         PostEvent(EventID::OnEndGame, "SURVIVAL");  // what the player's health posts when told
+        h.Step();
+        EXPECT_FALSE(hud->enabled) << "the run's end takes the whole fight HUD away";
+        EXPECT_FALSE(controls->activeSelf());
         h.AdvanceSeconds(4);
         ASSERT_EQ(engine::FindObjectsOfType<UISurvivalWin>().size(), 1u);
+        EXPECT_FALSE(hud->enabled) << "and the result shows without it";
         h.AdvanceSeconds(1);
         EXPECT_TRUE(h.world().GetSystem<engine::RenderDevice>().SavePNG(OutputPath("survival-result-" + size + ".png")));
     }

@@ -3,7 +3,6 @@
 // watched), Gem days paying gems, custom bundles, and the screen at the common window sizes.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 
 #include "engine/core/Resources.h"
@@ -18,25 +17,23 @@
 #include "game/shell/scenes/TimeManager.h"
 #include "game/shell/uikit/VideoReadyButton.h"
 #include "game/shell/core/BadLogic.h"
+#include "support/DayKit.h"
 #include "support/LayoutCheck.h"
 #include "support/ShellGame.h"
 
 using namespace game;
-using namespace std::chrono;
 
 namespace {
 struct Login {
     shelltest::ShellGame g;
     bool ready = true, watch = true;
     std::vector<std::string> placements;
-    year_month_day today{year{2026}, month{3}, day{10}};
     /// The menu opens on day count `dayCount` (day 1 a first start; later ones as the same calendar day).
     explicit Login(int dayCount, int width = 1280, int height = 720) : g(width, height) {
-        TimeManager::DeviceToday = [this] { return today; };
         TutorialData::SetbCompleteFight(true);  // the menu fight tutorial is behind the player
         if (dayCount > 1) {
             GameData::SetDayCount(dayCount);
-            engine::PlayerPrefs::SetInt(TimeManager::kStartDayKey, TimeManager::DayKey(today));
+            testkit::RecordLastDay(0);
         }
         engine::PlayerPrefs::SetInt("VipRewardedDay" + std::to_string(dayCount), 1);
         RewardedVideo::CheckVideoReward = [this] { return ready; };
@@ -104,7 +101,7 @@ TEST(LoginReward, OpensOnceADayAndIsTakenOnce) {
     l.g.s.h.AdvanceSeconds(1);
     EXPECT_FALSE(l.Screen());
     // The next day it opens on day 2.
-    l.today = year_month_day{sys_days{l.today} + days{1}};
+    testkit::RecordLastDay(1);
     engine::SceneManager::LoadScene("Menu");
     l.g.s.h.AdvanceSeconds(1);
     ASSERT_TRUE(l.Screen());

@@ -1,4 +1,5 @@
-// The survival entry over the menu: the SURVIVAL button opens it, tickets go bought -> ordinary -> VIP and only when a
+// The survival entry over the menu: the SURVIVAL button opens it once the third campaign level is won (the lock
+// notice before), tickets go bought -> ordinary -> VIP and only when a
 // run starts, the skip offer from best turn 10, and the ticket shop down to the last gem.
 #include <gtest/gtest.h>
 
@@ -8,10 +9,13 @@
 #include "engine/ui/Text.h"
 #include "game/economy/CoinManager.h"
 #include "game/screens/menu/MenuUI.h"
+#include "game/fight/levels/LevelData.h"
 #include "game/screens/survival-entry/SurvivalReady.h"
+#include "game/screens/survival-entry/UISurvivalLock.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/core/TaskUtil.h"
 #include "game/shell/saved/SurvivalData.h"
+#include "game/shell/scenes/Manager.h"
 #include "game/shell/uikit/UIButton.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
@@ -23,7 +27,10 @@ class SurvivalEntry : public ::testing::Test {
 protected:
     testkit::GameHarness h;
     testkit::LogCapture log;
-    SurvivalEntry() { SetupGame(h.world()); }
+    SurvivalEntry() {
+        SetupGame(h.world());
+        LevelData::SetLevelPlay(SurvivalLock::kOpensAfterLevel + 1);  // survival is open
+    }
     ~SurvivalEntry() override { SurvivalData::bSkip = false; }
 
     /// The menu, then its SURVIVAL button.
@@ -173,4 +180,45 @@ TEST_F(SurvivalEntry, TheTicketShopCountsAndBuysDownToTheLastGem) {
     h.AdvanceSeconds(0.5);
     EXPECT_FALSE(engine::FindObjectOfType<SurvivalReady>());
     EXPECT_TRUE(engine::FindObjectOfType<MenuUI>());
+}
+
+TEST_F(SurvivalEntry, LockedUntilTheThirdLevelIsWonThenTheButtonOpensTheEntry) {
+    struct Case {
+        const char* what;
+        int levelPlay, starsOfLevel3;
+        bool open;
+    } cases[] = {
+        // Stars never go down, so the cases only raise them.
+        {"a new player", 1, 0, false},
+        {"level 3 to play", 3, 0, false},
+        {"past level 3 (a save without its stars)", 9, 0, true},
+        {"level 3 won", 4, 1, true},
+        {"replaying level 3 after winning it", 3, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelData::SetLevelPlay(c.levelPlay);
+        if (c.starsOfLevel3) LevelData::SetStarLevel("map1", MODE::Normal, 3, c.starsOfLevel3);
+        const int notices = log.Count("menu: survival is locked");
+        auto* ready = Open();
+        auto* button = engine::FindObjectOfType<MenuUI>()->btnSurvial.get();
+        EXPECT_EQ(button->transform()->Find("Locked") != nullptr, !c.open) << "the button looks locked while it is";
+        EXPECT_FALSE(Manager::IsWaiting());
+        if (c.open) {
+            ASSERT_TRUE(ready);
+            EXPECT_TRUE(engine::FindObjectsOfType<UISurvivalLock>().empty());
+            ready->ClickBack();
+            h.AdvanceSeconds(0.5);
+            continue;
+        }
+        EXPECT_FALSE(ready);
+        EXPECT_EQ(log.Count("menu: survival is locked"), notices + 1);
+        auto locks = engine::FindObjectsOfType<UISurvivalLock>();
+        ASSERT_EQ(locks.size(), 1u);
+        EXPECT_EQ(locks[0]->textInfo->text, "Win campaign level 3 to open SURVIVAL.");
+        EXPECT_TRUE(locks[0]->gameObject()->activeInHierarchy());
+        locks[0]->btnExit->Click();
+        h.AdvanceSeconds(1);
+        EXPECT_TRUE(engine::FindObjectsOfType<UISurvivalLock>().empty()) << "closed, the notice is gone";
+    }
 }

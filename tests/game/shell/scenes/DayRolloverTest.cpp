@@ -1,5 +1,6 @@
 // The day keeper: the first day, the same day, a new day (once, in order, whatever days were skipped), a clock
-// set back, the ordered day key and the migration from the month-day-year text of older saves.
+// set back, the ordered day key and the migration from the month-day-year text of older saves. Other days are the
+// device's date against a last recorded day moved back or ahead.
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <thread>
 
@@ -15,6 +17,7 @@
 #include "game/shell/saved/GameData.h"
 #include "game/shell/scenes/TimeManager.h"
 #include "engine/store/Settings.h"
+#include "support/DayKit.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
 #include "tests/engine/net/LoopbackHttpServer.h"
@@ -25,10 +28,8 @@ using namespace std::chrono;
 namespace {
 struct DayKeeper : ::testing::Test {
     testkit::GameHarness h;
-    year_month_day today = 2019y / May / 1;
     std::vector<std::string> resets;
     DayKeeper() {
-        TimeManager::DeviceToday = [this] { return today; };
         TimeManager::ResetVideo = [this] { resets.push_back("video ladder"); };
         TimeManager::MaxCountPlaySurvaival = [](int tier) { return std::array{3, 4, 5, 7, 10, 12}[tier]; };
         TimeManager::SetSurvivalPlays = [this](int vip, int free) {
@@ -36,7 +37,6 @@ struct DayKeeper : ::testing::Test {
         };
     }
     ~DayKeeper() override {
-        TimeManager::DeviceToday = nullptr;
         TimeManager::ResetVideo = nullptr;
         TimeManager::MaxCountPlaySurvaival = nullptr;
         TimeManager::SetSurvivalPlays = nullptr;
@@ -70,49 +70,56 @@ TEST_F(DayKeeper, ResetsRunOnTheFirstVisitOfEachNewDayOnly) {
 
     struct Step {
         const char* what;
-        year_month_day day;
+        int lastDayAgo;  // the last recorded day, in days before today
         bool same;
         int dayCount;
     } steps[] = {
-        {"same day again", 2019y / May / 1, true, 1}, {"three days later", 2019y / May / 4, false, 2},
-        {"later that day", 2019y / May / 4, true, 2}, {"clock set back a day", 2019y / May / 3, true, 2},
-        {"the day after", 2019y / May / 5, false, 3},
+        {"same day again", 0, true, 1}, {"three days later", 3, false, 2}, {"later that day", 0, true, 2},
+        {"clock set back a day", -1, true, 2}, {"the day after", 1, false, 3},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         resets.clear();
         UseTheDay();
-        today = s.day;
+        testkit::RecordLastDay(s.lastDayAgo);
         EXPECT_EQ(Visit(), s.same);
         EXPECT_EQ(GameData::DayCount(), s.dayCount);
         EXPECT_EQ(DayWasReset(), !s.same);
         const std::vector<std::string> none, daily{"video ladder", "survival 4+3"};
         EXPECT_EQ(resets, s.same ? none : daily);
+        if (!s.same) {
+            EXPECT_EQ(engine::PlayerPrefs::GetInt(TimeManager::kStartDayKey, 0), TimeManager::DayKey(testkit::Today()));
+        }
     }
 }
 
 TEST_F(DayKeeper, OlderSavesAreReadOnceFromTheMonthDayYearText) {
+    auto text = [](year_month_day d) {
+        return std::to_string(unsigned(d.month())) + "-" + std::to_string(unsigned(d.day())) + "-" +
+               std::to_string(int(d.year()));
+    };
     struct Case {
-        const char* stored;
-        year_month_day today;
+        std::string stored;
         bool newDay;
     } cases[] = {
-        {"12-31-2018", 2019y / January / 1, true},  // by day number, not by text
-        {"1-12-2019", 2019y / November / 2, true},  // 1-12 and 11-2 are different days
-        {"11-2-2019", 2019y / November / 2, false},
-        {"12-25", 2019y / November / 2, true},  // not a date: logged, taken as a new day
+        {"12-31-2018", true},  // by day number: a text compare would put it after most days of a year
+        {"1-12-2019", true},   // 1-12 and 11-2 are different days
+        {"11-2-2019", true},
+        {text(testkit::DaysFromToday(-1)), true},
+        {text(testkit::Today()), false},
+        {text(testkit::DaysFromToday(1)), false},  // a clock set back
+        {"12-25", true},                           // not a date: logged, taken as a new day
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         engine::PlayerPrefs::DeleteAll();
         GameData::SetDayCount(5);
         engine::PlayerPrefs::SetString(TimeManager::kStartGameKey, c.stored);
-        today = c.today;
         EXPECT_EQ(Visit(), !c.newDay);
         EXPECT_EQ(GameData::DayCount(), c.newDay ? 6 : 5);
         if (c.newDay) {
-            EXPECT_EQ(engine::PlayerPrefs::GetInt(TimeManager::kStartDayKey, 0), TimeManager::DayKey(c.today));
-            EXPECT_EQ(engine::PlayerPrefs::GetString(TimeManager::kStartGameKey, ""), TimeManager::TimeSystem());
+            EXPECT_EQ(engine::PlayerPrefs::GetInt(TimeManager::kStartDayKey, 0), TimeManager::DayKey(testkit::Today()));
+            EXPECT_EQ(engine::PlayerPrefs::GetString(TimeManager::kStartGameKey, ""), text(testkit::Today()));
         }
     }
 }
@@ -121,8 +128,12 @@ TEST_F(DayKeeper, DayKeysAreOrderedAndUnambiguous) {
     EXPECT_EQ(TimeManager::DayKey(2019y / May / 1), 20190501);
     EXPECT_NE(TimeManager::DayKey(2019y / January / 12), TimeManager::DayKey(2019y / November / 2));
     EXPECT_LT(TimeManager::DayKey(2018y / December / 31), TimeManager::DayKey(2019y / January / 1));
-    today = 2019y / May / 1;
-    EXPECT_EQ(TimeManager::TimeSystem(), "5-1-2019");
+    // The device's date, month-day-year without zero padding.
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    EXPECT_EQ(TimeManager::TimeSystem(), std::to_string(local.tm_mon + 1) + "-" + std::to_string(local.tm_mday) + "-" +
+                                             std::to_string(local.tm_year + 1900));
     EXPECT_EQ(TimeManager::DayToInt(2019y / January / 1) - TimeManager::DayToInt(2018y / December / 31), 1);
 }
 
@@ -202,8 +213,8 @@ TEST_F(WebDayKeeper, TheWebDateServesWhenItCameAndTheDeviceClockOtherwise) {
         auto* keeper = Ask(url);
         EXPECT_FALSE(keeper->TimeIsReady);
         EXPECT_TRUE(log.Has("the device clock is used")) << log.Text();
-        EXPECT_EQ(keeper->getCurrentDateNowInt(), 20190501);
-        EXPECT_EQ(keeper->_currentDate, "5-1-2019");
+        EXPECT_EQ(keeper->getCurrentDateNowInt(), TimeManager::DayKey(testkit::Today()));
+        EXPECT_EQ(keeper->_currentDate, TimeManager::TimeSystem());
         engine::Destroy(keeper->gameObject());
         h.Step();
     }
