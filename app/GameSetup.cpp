@@ -85,7 +85,6 @@
 #include "game/shell/scenes/SplashControl.h"
 #include "game/screens/settings/SettingCantro.h"
 #include "game/screens/menu/MenuManager.h"
-#include "game/screens/menu/PlayerBadge.h"
 #include "game/shell/saved/GameData.h"
 #include "game/shell/scenes/TimeManager.h"
 #include "game/shell/uikit/VideoReadyButton.h"
@@ -199,17 +198,6 @@ void WireHeroes() {
         auto* menu = engine::FindObjectOfType<MenuUI>();
         if (!menu) return;
         auto* screen = HeroScreen::Build(menu->transform());
-        // The menu badge follows the player's level while it lives.
-        if (auto* badge = engine::FindObjectOfType<PlayerBadge>(); badge && PlayerLevelManager::Instance()) {
-            engine::Ref<PlayerBadge> ref(badge);
-            PlayerLevelManager::Instance()->Register(
-                [ref](std::any level) {
-                    auto* b = ref.get();
-                    const int* l = std::any_cast<int>(&level);
-                    if (b && b->textLevel && l) b->textLevel->text = "Lv " + std::to_string(*l);
-                },
-                nullptr);
-        }
         if (AutoPlay::bEnabled) {
             auto* bot = screen->gameObject()->AddComponent<HeroScreenBot>();
             bot->screen = screen;

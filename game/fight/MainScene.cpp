@@ -31,6 +31,7 @@
 #include "game/fight/tutorial/UITutorial.h"
 #include "game/fight/LogicEnemy.h"
 #include "game/fight/flow/INFOGAME.h"
+#include "game/fight/hud/AvatarLoader.h"
 #include "game/fight/hud/EnemyHUD.h"
 #include "game/fight/hud/EnemyTarget.h"
 #include "game/fight/hud/UIEnemyStatus.h"
@@ -170,6 +171,7 @@ void MainScene::Build() {
     auto* uiGame = engine::UIBuilder::CreateRect("UIGame", hud->transform());
     uiGame->Stretch();
     hud->gameObject()->AddComponent<PlayerManager>()->BuildBar(uiGame->transform());
+    AvatarLoader::Build(uiGame->transform());  // the hero's badge under the health bar
     auto* badges = hud->gameObject()->AddComponent<UIItem>();
     badges->Build(hud->transform());
     ItemControl::Build(hud->transform(), {kHalfWidth - 1, kCeiling - 1.5f}, {0, kFloorTop + 1});

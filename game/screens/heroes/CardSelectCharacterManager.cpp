@@ -91,6 +91,9 @@ void CardSelectCharacterManager::Start() {
     if (iCurrentCharID - 1 < numberCard)
         if (auto* card = listCard[size_t(iCurrentCharID - 1)].get()) card->ChangeSelected(true);
     iCurrentCharIDFocus = CharacterData::IFocusCharId = iCurrentCharID;
+    ShowFocus(iCurrentCharID - 1);
+    if (auto* e = effectLights.get())
+        if (auto* card = CardOf(iCurrentCharID - 1)) e->Select(card->transform());
     _fSpeedMove *= 3;
     _fSpeedScale *= 3;
     Manager::ShowWaiting();
@@ -238,6 +241,17 @@ void CardSelectCharacterManager::UnBlock(int index) {
     countPage += bSelectNext ? 1 : -1;
     blocked = false;
     iCurrentCharIDFocus = CharacterData::IFocusCharId = index + 1;
+    ShowFocus(index);
+}
+
+void CardSelectCharacterManager::ShowFocus(int index) {
+    if (auto* dots = statusBar.get()) dots->Index(index);
+    auto* e = effectLights.get();
+    if (!e) return;
+    if (auto* card = CardOf(index))
+        e->Focus(card->transform());
+    else
+        e->StopFocus();
 }
 
 void CardSelectCharacterManager::ChangSelect(float index) {
@@ -247,6 +261,8 @@ void CardSelectCharacterManager::ChangSelect(float index) {
     CharacterData::SetCurrentCharacterID(CharacterData::IcharIDToString(int(index)));
     for (auto& ref : listCard)
         if (auto* c = ref.get(); c && int(c->ID) != int(index)) c->ChangeSelected(false);
+    if (auto* e = effectLights.get())
+        if (auto* card = CardOf(int(index))) e->Select(card->transform());
     spdlog::info("hero cards: {} selected", CharacterData::CurrentCharacterID());
 }
 

@@ -14,6 +14,8 @@
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 #include "game/shell/core/GameTypes.h"
+#include "game/shell/uikit/LightFade.h"
+#include "game/shell/uikit/StatusBar.h"
 
 namespace game {
 
@@ -41,6 +43,10 @@ public:
     float fSpeedMove = 2600;
     engine::Vec2 posPageNormal{};
     engine::Ref<engine::GameObject> rectCantro;
+    /// The page dots under the row: the focused card's dot is marked.
+    engine::Ref<StatusBar> statusBar;
+    /// The lights behind the focused and the selected card.
+    engine::Ref<EffectFocus_Select> effectLights;
     std::map<int, engine::Vec2> leftPos, rightPos, leftScale, rightScale;
     bool blocked = false;
     bool bNonControl = false;
@@ -98,6 +104,8 @@ private:
     /// The buy-hero tutorial's check 0.25 s after the opening (switched off).
     void CheckBuyHeroTutorial();
     void TrialReturn();
+    /// Marks the dot of the card at `index` and moves the focus light behind it.
+    void ShowFocus(int index);
     engine::Routine Paging(int target, std::function<void()> then);
     int triedIndex_ = -1;
     bool waitingShown_ = false;

@@ -13,6 +13,8 @@
 #include "engine/ui/UIBuilder.h"
 #include "game/screens/heroes/CardSelectCharacter.h"
 #include "game/screens/heroes/CardSelectCharacterManager.h"
+#include "game/shell/uikit/LightFade.h"
+#include "game/shell/uikit/StatusBar.h"
 #include "game/shell/uikit/UIButton.h"
 #include "game/shell/uikit/WidgetKit.h"
 
@@ -175,6 +177,29 @@ CardSelectCharacterManager* HeroCards::Build(engine::Transform* parent) {
         BuildCard(k == 0 ? "CardSelect" : "CardSelect (" + std::to_string(k) + ")", row->transform(), pos, scale);
     }
 
+    // The page dots between the cards and the buttons, one per card.
+    auto* dots = UIBuilder::CreateRect("PageDots", c);
+    dots->SetSize({30.f * kCards, 24}).SetPosition({0, kRowY - 368});
+    auto* bar = dots->gameObject()->AddComponent<StatusBar>();
+    for (int k = 0; k < kCards; ++k) {
+        auto* dot = Picture("Dot" + std::to_string(k), dots->transform(), "ui/Dot", {-15.f * (kCards - 1) + 30.f * float(k), 0},
+                            {16, 16}, {0.4f, 0.44f, 0.55f, 1});
+        auto* mark = Picture("Active", dot->transform(), "ui/DotActive", {0, 0}, {22, 22}, kGold);
+        mark->gameObject()->SetActive(false);
+        auto* status = dot->gameObject()->AddComponent<StatusDot>();
+        status->rectActive = mark->gameObject();
+        bar->statusDots.emplace_back(status);
+    }
+    // The lights: a soft pulse behind the focused card, a golden one behind the selected card.
+    auto* lights = UIBuilder::CreateRect("Lights", c);
+    auto* effect = lights->gameObject()->AddComponent<EffectFocus_Select>();
+    auto light = [&](const std::string& name, Color color, Vec2 size) {
+        auto* img = Picture(name, lights->transform(), "ui/Glow", {0, 0}, size, color);
+        return img->gameObject()->AddComponent<LightFade>();
+    };
+    effect->lightFocus = light("LightFocus", {1, 1, 1, 0.35f}, {kCard.x + 150, kCard.y + 150});
+    effect->lightSelect = light("LightSelect", {1, 0.8f, 0.3f, 0.5f}, {kCard.x + 110, kCard.y + 110});
+
     auto* block = UIBuilder::CreateRect("Block", c);
     block->Stretch();
     WidgetKit::Label("Text", block->transform(), "Good luck in the trial!", 56, {0, 0}, {1200, 100}, kInk);
@@ -186,6 +211,8 @@ CardSelectCharacterManager* HeroCards::Build(engine::Transform* parent) {
     manager->container = row->transform();
     manager->rectBlock = block->gameObject();
     manager->rectCantro = controls->gameObject();
+    manager->statusBar = bar;
+    manager->effectLights = effect;
     engine::Ref<CardSelectCharacterManager> m(manager);
     auto* prev = WidgetKit::Button("BtnCardsPrev", controls->transform(), "<", "ui/ButtonGreen", {-160, -455}, {130, 100}, 60);
     auto* next = WidgetKit::Button("BtnCardsNext", controls->transform(), ">", "ui/ButtonGreen", {160, -455}, {130, 100}, 60);

@@ -101,6 +101,7 @@ void SelectHeroManager::Start() {
     for (int k = 0; k <= numberShow && k < numberBtn; ++k) listPos[k] = pos(k);
     for (int k = std::max(numberBtn - 2, 0); k < numberBtn; ++k) listPos[k] = pos(k);
     blocked = false;
+    if (auto* dots = statusBar.get()) dots->Index(curPage);
 }
 
 void SelectHeroManager::OnDestroy() {
@@ -112,6 +113,7 @@ void SelectHeroManager::ClickNext() {
     blocked = true;
     curPage = curPage + 1 >= numberBtn ? 0 : curPage + 1;
     bNext = true;
+    if (auto* dots = statusBar.get()) dots->Index(curPage);
     Change();
 }
 
@@ -120,6 +122,7 @@ void SelectHeroManager::ClickPreview() {
     blocked = true;
     curPage = curPage - 1 < 0 ? numberBtn - 1 : curPage - 1;
     bNext = false;
+    if (auto* dots = statusBar.get()) dots->Index(curPage);
     Change();
 }
 

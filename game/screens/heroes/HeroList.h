@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "game/shell/uikit/Mover.h"
+#include "game/shell/uikit/StatusBar.h"
 #include "game/shell/uikit/UIButton.h"
 
 namespace game {
@@ -48,6 +49,8 @@ public:
     int curIDChar = 1;
     int heroDefault = 0;
     int curPage = 0;
+    /// The page dots under the list: the dot of the first hero shown is marked.
+    engine::Ref<StatusBar> statusBar;
     bool bNext = true;
     bool blocked = false;
     float fSpeed = 2400;

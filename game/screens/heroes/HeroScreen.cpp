@@ -125,6 +125,23 @@ void HeroScreen::OpenList() {
         hero->tLock = WidgetKit::Label("Lock", b->transform(), "LOCKED", 30, {0, -85}, {240, 40}, {1, 0.6f, 0.5f, 1})->gameObject();
         manager->listBtn.emplace_back(hero);
     }
+    // The page dots under the strip, one per hero.
+    auto* dots = UIBuilder::CreateRect("PageDots", c);
+    dots->SetSize({36.f * float(manager->numberCharacter), 30}).SetPosition({0, -160});
+    auto* bar = dots->gameObject()->AddComponent<StatusBar>();
+    for (int k = 0; k < manager->numberCharacter; ++k) {
+        auto* dot = UIBuilder::CreateImage("Dot" + std::to_string(k), dots->transform(), {0.4f, 0.44f, 0.55f, 1}, "ui/Dot");
+        dot->rectTransform()->SetSize({18, 18}).SetPosition({-18.f * float(manager->numberCharacter - 1) + 36.f * float(k), 0});
+        dot->raycastTarget = false;
+        auto* mark = UIBuilder::CreateImage("Active", dot->transform(), kGold, "ui/DotActive");
+        mark->rectTransform()->SetSize({24, 24});
+        mark->raycastTarget = false;
+        mark->gameObject()->SetActive(false);
+        auto* status = dot->gameObject()->AddComponent<StatusDot>();
+        status->rectActive = mark->gameObject();
+        bar->statusDots.emplace_back(status);
+    }
+    manager->statusBar = bar;
     auto* prev = WidgetKit::Button("BtnListPrev", c, "<", "ui/ButtonGreen", {-700, 20}, {100, 140}, 60);
     auto* next = WidgetKit::Button("BtnListNext", c, ">", "ui/ButtonGreen", {700, 20}, {100, 140}, 60);
     engine::Ref<SelectHeroManager> m(manager);

@@ -23,6 +23,8 @@
 #include "game/shell/saved/TutorialData.h"
 #include "game/shell/scenes/Manager.h"
 #include "game/shell/uikit/PopupBuilder.h"
+#include "game/shell/uikit/Rotater.h"
+#include "game/shell/uikit/UIScaler.h"
 #include "game/shell/uikit/VideoReadyButton.h"
 #include "game/shell/uikit/WidgetKit.h"
 
@@ -478,6 +480,11 @@ void DailyManager::Build() {
         focus->raycastTarget = false;
         focus->transform()->SetAsFirstSibling();
         c->rectFocus = focus->gameObject();
+        // Today's reward: slow rays turning behind its icon.
+        auto* rays = UIBuilder::CreateImage("Rays", focus->transform(), {1, 0.95f, 0.7f, 0.55f}, "ui/Star");
+        rays->rectTransform()->SetSize({190, 190}).SetPosition({0, 8});
+        rays->raycastTarget = false;
+        rays->gameObject()->AddComponent<Rotater>()->fSpeed = kRaysSpeed;
         c->textTitle = WidgetKit::Label("Title", t, "", 36, {0, 130}, {190, 50}, ink);
         auto* at = UIBuilder::CreateRect("Pos", t);
         at->SetSize({150, 150}).SetPosition({0, 0});
@@ -502,6 +509,11 @@ void DailyManager::Build() {
         manager->btnsReward[size_t(i)] = c;
     }
     manager->btnClaim = WidgetKit::Button("BtnClaim", content, "CLAIM", "ui/ButtonGreen", {-240, -230}, {400, 120}, 46);
+    // The free claim breathes gently, clear of its neighbour at the top of a breath.
+    auto* breath = manager->btnClaim->gameObject()->AddComponent<UIScaler>();
+    breath->normalScale = 1;
+    breath->rateScale = kClaimBreath;
+    breath->duration = 0.8f;
     manager->btnX2 = WidgetKit::Button("BtnX2", content, "CLAIM x2", "ui/ButtonOrange", {240, -230}, {400, 120}, 42);
     if (auto* label = manager->btnX2->transform()->Find("Text"))
         engine::RectTransform::Of(label->gameObject())->Stretch({80, 0}, {0, 0});

@@ -64,6 +64,8 @@ class DailyManager : public engine::Behaviour {
 public:
     /// Real seconds before the popup opens, and before it closes after the claim.
     static constexpr float kShowDelay = 0.1f, kExitDelay = 0.05f;
+    /// Degrees per second of game time of the rays behind today's reward; how much the claim button grows.
+    static constexpr float kRaysSpeed = 40, kClaimBreath = 0.06f;
 
     engine::Ref<AnimatorPopUpScript> uiReward;
     std::array<engine::Ref<ButtonGetReward>, 7> btnsReward;

@@ -97,11 +97,25 @@ void MenuScene::Build() {
     engine::RectTransform::Of(badgeButton)->Place({0, 1}, {40, -40}, {520, 130});
     auto* badge = badgeButton->gameObject()->AddComponent<PlayerBadge>();
     badge->button = badgeButton;
-    badge->textName = WidgetKit::Label("Name", badgeButton->transform(), "", 46, {-20, 18}, {440, 60}, engine::Color::White(),
+    // The avatar on the left; name, level and the bar toward the next level beside it.
+    badge->imgAvatar = UIBuilder::CreateImage("Avatar", badgeButton->transform());
+    badge->imgAvatar->rectTransform()->SetSize({110, 110}).SetPosition({-195, 0});
+    badge->imgAvatar->raycastTarget = false;
+    badge->textName = WidgetKit::Label("Name", badgeButton->transform(), "", 42, {60, 32}, {360, 50}, engine::Color::White(),
                                        engine::TextAnchor::MiddleLeft);
     badge->textName->supportRichText = false;  // the name is the player's own typing, shown as typed
-    badge->textLevel = WidgetKit::Label("Level", badgeButton->transform(), "", 34, {-20, -30}, {440, 44}, {1, 0.95f, 0.8f, 1},
+    badge->textLevel = WidgetKit::Label("Level", badgeButton->transform(), "", 30, {60, -12}, {360, 36}, {1, 0.95f, 0.8f, 1},
                                         engine::TextAnchor::MiddleLeft);
+    auto* expFrame = UIBuilder::CreateImage("ExpBar", badgeButton->transform(), {0.1f, 0.07f, 0.05f, 0.85f});
+    expFrame->rectTransform()->SetSize({360, 18}).SetPosition({60, -45});
+    expFrame->raycastTarget = false;
+    badge->imgProgress = UIBuilder::CreateImage("Fill", expFrame->transform(), {0.45f, 0.9f, 0.35f, 1});
+    badge->imgProgress->rectTransform()->Stretch({3, 3}, {-3, -3});
+    badge->imgProgress->raycastTarget = false;
+    badge->imgProgress->type = engine::Image::Type::Filled;
+    badge->imgProgress->fillMethod = engine::Image::FillMethod::Horizontal;
+    badge->imgProgress->fillOrigin = engine::Image::Left;
+    badge->imgProgress->fillAmount = 0;
 
     // Coins and settings, top right.
     auto* coins = UIBuilder::CreateImage("CoinCounter", root, {0.04f, 0.05f, 0.08f, 0.8f});

@@ -47,6 +47,7 @@ TEST_F(FightTest, EnemyHudKeepsItsPlaceAtAnyWindowShape) {
 
         std::vector<std::pair<const char*, engine::Rect>> top = {
             {"HealthBar", ScreenRectOf("HealthBar")},
+            {"HeroBadge", ScreenRectOf("HeroBadge")},
             {"EnemyHealthBar", ScreenRectOf("EnemyHealthBar")},
             {"BtnPause", ScreenRectOf("BtnPause")},
             {"LevelCur", ScreenRectOf("LevelCur")},

@@ -3,6 +3,8 @@
 // watched), Gem days paying gems, custom bundles, and the screen at the common window sizes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Resources.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/economy/CoinManager.h"
@@ -14,7 +16,9 @@
 #include "game/shell/scenes/Manager.h"
 #include "game/shell/scenes/TimeManager.h"
 #include "game/shell/uikit/VideoReadyButton.h"
+#include "game/shell/core/BadLogic.h"
 #include "support/DayKit.h"
+#include "support/LayoutCheck.h"
 #include "support/ShellGame.h"
 
 using namespace game;
@@ -187,5 +191,46 @@ TEST(LoginReward, ReadsWellAtCommonWindowSizes) {
         Login l(7, w, h);
         ASSERT_TRUE(l.Screen());
         l.g.s.Snapshot("login_reward_" + std::to_string(w));
+    }
+}
+
+TEST(LoginReward, TodaysRaysTurnInGameTimeAndTheClaimBreathesClearOfItsNeighbour) {
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(w);
+        Login l(3, w, h);
+        ASSERT_TRUE(l.Screen());
+        // Only today's cell shows its rays.
+        int shown = 0;
+        engine::GameObject* rays = nullptr;
+        for (auto& cell : l.Screen()->btnsReward)
+            if (auto* r = cell->transform()->Find("Focus/Rays"); r && r->gameObject()->activeInHierarchy()) {
+                ++shown;
+                rays = r->gameObject();
+            }
+        ASSERT_EQ(shown, 1);
+        EXPECT_TRUE(l.Screen()->btnsReward[2]->rectFocus->activeInHierarchy());
+        const float a0 = rays->transform()->LocalRotation();
+        l.g.s.h.AdvanceSeconds(0.5);
+        EXPECT_NEAR(std::remainder(rays->transform()->LocalRotation() - a0, 360.f), DailyManager::kRaysSpeed * 0.5f, 1.5f);
+        // Paused, the rays stand still and the button keeps breathing.
+        BadLogic::PAUSE();
+        const float a1 = rays->transform()->LocalRotation();
+        auto* claim = l.Screen()->btnClaim->transform();
+        float lo = 9, hi = 0;
+        for (int f = 0; f < 100; ++f) {
+            l.g.s.h.Step();
+            lo = std::min(lo, claim->LocalScale().x);
+            hi = std::max(hi, claim->LocalScale().x);
+            // At every size of a breath nothing on the popup covers or cuts anything.
+            if (f % 12 == 0) {
+                std::string problems;
+                for (auto& p : testkit::LayoutProblems({float(w), float(h)})) problems += p + "\n";
+                EXPECT_EQ(problems, "") << "frame " << f;
+            }
+        }
+        EXPECT_FLOAT_EQ(rays->transform()->LocalRotation(), a1);
+        EXPECT_NEAR(lo, 1, 0.01f);
+        EXPECT_NEAR(hi, 1 + DailyManager::kClaimBreath, 0.01f);
+        BadLogic::UNPAUSE();
     }
 }

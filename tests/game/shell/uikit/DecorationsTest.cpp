@@ -151,14 +151,33 @@ TEST(Decorations, TapToContinueTalkBoxAndLights) {
     h.AdvanceSeconds(0.5);
     EXPECT_FLOAT_EQ(GetLocalPosition(box).y, y) << "stopped for good";
 
+    // The card lights pulse in real time (the game is still paused here) behind the card they are played on.
     auto* pair = GameObject::Create("Cards")->AddComponent<EffectFocus_Select>();
-    auto* light = GameObject::Create("Focus")->AddComponent<LightFade>();
+    auto* lightObject = GameObject::Create("Focus");
+    auto* image = lightObject->AddComponent<engine::Image>();
+    image->color = {1, 0.9f, 0.5f, 0.8f};
+    auto* light = lightObject->AddComponent<LightFade>();
     pair->lightFocus = light;
-    EXPECT_FALSE(light->gameObject()->activeSelf());
-    pair->Focus(pair->transform());
+    EXPECT_FALSE(lightObject->activeSelf());
+    auto* card = GameObject::Create("Card");
+    GameObject::Create("Face", card->transform());
+    pair->Focus(card->transform());
+    EXPECT_TRUE(lightObject->activeSelf());
+    EXPECT_EQ(light->transform()->Parent(), card->transform());
+    EXPECT_EQ(card->transform()->GetChild(0), light->transform()) << "behind the card's face";
+    h.Step();
+    EXPECT_LT(image->color.a, 0.05f);
+    h.AdvanceSeconds(LightFade::kHalf);
+    EXPECT_NEAR(image->color.a, 0.8f, 0.03f);
+    EXPECT_FLOAT_EQ(image->color.r, 1);
+    h.AdvanceSeconds(LightFade::kHalf);
+    EXPECT_LT(image->color.a, 0.05f);
+    h.AdvanceSeconds(LightFade::kHalf / 2);
+    EXPECT_NEAR(image->color.a, 0.4f, 0.05f) << "and on again";
     pair->StopFocus();
-    pair->Select(nullptr);
-    EXPECT_FALSE(light->gameObject()->activeSelf()) << "the card lights stay off";
+    EXPECT_FALSE(lightObject->activeSelf());
+    pair->Select(card->transform());  // no select light set: nothing happens
+    pair->StopSelect();
 }
 
 TEST(Decorations, ALookAtThemAll) {
