@@ -61,7 +61,7 @@ public:
     /// Runs of work between two looks at what became ready, at most: new connections' first, then at
     /// least one of the others', so neither kind waits on the other for long.
     static constexpr int kNewPerRound = 64;
-    static constexpr int kOthersPerRound = 16;
+    static constexpr int kOthersPerRound = 64;
     static constexpr int kMostTakenAtOnce = 1 << 16;
 
 private:
