@@ -55,6 +55,8 @@
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/menu/MenuUI.h"
 #include "game/screens/menu/uLevelManager.h"
+#include "game/screens/map/LevelManager.h"
+#include "game/screens/map/MapScene.h"
 #include "game/screens/profile/StartCantro.h"
 #include "game/screens/profile/UiRegisterName.h"
 #include "game/screens/settings/SettingCantro.h"
@@ -169,6 +171,15 @@ void WireCampaign() {
     PreloadManager::LevelPlay = [] { return LevelData::LevelPlay(); };
     // The fight's item bar asks its videos with the level being played.
 }
+/// The map screen: its scene and the MAP button beside the campaign's level strip (the per-version re-sync of the
+/// maps' difficulties runs at start-up, below, once the loading scene's services have set the flag).
+void WireMap() {
+    MapScene::Register();
+    engine::SceneManager::AddLoadedListener([](engine::Scene scene, engine::LoadSceneMode) {
+        if (scene.buildIndex != int(SceneName::Menu)) return;
+        if (auto* menu = engine::FindObjectOfType<MenuUI>()) MapScene::AddMenuButton(menu->transform());
+    });
+}
 /// Cross-promotion: the menu holds the module's starter when a promotion server is set; it shows one full-screen promo
 /// once its download pass has something ready. Without a server nothing starts and nothing shows.
 void WirePromotion() {
@@ -281,6 +292,7 @@ void SetupGame(engine::World&) {
     StartCantro::Register();
     WireShell();
     WireCampaign();
+    WireMap();
     WirePromotion();
     WireEconomy();
     WireHeroes();  // after the wallet's menu pieces: the hero screen covers them when open
@@ -289,6 +301,7 @@ void SetupGame(engine::World&) {
     // scene that is; the splash's later call finds the same facade.
     SplashControl::InitAds();
     PreloadManager::StartServices();
+    LevelManager::SyncSaved();  // the maps' difficulties, when this version's flag asks for it
     // The player's level: one manager for the whole run, so every fight result raises the level at once.
     PlayerLevelManager::Create();
     // The game-server session: connects in the background; without a server the game plays on offline.

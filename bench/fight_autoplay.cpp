@@ -4,7 +4,9 @@
 // defeated or 100 simulated seconds pass). Loading (World, set-up, scene, the first frame that starts
 // everything) is timed apart from the fight frames. Reports simulated seconds per wall second of the fight
 // frames against the goal of 1000, and the slowest frame and the first hit's frame against the median frame
-// (goal: at most 2, no hitch).
+// (goal: at most 2, no hitch). Beside it the physics-only ceiling of the same fights: simulated seconds per
+// wall second of Box2D's own world steps alone (b2World times each step itself; a fight frame runs at most
+// one step), and the fight's rate as a share of that ceiling (goal: at least 0.9).
 //
 // BM_ExecutableVsWorld: the executable's own headless loop (App::Run, nothing drawn) against the same number
 // of frames run straight on a World, interleaved; goal: the executable within 10 % of the World.
@@ -25,6 +27,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/App.h"
 #include "game/fighters/body/StatusKv.h"
 #include "game/fighters/control/AutoPlay.h"
@@ -38,6 +41,7 @@ constexpr int kFixedFrames = 3000;     // 50 simulated seconds, for the executab
 constexpr double kGoalSimPerWall = 1000;
 constexpr double kGoalWorstVsMedian = 2;
 constexpr double kGoalExecutableVsWorld = 1.1;
+constexpr double kGoalVsCeiling = 0.9;
 const auto kDir = std::filesystem::temp_directory_path() / "ra-bench-fight-autoplay";
 
 double CpuNow() {
@@ -83,13 +87,14 @@ float TotalHealth() {
 }
 
 struct Medians {
-    std::vector<double> simPerWall, simPerCpu, loadMs, worstVsMedian, firstHitVsMedian, executableVsWorld, executableVsWorldCpu;
+    std::vector<double> simPerWall, simPerCpu, ceiling, vsCeiling, loadMs, worstVsMedian, firstHitVsMedian, executableVsWorld,
+        executableVsWorldCpu;
 } gMedians;
 
 void BM_Fight(benchmark::State& state) {
     game::AutoPlay::bEnabled = true;
     spdlog::set_level(spdlog::level::warn);  // the fight's hit lines would swamp the report
-    double simulated = 0, fightWall = 0, fightCpu = 0, loadWall = 0;
+    double simulated = 0, fightWall = 0, fightCpu = 0, loadWall = 0, stepWall = 0;
     std::vector<double> worstVsMedian, firstHitVsMedian, frameUs;
     for (auto _ : state) {
         double w0 = WallNow();
@@ -99,10 +104,16 @@ void BM_Fight(benchmark::State& state) {
         frames.reserve(kMaxFightFrames);
         size_t firstHit = 0;
         float health = TotalHealth();
+        engine::PhysicsSystem& physics = world->GetSystem<engine::PhysicsSystem>();
+        uint64_t steps = physics.StepCount();
         for (int f = 0; f < kMaxFightFrames && !Decided(); ++f) {
             double t = WallNow();
             world->Frame(kFrame);
             frames.push_back(WallNow() - t);
+            // Box2D's own time of the frame's step (its profile holds the last step's).
+            uint64_t now = physics.StepCount();
+            stepWall += double(now - steps) * physics.B2World().GetProfile().step * 1e-3;
+            steps = now;
             if (!firstHit && TotalHealth() < health) firstHit = frames.size();
         }
         double c2 = CpuNow();
@@ -128,12 +139,17 @@ void BM_Fight(benchmark::State& state) {
     state.counters["sim_s_per_wall_s"] = rate;
     state.counters["sim_s_per_cpu_s"] = rateCpu;
     state.counters["vs_goal_1000"] = rate / kGoalSimPerWall;
+    double ceiling = stepWall > 0 ? simulated / stepWall : 0;
+    state.counters["physics_only_sim_s_per_wall_s"] = ceiling;
+    state.counters["vs_physics_only"] = ceiling > 0 ? rate / ceiling : 0;
     state.counters["load_ms"] = loadWall / n * 1e3;
     state.counters["median_frame_us"] = Median(frameUs);
     state.counters["worst_vs_median_frame"] = Median(worstVsMedian);
     state.counters["first_hit_vs_median_frame"] = Median(firstHitVsMedian);
     gMedians.simPerWall.push_back(rate);
     gMedians.simPerCpu.push_back(rateCpu);
+    gMedians.ceiling.push_back(ceiling);
+    gMedians.vsCeiling.push_back(ceiling > 0 ? rate / ceiling : 0);
     gMedians.loadMs.push_back(loadWall / n * 1e3);
     gMedians.worstVsMedian.push_back(Median(worstVsMedian));
     gMedians.firstHitVsMedian.push_back(Median(firstHitVsMedian));
@@ -198,6 +214,11 @@ int main(int argc, char** argv) {
             m.simPerWall.size(), rate, Median(m.simPerCpu), rate / kGoalSimPerWall, kGoalSimPerWall,
             rate >= kGoalSimPerWall ? "ok" : "UNDER", Median(m.loadMs), worst, kGoalWorstVsMedian,
             Verdict(worst <= kGoalWorstVsMedian), Median(m.firstHitVsMedian));
+        double vs = Median(m.vsCeiling);
+        std::printf(
+            "fight vs its physics-only ceiling (Box2D's world steps alone): ceiling %.0f simulated s per wall s; the fight "
+            "runs at %.2f of it (goal at least %.1f: %s), so Box2D's steps are %.0f %% of the fight frames\n",
+            Median(m.ceiling), vs, kGoalVsCeiling, vs >= kGoalVsCeiling ? "ok" : "UNDER", vs * 100);
     }
     if (!m.executableVsWorld.empty()) {
         double ratio = Median(m.executableVsWorld);

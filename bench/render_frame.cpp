@@ -3,7 +3,9 @@
 // sparks fly). The same picture is then drawn with plain SDL calls, the cheapest call for each piece: fills for
 // solid rectangles, straight copies for unscaled images, triangles only for what is turned. The two are timed
 // interleaved in the same run; reported: milliseconds per frame of each and their ratio (goal: at most 1.3),
-// medians of the repetitions, and how many pixels of the two pictures differ.
+// medians of the repetitions, and how many pixels of the two pictures differ. The engine draws tinted and resized
+// images from baked copies from the second frame on (the plain SDL picture is drawn from the originals); the engine
+// without them is timed in the same rounds, and how many pixels the baked copies change in its picture is reported.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
@@ -153,8 +155,8 @@ std::vector<uint8_t> ReadAll(SDL_Renderer* r) {
 }
 
 struct Result {
-    std::vector<double> engineMs, rawMs, ratio;
-    double differing = 0;
+    std::vector<double> engineMs, rawMs, ratio, directMs;
+    double differing = 0, differingDirect = 0;
     size_t draws = 0;
     int particles = 0;
 } gResult;
@@ -164,6 +166,13 @@ void BM_MainFightFrame(benchmark::State& state) {
     Fight fight;
     SDL_Renderer* r = fight.device->Renderer();
     std::vector<CapturedDraw> picture;
+    // The picture with every image drawn directly, then as the engine draws it from the second frame on.
+    BakedImages& baked = fight.world->GetSystem<RenderSystem>().Baked();
+    baked.enabled = false;
+    fight.Draw();
+    auto directPixels = ReadAll(r);
+    baked.enabled = true;
+    fight.Draw();
     Draw2D::Capture(&picture);
     fight.Draw();
     Draw2D::Capture(nullptr);
@@ -173,33 +182,44 @@ void BM_MainFightFrame(benchmark::State& state) {
     SDL_Color clear{u(cc.r), u(cc.g), u(cc.b), u(cc.a)};
     DrawRaw(r, picture, clear);
     auto rawPixels = ReadAll(r);
-    size_t differing = 0;
-    for (size_t i = 0; i < enginePixels.size(); i += 4)
-        for (size_t k = 0; k < 3; ++k)
-            if (std::abs(int(enginePixels[i + k]) - int(rawPixels[i + k])) > 8) {
-                ++differing;
-                break;
-            }
-    double engineTotal = 0, rawTotal = 0;
+    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        size_t n = 0;
+        for (size_t i = 0; i < a.size(); i += 4)
+            for (size_t k = 0; k < 3; ++k)
+                if (std::abs(int(a[i + k]) - int(b[i + k])) > 8) {
+                    ++n;
+                    break;
+                }
+        return double(n) / double(kWidth * kHeight);
+    };
+    double engineTotal = 0, rawTotal = 0, directTotal = 0;
     for (auto _ : state) {
         double t0 = Now();
         for (int i = 0; i < kFramesPerSample; ++i) DrawRaw(r, picture, clear);
         double t1 = Now();
         for (int i = 0; i < kFramesPerSample; ++i) fight.Draw();
         double t2 = Now();
+        baked.enabled = false;
+        for (int i = 0; i < kFramesPerSample; ++i) fight.Draw();
+        baked.enabled = true;
+        double t3 = Now();
         rawTotal += t1 - t0;
         engineTotal += t2 - t1;
+        directTotal += t3 - t2;
     }
     double frames = double(state.iterations()) * kFramesPerSample;
-    double engineMs = engineTotal / frames * 1e3, rawMs = rawTotal / frames * 1e3;
+    double engineMs = engineTotal / frames * 1e3, rawMs = rawTotal / frames * 1e3, directMs = directTotal / frames * 1e3;
     state.counters["engine_ms"] = engineMs;
+    state.counters["unbaked_ms"] = directMs;
+    gResult.directMs.push_back(directMs);
     state.counters["raw_sdl_ms"] = rawMs;
     state.counters["vs_raw_sdl"] = engineMs / rawMs;
     state.counters["draws"] = double(picture.size());
     gResult.engineMs.push_back(engineMs);
     gResult.rawMs.push_back(rawMs);
     gResult.ratio.push_back(engineMs / rawMs);
-    gResult.differing = double(differing) / double(kWidth * kHeight);
+    gResult.differing = differing(enginePixels, rawPixels);
+    gResult.differingDirect = differing(enginePixels, directPixels);
     gResult.draws = picture.size();
     gResult.particles = fight.particles;
 }
@@ -216,9 +236,11 @@ int main(int argc, char** argv) {
         double ratio = Median(gResult.ratio);
         std::printf(
             "Main fight frame %dx%d in software (%zu draws, %d particles): engine %.2f ms, plain SDL %.2f ms, "
-            "ratio %.2f (limit %.1f: %s); %.2f %% of pixels differ\n",
+            "ratio %.2f (limit %.1f: %s); %.2f %% of pixels differ. Without baked images: engine %.2f ms, %.2f %% of "
+            "pixels differ from it\n",
             kWidth, kHeight, gResult.draws, gResult.particles, Median(gResult.engineMs), Median(gResult.rawMs), ratio, kGoal,
-            ratio <= kGoal ? "ok" : "OVER", gResult.differing * 100);
+            ratio <= kGoal ? "ok" : "OVER", gResult.differing * 100,
+            Median(gResult.directMs), gResult.differingDirect * 100);
     }
     return 0;
 }

@@ -5,6 +5,10 @@
 #include <vorbis/vorbisfile.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/audio/SoundRecipe.h"
 #include "engine/core/Log.h"
@@ -90,6 +94,45 @@ std::shared_ptr<const AudioClip> DecodeOgg(const std::string& path, const std::s
     return clip;
 }
 
+/// Clips made from sound recipes, kept for the whole process: a recipe is read and its clip made (and, once
+/// something reads it, synthesised) once, whichever World asks again. Keyed by the recipe file's full path;
+/// the bytes it had are kept too, so that a changed file is read again.
+struct RecipeClip {
+    std::string text;
+    std::shared_ptr<const AudioClip> clip;
+};
+std::mutex gRecipeMutex;
+std::unordered_map<std::string, RecipeClip>& RecipeClips() {
+    static std::unordered_map<std::string, RecipeClip> clips;
+    return clips;
+}
+
+/// The file's bytes; false when it cannot be read (the checked load then says why).
+bool ReadText(const std::string& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::shared_ptr<const AudioClip> RecipeClipOf(const std::string& path, const std::string& recipe) {
+    const std::string file = Resources::PathOf(recipe, ".json");
+    std::string text;
+    bool readable = ReadText(file, text);
+    if (readable) {
+        std::lock_guard lock(gRecipeMutex);
+        auto it = RecipeClips().find(file);
+        if (it != RecipeClips().end() && it->second.text == text) return it->second.clip;
+    }
+    auto json = Resources::LoadJson(recipe);
+    auto clip = json ? SoundRecipe::Render(path, *json) : nullptr;
+    if (clip && readable) {
+        std::lock_guard lock(gRecipeMutex);
+        RecipeClips()[file] = {std::move(text), clip};
+    }
+    return clip;
+}
+
 }  // namespace
 
 std::shared_ptr<const AudioClip> AudioClip::Create(std::string name, int frequency, int channels, std::vector<float> data) {
@@ -137,8 +180,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
                                                        recipe + ".json under " + Resources::Root());
             return nullptr;
         }
-        auto json = Resources::LoadJson(recipe);
-        return json ? SoundRecipe::Render(path, *json) : nullptr;
+        return RecipeClipOf(path, recipe);
     });
 }
 

@@ -93,6 +93,37 @@ concept InheritsApplicationFocus = std::is_same_v<decltype(&T::OnApplicationFocu
 template <class T>
 concept InheritsApplicationPause = std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>;
 
+/// The contact callbacks, as bits of the masks below: physics leaves out the work of a delivery (the
+/// contact points of a pair that stays touching) when no component of the receiving object listens.
+enum class ContactCallback : uint8_t { CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
+constexpr uint8_t ContactBit(ContactCallback f) { return uint8_t(1u << unsigned(f)); }
+
+template <class T>
+concept InheritsCollisionEnter = std::is_same_v<decltype(&T::OnCollisionEnter2D), void (Component::*)(const Collision2D&)>;
+template <class T>
+concept InheritsCollisionStay = std::is_same_v<decltype(&T::OnCollisionStay2D), void (Component::*)(const Collision2D&)>;
+template <class T>
+concept InheritsCollisionExit = std::is_same_v<decltype(&T::OnCollisionExit2D), void (Component::*)(const Collision2D&)>;
+template <class T>
+concept InheritsTriggerEnter = std::is_same_v<decltype(&T::OnTriggerEnter2D), void (Component::*)(Collider2D*)>;
+template <class T>
+concept InheritsTriggerStay = std::is_same_v<decltype(&T::OnTriggerStay2D), void (Component::*)(Collider2D*)>;
+template <class T>
+concept InheritsTriggerExit = std::is_same_v<decltype(&T::OnTriggerExit2D), void (Component::*)(Collider2D*)>;
+
+/// The ContactBit bits of the contact callbacks class T overrides (as above: a doubt lists it).
+template <class T>
+constexpr uint8_t OverriddenContactCallbacks() {
+    uint8_t bits = 0;
+    if constexpr (!InheritsCollisionEnter<T>) bits |= ContactBit(ContactCallback::CollisionEnter);
+    if constexpr (!InheritsCollisionStay<T>) bits |= ContactBit(ContactCallback::CollisionStay);
+    if constexpr (!InheritsCollisionExit<T>) bits |= ContactBit(ContactCallback::CollisionExit);
+    if constexpr (!InheritsTriggerEnter<T>) bits |= ContactBit(ContactCallback::TriggerEnter);
+    if constexpr (!InheritsTriggerStay<T>) bits |= ContactBit(ContactCallback::TriggerStay);
+    if constexpr (!InheritsTriggerExit<T>) bits |= ContactBit(ContactCallback::TriggerExit);
+    return bits;
+}
+
 /// The FrameCallback bits of the callbacks class T overrides.
 template <class T>
 constexpr uint8_t OverriddenCallbacks() {

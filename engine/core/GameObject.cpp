@@ -23,10 +23,11 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     return w->CreateObject(name, parent);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c, uint8_t callbacks) {
+void GameObject::Attach(std::unique_ptr<Component> c, uint8_t callbacks, uint8_t contactCallbacks) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     raw->callbacks_ = callbacks;
+    contactCallbacks_ |= contactCallbacks;
     components_.push_back(std::move(c));
     if (World::Current()) World::Current()->OnComponentAttached(raw);
 }

@@ -2,6 +2,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -11,6 +13,18 @@
 namespace engine {
 
 class World;
+
+namespace detail {
+/// `c` as a T, or null. For a final class (nothing derives from it) the exact type test gives what
+/// dynamic_cast gives, for much less: component lookups run in every frame's loops.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T> && requires(Component* p) { static_cast<T*>(p); })
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+}  // namespace detail
 
 class GameObject final : public Object {
 public:
@@ -41,20 +55,20 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned), detail::OverriddenCallbacks<T>());
+        Attach(std::move(owned), detail::OverriddenCallbacks<T>(), detail::OverriddenContactCallbacks<T>());
         return raw;
     }
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) return t;
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && c->IsAlive()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && c->IsAlive()) out.push_back(t);
         return out;
     }
     template <class T>
@@ -78,6 +92,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    /// The contact callbacks (detail::ContactBit) that a component of this object overrides, or once did:
+    /// an object without the bit hears nothing of that kind, so physics need not prepare it.
+    uint8_t ContactCallbacks() const { return contactCallbacks_; }
 
     // Finding (active objects only, as the game expects).
     static GameObject* Find(const std::string& name);
@@ -90,12 +107,12 @@ private:
     friend class World;
     friend class Transform;
     explicit GameObject(std::string n);
-    void Attach(std::unique_ptr<Component> c, uint8_t callbacks);
+    void Attach(std::unique_ptr<Component> c, uint8_t callbacks, uint8_t contactCallbacks);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && c->IsAlive()) out.push_back(t);
         for (auto* ch : transform_.Children()) ch->gameObject()->template CollectInChildren<T>(out, includeInactive);
     }
     void RefreshActiveInHierarchy(bool parentActive);
@@ -103,6 +120,7 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     int layer_ = 0;
+    uint8_t contactCallbacks_ = 0;  // every component's ever attached, or-ed
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;

@@ -30,12 +30,6 @@ Transform::Transform(GameObject* owner) { gameObject_ = owner; }
 
 void Transform::Touch() { version_ = ++gVersionCounter; }
 
-uint64_t Transform::Version() const {
-    uint64_t v = version_;
-    for (auto* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
-    return v;
-}
-
 void Transform::SetLocalPosition(Vec2 p) {
     localPosition_ = p;
     Touch();
@@ -118,6 +112,7 @@ void Transform::DetachFromParent() {
     auto& c = parent_->children_;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
     parent_ = nullptr;
+    ++hierarchyVersion_;
 }
 
 bool Transform::IsChildOf(const Transform* other) const {
@@ -135,6 +130,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     bool wasActive = gameObject_->activeInHierarchy();
     DetachFromParent();
     parent_ = parent;
+    ++hierarchyVersion_;
     if (parent) {
         parent->children_.push_back(this);
         gameObject_->scene_ = parent->gameObject_->scene_;

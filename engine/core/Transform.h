@@ -73,7 +73,13 @@ public:
     bool IsChildOf(const Transform* other) const;
 
     /// Grows whenever this transform or any ancestor changes (for caches such as physics bodies).
-    uint64_t Version() const;
+    uint64_t Version() const {
+        uint64_t v = version_;
+        for (auto* p = parent_; p; p = p->parent_) v = v < p->version_ ? p->version_ : v;
+        return v;
+    }
+    /// Grows whenever a transform anywhere leaves its parent or takes another (for caches of depths).
+    static uint64_t HierarchyVersion() { return hierarchyVersion_; }
 
 private:
     friend class GameObject;
@@ -87,6 +93,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t version_ = 0;
+    static inline uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace engine

@@ -20,6 +20,19 @@ void RemoveSlot(std::vector<int>& list, int slot) {
     list.pop_back();
 }
 
+/// The ContactBit of a delivery of `kind`.
+uint8_t BitOf(int kind, bool trigger) {
+    return detail::ContactBit(detail::ContactCallback(kind + (trigger ? int(detail::ContactCallback::TriggerEnter) : 0)));
+}
+
+/// Whether a component of the objects that hear a collider's contacts (its own, its body's) overrides the
+/// callback: without one a delivery calls only empty callbacks, and is left out with its contact points.
+bool Hears(const Collider2D* c, uint8_t bit) {
+    uint8_t bits = c->gameObject()->ContactCallbacks();
+    if (const Rigidbody2D* rb = c->AttachedRigidbody()) bits |= rb->gameObject()->ContactCallbacks();
+    return (bits & bit) != 0;
+}
+
 }  // namespace
 
 int ContactBuffer::Find(const Collider2D* a, const Collider2D* b) const {
@@ -156,7 +169,9 @@ void ContactBuffer::Deliver(bool withStay, uint64_t step) {
             const Pair& p = pairs_[s];
             if (!p.live || p.began == step) continue;
             bool awake = (p.a->body_ && p.a->body_->IsAwake()) || (p.b->body_ && p.b->body_->IsAwake());
-            if (awake) Send(int(s), Kind::Stay);
+            if (!awake) continue;
+            uint8_t bit = BitOf(int(Kind::Stay), p.trigger);
+            if (Hears(p.a, bit) || Hears(p.b, bit)) Send(int(s), Kind::Stay);
         }
         RunEvents();
     }
@@ -189,6 +204,7 @@ void ContactBuffer::SendSide(int slot, bool selfIsA, Kind kind) {
     Collider2D* other = otherRef.get();
     if (!self || !other) return;  // a side that no longer exists gets nothing and is not reported
     bool trigger = p.trigger;
+    if (!Hears(self, BitOf(int(kind), trigger))) return;
     if (!trigger) Fill(p, selfIsA, kind);
     // The collider's object, then its rigidbody's object when that is another one.
     for (int target = 0; target < 2 && selfRef && otherRef; ++target) {

@@ -68,7 +68,7 @@ void PhysicsSystem::AddBody(Rigidbody2D* rb) {
     if (rb->listIndex_ >= 0) return;
     rb->listIndex_ = int(bodies_.size());
     bodies_.push_back(rb);
-    bodyAdded_ = true;
+    bodyAdded_ = bodiesChanged_ = true;
 }
 
 void PhysicsSystem::RemoveBody(Rigidbody2D* rb) {
@@ -77,6 +77,7 @@ void PhysicsSystem::RemoveBody(Rigidbody2D* rb) {
         bodies_[size_t(index)] = bodies_.back();
         bodies_[size_t(index)]->listIndex_ = index;
         bodies_.pop_back();  // the order by depth is restored at the next step
+        bodiesChanged_ = true;
     }
     rb->listIndex_ = -1;
     if (rb->moveListed_) {
@@ -215,6 +216,10 @@ void PhysicsSystem::SyncTransforms() {
 }
 
 void PhysicsSystem::SortBodies() {
+    // Depths change only with the bodies or the hierarchy: a step where neither did has nothing to do.
+    if (!bodiesChanged_ && hierarchySeen_ == Transform::HierarchyVersion()) return;
+    bodiesChanged_ = false;
+    hierarchySeen_ = Transform::HierarchyVersion();
     bool sorted = true;
     int previous = 0;
     for (Rigidbody2D* rb : bodies_) {
@@ -373,15 +378,14 @@ void PhysicsSystem::FinishMoves() {
         rb->moveListed_ = rb->movePosition_ = rb->moveRotation_ = false;
     }
     moves_.clear();
-    for (Rigidbody2D* rb : bodies_) {
-        rb->pendingForce_.SetZero();
-        rb->pendingTorque_ = 0;
-    }
 }
 
 void PhysicsSystem::WriteBack() {
     ParentCache cache;
     for (Rigidbody2D* rb : bodies_) {
+        // The forces added for this step are spent (here rather than in a pass of its own over the bodies).
+        rb->pendingForce_.SetZero();
+        rb->pendingTorque_ = 0;
         b2Body* b = rb->body_;
         if (rb->follow_ || b->GetType() == b2_staticBody) continue;
         Transform* t = rb->transform();

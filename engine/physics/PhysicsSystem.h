@@ -101,7 +101,9 @@ private:
     std::vector<Rigidbody2D*> moves_;
     std::vector<Joint2D*> joints_;
     std::vector<Ref<Joint2D>> pendingJoints_, retrying_, dirtyJoints_, broken_;
-    bool bodyAdded_ = false;  // since the waiting joints were last tried
+    bool bodyAdded_ = false;      // since the waiting joints were last tried
+    bool bodiesChanged_ = true;   // a body came or went since the last sort
+    uint64_t hierarchySeen_ = 0;  // Transform::HierarchyVersion() at the last sort
     bool retryingJoints_ = false;
     std::vector<Ref<Collider2D>> reattach_;
 };

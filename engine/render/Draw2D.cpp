@@ -37,6 +37,69 @@ SDL_Color ToSdl(Color c) {
 
 float Luminance(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
+bool White(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
+
+BakedImages& Baked() { return World::Current()->GetSystem<RenderSystem>().Baked(); }
+
+/// Copies the `src` part of `tex` onto `dst` (device pixels) tinted by `c`. On the software renderer a tinted or
+/// resized copy goes through a baked image, put on the same whole pixels SDL would put the copy on.
+void CopyTinted(RenderDevice& dev, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect* dstF, const SDL_Rect* dstI,
+                SDL_Color c) {
+    SDL_Renderer* r = dev.Renderer();
+    if (dev.IsSoftware()) {
+        SDL_Rect at = dstI ? *dstI : SDL_Rect{int(dstF->x), int(dstF->y), int(dstF->w), int(dstF->h)};
+        if (!(White(c) && at.w == src.w && at.h == src.h))
+            if (SDL_Texture* baked = Baked().Image(dev, tex, src, at.w, at.h, c)) {
+                SDL_RenderCopy(r, baked, nullptr, &at);
+                return;
+            }
+    }
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    if (dstI)
+        SDL_RenderCopy(r, tex, &src, dstI);
+    else
+        SDL_RenderCopyF(r, tex, &src, dstF);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+}
+
+/// A solid rectangle (device pixels); translucent ones on the software renderer through a baked image.
+void FillRect(RenderDevice& dev, const SDL_FRect& rect, SDL_Color c) {
+    SDL_Renderer* r = dev.Renderer();
+    if (c.a < 255 && dev.IsSoftware()) {
+        // The whole pixels SDL's software renderer fills for this rectangle.
+        SDL_Rect at{int(rect.x), int(rect.y), std::max(int(rect.w), 1), std::max(int(rect.h), 1)};
+        if (SDL_Texture* baked = Baked().Solid(dev, at.w, at.h, c)) {
+            SDL_RenderCopy(r, baked, nullptr, &at);
+            return;
+        }
+    }
+    SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(r, &rect);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
+/// True when six indices from `idx` make the quad b, b+1, b+2, b+3 (BL, BR, TR, TL, y down) of one colour, upright
+/// with sides along the screen axes and showing the whole image the right way up.
+bool UprightWholeQuad(const std::vector<SDL_Vertex>& v, const int* idx) {
+    int b = idx[0];
+    if (idx[1] != b + 1 || idx[2] != b + 2 || idx[3] != b || idx[4] != b + 2 || idx[5] != b + 3 || size_t(b) + 4 > v.size())
+        return false;
+    const SDL_Vertex* q = &v[size_t(b)];
+    if (!(q[0].position.y == q[1].position.y && q[2].position.y == q[3].position.y && q[0].position.x == q[3].position.x &&
+          q[1].position.x == q[2].position.x && q[1].position.x > q[0].position.x && q[0].position.y > q[3].position.y))
+        return false;
+    static const SDL_FPoint kWhole[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int k = 0; k < 4; ++k) {
+        if (q[k].tex_coord.x != kWhole[k].x || q[k].tex_coord.y != kWhole[k].y) return false;
+        const SDL_Color& c = q[k].color;
+        if (c.r != q[0].color.r || c.g != q[0].color.g || c.b != q[0].color.b || c.a != q[0].color.a) return false;
+    }
+    return true;
+}
+
 bool ClippedAway() { return !gClip.stack.empty() && (gClip.stack.back().w <= 0 || gClip.stack.back().h <= 0); }
 
 /// True when the corners make a rectangle with sides along the screen axes, in image order BL, BR, TR, TL.
@@ -59,13 +122,8 @@ void QuadWith(RenderDevice& dev, SDL_Texture* tex, const std::array<Vec2, 4>& co
     if (gCapture) Keep(tex, vertices().data(), 4, kIndices, 6);
     if (!tex && AxisAligned(corners)) {
         // Solid rectangles (backgrounds, UI panels) take the renderer's fill, far cheaper than triangles in software.
-        SDL_Color c = ToSdl(color);
-        SDL_Renderer* r = dev.Renderer();
-        SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
         SDL_FRect rect{corners[0].x, h - corners[2].y, corners[1].x - corners[0].x, corners[2].y - corners[0].y};
-        SDL_RenderFillRectF(r, &rect);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        FillRect(dev, rect, ToSdl(color));
         return;
     }
     if (tex && uv == Rect{0, 0, 1, 1} && AxisAligned(corners)) {
@@ -76,14 +134,9 @@ void QuadWith(RenderDevice& dev, SDL_Texture* tex, const std::array<Vec2, 4>& co
         float w = corners[1].x - corners[0].x, qh = corners[2].y - corners[0].y;
         float sx = tw > 0 ? w / float(tw) : 0.f, sy = th > 0 ? qh / float(th) : 0.f;
         if (std::fabs(qh - float(th)) <= 1.f && std::fabs(sx - sy) <= 0.01f) {
-            SDL_Color c = ToSdl(color);
-            SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(tex, c.a);
             SDL_Rect dst{int(std::lround(corners[0].x + (w - float(tw)) * 0.5f)),
                          int(std::lround(h - corners[2].y + (qh - float(th)) * 0.5f)), tw, th};
-            SDL_RenderCopy(dev.Renderer(), tex, nullptr, &dst);
-            SDL_SetTextureColorMod(tex, 255, 255, 255);
-            SDL_SetTextureAlphaMod(tex, 255);
+            CopyTinted(dev, tex, SDL_Rect{0, 0, tw, th}, nullptr, &dst, ToSdl(color));
             return;
         }
     }
@@ -99,12 +152,7 @@ void QuadWith(RenderDevice& dev, SDL_Texture* tex, const std::array<Vec2, 4>& co
         src.w = std::clamp(src.w, 0, tw - src.x);
         src.h = std::clamp(src.h, 0, th - src.y);
         SDL_FRect dst{corners[0].x, h - corners[2].y, corners[1].x - corners[0].x, corners[2].y - corners[0].y};
-        SDL_Color c = ToSdl(color);
-        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(tex, c.a);
-        if (src.w > 0 && src.h > 0) SDL_RenderCopyF(dev.Renderer(), tex, &src, &dst);
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
+        if (src.w > 0 && src.h > 0) CopyTinted(dev, tex, src, &dst, nullptr, ToSdl(color));
         return;
     }
     auto v = vertices();
@@ -172,8 +220,31 @@ void Draw2D::Mesh(const Sprite* sprite, const std::vector<Vertex2D>& vertices, c
     }
     for (int i : indices)
         if (i < 0 || size_t(i) >= vertices.size()) return;  // a bad index would read past the buffer
-    if (gCapture) Keep(tex, buffer.data(), int(buffer.size()), indices.data(), int(indices.size() / 3 * 3));
-    SDL_RenderGeometry(dev->Renderer(), tex, buffer.data(), int(buffer.size()), indices.data(), int(indices.size() / 3 * 3));
+    int count = int(indices.size() / 3 * 3);
+    if (gCapture) Keep(tex, buffer.data(), int(buffer.size()), indices.data(), count);
+    if (!tex || !dev->IsSoftware()) {
+        SDL_RenderGeometry(dev->Renderer(), tex, buffer.data(), int(buffer.size()), indices.data(), count);
+        return;
+    }
+    // The software renderer copies an upright whole-image quad as a rectangle anyway; copied here, it can take
+    // a baked image (particles: many quads of one size and colour). Runs of other triangles go as they are.
+    int run = 0;  // first index not drawn yet
+    auto flush = [&](int end) {
+        if (end > run) SDL_RenderGeometry(dev->Renderer(), tex, buffer.data(), int(buffer.size()), indices.data() + run, end - run);
+    };
+    for (int i = 0; i + 6 <= count; i += 6) {
+        if (!UprightWholeQuad(buffer, indices.data() + i)) continue;
+        const SDL_Vertex* v = &buffer[size_t(indices[size_t(i)])];  // BL, BR, TR, TL (y down)
+        // The pixels SDL's triangles cover: its corners are cut to whole pixels first.
+        int x0 = int(v[3].position.x), y0 = int(v[3].position.y);
+        SDL_Rect at{x0, y0, int(v[1].position.x) - x0, int(v[1].position.y) - y0};
+        SDL_Texture* baked = Baked().Triangles(*dev, tex, at.w, at.h, v[0].color);
+        if (!baked) continue;
+        flush(i);
+        run = i + 6;
+        SDL_RenderCopy(dev->Renderer(), baked, nullptr, &at);
+    }
+    flush(count);
 }
 
 Vec2 Draw2D::Text(const std::string& text, float lineHeight, Vec2 position, Vec2 pivot, Color color, TextAlignment alignment) {

@@ -82,6 +82,12 @@ bool RenderDevice::OpenOffscreen(int width, int height) {
     return true;
 }
 
+Uint32 RenderDevice::TargetFormat() const {
+    if (surface_) return surface_->format->format;
+    Uint32 f = window_ ? SDL_GetWindowPixelFormat(window_) : Uint32(SDL_PIXELFORMAT_UNKNOWN);
+    return f != Uint32(SDL_PIXELFORMAT_UNKNOWN) ? f : Uint32(SDL_PIXELFORMAT_ARGB8888);
+}
+
 void RenderDevice::OnResized(int width, int height) {
     const int was[2] = {width_, height_};
     if (renderer_ && window_)

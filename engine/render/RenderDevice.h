@@ -29,6 +29,8 @@ public:
     std::weak_ptr<void> RendererLife() const { return life_; }
     /// True for the software renderer (offscreen), which favours cheaper texture sampling.
     bool IsSoftware() const { return software_; }
+    /// Pixel format of what is drawn into (the offscreen surface or the window's).
+    Uint32 TargetFormat() const;
     SDL_Window* Window() const { return window_; }
     /// Size of the drawable area in pixels.
     int Width() const { return width_; }

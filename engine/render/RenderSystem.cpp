@@ -69,6 +69,7 @@ void RenderSystem::Render() {
     lastDrawCount_ = 0;
     RenderDevice* dev = Draw2D::Device();
     if (!dev || !dev->Drawing()) return;
+    baked_.NextFrame();
     Draw2D::ResetClip();
     std::vector<Ref<Renderer>> sorted;
     for (Renderer* r : SortedRenderers()) sorted.emplace_back(r);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/render/BakedImages.h"
 #include "engine/render/TextCache.h"
 
 namespace engine {
@@ -32,6 +33,8 @@ public:
     std::vector<Renderer*> SortedRenderers() const;
     /// The rendered-text images shared by world text and the UI.
     TextCache& Texts() { return texts_; }
+    /// Tinted and scaled images made once for the software renderer (see BakedImages).
+    BakedImages& Baked() { return baked_; }
     /// Renderers drawn by the last frame (over all cameras).
     int LastDrawCount() const { return lastDrawCount_; }
 
@@ -40,6 +43,7 @@ private:
     std::vector<Ref<Camera>> cameras_;
     std::vector<RenderOverlay*> overlays_;
     TextCache texts_;
+    BakedImages baked_;
     int lastDrawCount_ = 0;
 };
 

@@ -37,7 +37,36 @@ void Visit(const Transform* t, const UILayout& layout, const std::optional<Rect>
         Visit(children[i], RectTransform::ChildLayout(layout, children[i]), childClip, false, enter, leave);
     if (leave) leave(n);
 }
+bool Invertible(const Affine& m) { return std::fabs(m.a * m.d - m.b * m.c) > 1e-12f; }
+
+/// Visit backwards: the children last to first before the node itself, so that the first hit is the one a
+/// walk in drawing order meets last. The same objects are skipped as there (inactive, a nested canvas that
+/// draws on its own, masked away).
+GameObject* TopmostIn(const Transform* t, const UILayout& layout, const std::optional<Rect>& clip, bool start, Vec2 p) {
+    GameObject* go = t->gameObject();
+    if (!go->IsAlive() || !go->activeInHierarchy()) return nullptr;
+    if (!start)
+        if (auto* c = go->GetComponent<Canvas>(); c && (!c->enabled || c->overrideSorting)) return nullptr;
+    if (clip && !clip->Contains(p)) return nullptr;
+    auto* mask = go->GetComponent<Mask>();
+    std::optional<Rect> childClip = clip;
+    if (mask && mask->isActiveAndEnabled()) childClip = clip ? Intersect(*clip, Bounds(layout)) : Bounds(layout);
+    const auto& children = t->Children();
+    for (size_t i = children.size(); i-- > 0;)
+        if (GameObject* hit = TopmostIn(children[i], RectTransform::ChildLayout(layout, children[i]), childClip, false, p))
+            return hit;
+    if (!Invertible(layout.toCanvas) || !layout.rect.Contains(layout.toCanvas.Inverse().Apply(p))) return nullptr;
+    for (auto& c : go->Components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && c->IsAlive() && g->raycastTarget && g->isActiveAndEnabled())
+            return go;
+    return nullptr;
+}
+
 }  // namespace
+
+GameObject* Canvas::TopmostRaycastTarget(Vec2 canvasPoint) const {
+    return TopmostIn(transform(), RectTransform::LayoutOf(transform()), std::nullopt, true, canvasPoint);
+}
 
 float Canvas::ScaleFactorFor(Vec2 screen, Vec2 reference, float match) {
     if (!(screen.x > 0) || !(screen.y > 0) || !(reference.x > 0) || !(reference.y > 0)) return 1;

@@ -65,6 +65,10 @@ public:
     /// nested canvases that draw separately, or whose Canvas component is disabled, are not visited.
     void Walk(const std::function<bool(const Node&)>& enter, const std::function<void(const Node&)>& leave = {}) const;
 
+    /// The object of the topmost raycast-target graphic at a point (canvas units) among what this canvas
+    /// draws: the last one a Walk would find there, found by walking from the top down; null when none.
+    GameObject* TopmostRaycastTarget(Vec2 canvasPoint) const;
+
     /// Order in which this canvas was enabled (tie-break between equal sorting orders).
     uint64_t EnableSerial() const { return enableSerial_; }
 

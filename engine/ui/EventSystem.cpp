@@ -111,8 +111,11 @@ std::vector<EventSystem::RaycastHit> EventSystem::RaycastAll(Vec2 screen) const 
 }
 
 GameObject* EventSystem::TopmostHit(Vec2 screen) const {
-    auto hits = RaycastAll(screen);
-    return hits.empty() ? nullptr : hits.front().gameObject;
+    // RaycastAll's first hit, without visiting what lies beneath it (this runs every frame for the hover).
+    auto canvases = DrawingCanvases();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+        if (GameObject* hit = (*it)->TopmostRaycastTarget((*it)->ScreenToCanvasPoint(screen))) return hit;
+    return nullptr;
 }
 
 // Selection --------------------------------------------------------------------------------

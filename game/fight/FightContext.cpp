@@ -3,6 +3,7 @@
 
 #include "game/fighters/body/PlayerLogic.h"
 #include "game/shell/core/BadLogic.h"
+#include "game/shell/saved/GameData.h"
 #include "game/shell/saved/TutorialData.h"
 
 namespace game {
@@ -34,6 +35,8 @@ void FightContext::OnDestroy() {
     PlayerLogic::bEndWeapon = false;
     // The first launch's tutorial hand-over holds for its one fight.
     if (firstFight) BadLogic::bTutorial = false;
+    // The tutorial fight has no countdown to clear the boosts it applied: they go with it.
+    if (firstFight) GameData::ClearBeforeUP();
 }
 
 }  // namespace game

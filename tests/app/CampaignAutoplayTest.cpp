@@ -20,4 +20,9 @@ TEST(CampaignAutoplay, AFreshProfileWinsTheFirstTwoLevels) {
     EXPECT_NE(log.find("bot: presses the last-hit button"), std::string::npos);
     EXPECT_NE(log.find("finish: the last hit launches the hero's skill"), std::string::npos);
     EXPECT_NE(log.find("bot: presses SWING"), std::string::npos);  // the HUD's swing button in play
+    // The second level is started from the map screen's pre-fight popup, after a look at the next map.
+    const auto fromMap = log.find("map: the fight of level 1-2 at Normal starts");
+    EXPECT_NE(fromMap, std::string::npos) << testkit::Tail(log, 4000);
+    EXPECT_LT(log.find("map: pages to map2"), fromMap);
+    EXPECT_LT(fromMap, win2);
 }

@@ -38,6 +38,9 @@ TEST(HeroAutoplay, AFreshProfileBuysACoinHeroUpgradesItAndFightsWithIt) {
     EXPECT_NE(claimed, std::string::npos) << tail();
     const auto shopped = log.find("shop: bought one Health item, 2 now");
     EXPECT_NE(shopped, std::string::npos) << tail();
+    // On the map screen the bot took the first chest of map 1 and bought a boost for a fight.
+    EXPECT_NE(log.find("chest: 1-4 at Normal pays"), std::string::npos) << tail();
+    EXPECT_NE(log.find("boost: ATK +15% bought"), std::string::npos) << tail();
     // The campaign's kills earn the Warrior's first level, claimed on a later visit.
     EXPECT_NE(log.find("achievement Warrior level 1 claimed: +5 gems"), std::string::npos) << tail();
     engine::WorldConfig cfg;

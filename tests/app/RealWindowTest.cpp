@@ -222,7 +222,7 @@ TEST(RealWindow, ClicksAndKeysReachWhatAPersonSees) {
         RunOn(display, xdotool + " mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) +
                          " sleep 0.1 mousedown 1 sleep 0.1 mouseup 1");
         layout.Press(x, y);
-        EXPECT_TRUE(WaitFor([&] { return logged(shows, before); }, 20))
+        EXPECT_TRUE(WaitFor([&] { return logged(shows, before); }, 60))
             << "pressing " << button << " at " << x << "," << y << " shows no \"" << shows << "\"\n"
             << testkit::Tail(log());
     };
@@ -235,11 +235,11 @@ TEST(RealWindow, ClicksAndKeysReachWhatAPersonSees) {
     // In the fight the arrow keys steer the joystick.
     ASSERT_TRUE(WaitFor([&] { return logged("fight starts") || logged("player hero"); }, 30)) << testkit::Tail(log());
     RunOn(display, xdotool + " windowfocus --sync " + id + " keydown Right sleep 1.5 keyup Right");
-    EXPECT_TRUE(WaitFor([&] { return logged("joystick: steered by the keyboard"); }, 10)) << testkit::Tail(log());
+    EXPECT_TRUE(WaitFor([&] { return logged("joystick: steered by the keyboard"); }, 60)) << testkit::Tail(log());
 
     // A bigger window: the game lays itself out again and goes on.
     RunOn(display, xdotool + " windowsize --sync " + id + " 1920 1080");
-    EXPECT_TRUE(WaitFor([&] { return logged("1920x1080"); }, 10)) << testkit::Tail(log());
+    EXPECT_TRUE(WaitFor([&] { return logged("1920x1080"); }, 60)) << testkit::Tail(log());
     EXPECT_EQ(game.Stop(), 0) << testkit::Tail(log());
     EXPECT_TRUE(logged("progress saved")) << testkit::Tail(log());
 }

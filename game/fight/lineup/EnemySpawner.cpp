@@ -137,6 +137,15 @@ void EnemySpawner::CheckCurLevel() {
                                 "Level_" + std::to_string(level));
     LevelData::SetLevelPlay(level + 1);
     if (LevelData::CurrentLevel) LevelData::CurrentLevel->Level = level + 1;
+    // The map screen opens the level after a won one, at the difficulty it was won at.
+    if (level >= 1 && !BadLogic::bTryLevel && !FightTutorial::On()) {
+        const auto won = MapOfLevel::Of(level);
+        const MODE mode = levelTemp.Mode == MODE::None ? MODE::Normal : levelTemp.Mode;
+        LevelData::SetMaxLevelUnlock(won.idMap, mode, std::min(won.levelInMap + 1, LevelData::MaxLevelMap));
+        // A map's last level opens the next map's first (after the seventh map's last there is none: a no-op).
+        if (won.levelInMap == LevelData::MaxLevelMap)
+            LevelData::SetMaxLevelUnlock(MapOfLevel::Of(level + 1).idMap, mode, 1);
+    }
 }
 
 void EnemySpawner::ReplayLevel() {

@@ -10,6 +10,7 @@
 #include "game/economy/CoinManager.h"
 #include "game/screens/achievements/Achievement.h"
 #include "game/screens/ladder/VideoLadder.h"
+#include "game/screens/map/MapBot.h"
 #include "game/screens/menu/MenuUI.h"
 #include "game/screens/menu/NewUICantro.h"
 #include "game/screens/shop/Shop.h"
@@ -80,6 +81,11 @@ engine::Routine VisitSurvival(ScreensBot&) {
     // The entry screen starts the run (its own bot part); the menu goes with the change of scene.
     for (int look = 0; look < 40; ++look) co_await engine::WaitForSecondsRealtime{0.25f};
 }
+/// The next level from the map screen: the menu goes with the change of scene, the map's own bot part plays it.
+engine::Routine VisitMap(ScreensBot&) {
+    if (!ScreensBot::Press("BtnMap")) co_return;
+    for (int look = 0; look < 40; ++look) co_await engine::WaitForSecondsRealtime{0.25f};
+}
 }  // namespace
 
 bool ScreensBot::Busy() {
@@ -102,6 +108,7 @@ void ScreensBot::Awake() {
     errands.push_back({"shop", ShopDue, VisitShop});
     errands.push_back({"video ladder", VideoRewardManager::BotDue, VideoRewardManager::BotVisit});
     errands.push_back({"survival", SurvivalDue, VisitSurvival});
+    errands.push_back({"map", MapBot::Due, VisitMap});
 }
 
 void ScreensBot::Start() { StartCoroutine(Round()); }

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
+#include "game/economy/CoinManager.h"
 #include "game/shell/audio/AudioUIManager.h"
 #include "game/shell/core/GameTypes.h"
 #include "game/shell/core/TaskUtil.h"
@@ -43,14 +44,25 @@ void Stamina::Start() {
         b->Register([self] {
             if (auto* p = self.get()) p->ClickBuy();
         });
-        // Nothing in the game uses stamina: a pack would take gems for nothing.
-        b->Block(true);
     }
 }
 
 void Stamina::ClickBuy() {
-    spdlog::info("stamina pack {} ({} stamina for {} gems): stamina is not used in this game; nothing is bought", indexBtn,
-                 iStamina, iPrice);
+    auto* wallet = CoinManager::Instance();
+    if (!wallet || !wallet->CheckGem(iPrice)) return;  // the wallet's not-enough popup is open
+    if (!wallet->PurchaseGem(-iPrice, false)) {
+        spdlog::warn("stamina pack {}: the price {} was not paid; nothing is bought", indexBtn, iPrice);
+        return;
+    }
+    // Nothing in the game keeps stamina: the pack takes its gems and records its first buy.
+    spdlog::info("stamina pack {} bought for {} gems{}", indexBtn, iPrice, b1stPurchase ? "" : " (its first buy)");
+    if (!b1stPurchase) {
+        GameData::SetFirstPurchase(keyPrefix, indexBtn);
+        WidgetKit::SetText(textStamina, TaskUtil::Convert(iStamina));
+        WidgetKit::SetActive(rectBonus, false);
+        WidgetKit::SetActive(secondBonus, false);
+        b1stPurchase = true;
+    }
 }
 
 void StaminaEditor::Awake() {
@@ -159,7 +171,7 @@ void StaminaCantro::Build() {
     cantro->animPop = parts.popup;
     auto* content = parts.content->transform();
     auto* editor = canvas->gameObject()->AddComponent<StaminaEditor>();
-    WidgetKit::Label("NotUsed", content, "Stamina is not used in this game: the packs cannot be bought.", 34, {0, 250},
+    WidgetKit::Label("NotUsed", content, "The game keeps no stamina: a pack only takes its gems.", 34, {0, 250},
                      {1300, 56}, {0.45f, 0.4f, 0.35f, 1});
     float x = -470;
     for (auto& p : kPacks) {
@@ -185,9 +197,6 @@ void StaminaCantro::Build() {
         gem->rectTransform()->SetSize({50, 50}).SetPosition({-70, 0});
         gem->raycastTarget = false;
         pack->textPrice = WidgetKit::Label("Price", buy->transform(), "", 40, {25, 0}, {150, 60}, engine::Color::White());
-        auto* block = UIBuilder::CreateImage("block", buy->transform(), {0.3f, 0.3f, 0.32f, 0.65f});
-        block->rectTransform()->Stretch();
-        block->raycastTarget = false;
         pack->btnBuy = buy;
         editor->Staminas.push_back(pack);
         editor->statminaValues.push_back(p.stamina);

@@ -1,6 +1,6 @@
 // The stamina screen (scene "Stamina"): stamina packs priced in gems with a first-buy bonus display, and the
-// not-enough-stamina popup "UI/UINotEnoughStamina". The game keeps no stamina balance, so the packs are shown
-// but cannot be bought: nothing would be credited for the gems.
+// not-enough-stamina popup "UI/UINotEnoughStamina". The game keeps no stamina balance: a pack bought for gems takes
+// its price and records its first buy (its bonus display then goes); no stamina is credited.
 #pragma once
 #include <string>
 #include <vector>
@@ -30,7 +30,8 @@ public:
     engine::Ref<engine::GameObject> secondBonus;
 
     void Setup(int stamina, int price, int index, int rate);
-    /// The buy button: refused, since no stamina could be credited; logged.
+    /// The buy button: takes the gem price (a shortage posts the wallet's not-enough event and takes nothing); the
+    /// first buy records its flag and hides the bonus display. No stamina is credited.
     void ClickBuy();
     void Start() override;
 };

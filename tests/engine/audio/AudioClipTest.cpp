@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/audio/AudioClip.h"
@@ -167,6 +168,49 @@ TEST(AudioClipLoad, RecipesFromTheAssetsFolderAreCachedAndMissingOnesAreNull) {
     EXPECT_FALSE(AudioClip::Load("bad_type"));
     EXPECT_FALSE(AudioClip::Load("empty"));
     EXPECT_TRUE(AudioClip::Load("odd_wave"));
+}
+
+TEST(AudioClipLoad, ARecipeClipIsMadeOnceForTheProcessAndAgainWhenItsFileChanges) {
+    testkit::TempDir assets;
+    std::filesystem::create_directories(assets.path + "/sounds");
+    const std::string file = assets.path + "/sounds/hum.json";
+    const char* half = R"({"length":0.5,"sampleRate":8000,"layers":[{"wave":"sine","freq":200}]})";
+    const char* quarter = R"({"length":0.25,"sampleRate":8000,"layers":[{"wave":"sine","freq":200}]})";
+    std::ofstream(file) << half;
+    engine::WorldConfig cfg;
+    cfg.assetsDir = assets.path;
+    std::shared_ptr<const AudioClip> first, changed;
+    {
+        testkit::Harness h(cfg);
+        first = AudioClip::Load("hum");
+        ASSERT_TRUE(first);
+        EXPECT_FALSE(first->Prepared());  // headless: nothing synthesised until something reads the samples
+        EXPECT_EQ(first->Data().size(), 4000u);
+    }
+    {
+        testkit::Harness h(cfg);  // a new World with an empty asset cache: the same clip, already synthesised
+        EXPECT_EQ(AudioClip::Load("hum"), first);
+        EXPECT_TRUE(first->Prepared());
+    }
+    std::ofstream(file) << quarter;
+    {
+        testkit::Harness h(cfg);
+        changed = AudioClip::Load("hum");
+        ASSERT_TRUE(changed);
+        EXPECT_NE(changed, first);
+        EXPECT_EQ(changed->samples(), 2000);
+    }
+    // A broken file gives null (and is not kept); mended, it loads again.
+    std::ofstream(file) << "{ not json";
+    {
+        testkit::Harness h(cfg);
+        EXPECT_FALSE(AudioClip::Load("hum"));
+    }
+    std::ofstream(file) << quarter;
+    {
+        testkit::Harness h(cfg);
+        EXPECT_EQ(AudioClip::Load("hum"), changed);
+    }
 }
 
 namespace {

@@ -204,3 +204,39 @@ TEST_F(PhysicsTest, CallbacksMayChangeTheWorld) {
             if (auto* g = GameObject::Find(go)) h.world().DestroyImmediate(g);
     }
 }
+
+TEST_F(PhysicsTest, ListenersAddedWhileTouchingHearTheStaysOnEitherObject) {
+    // Nobody listens while the pairs begin; the listeners come later, on the body's object (the collider is on
+    // a child) and on the ground, and hear every step from then on with the contact points filled in.
+    auto* ground = Ground();
+    auto* body = GameObject::Create("Body");
+    body->transform()->SetPosition({0, 0.5f});
+    body->AddComponent<Rigidbody2D>();
+    auto* foot = GameObject::Create("Foot", body->transform());
+    auto* footCollider = foot->AddComponent<CircleCollider2D>();
+    auto* zone = GameObject::Create("Zone");
+    zone->transform()->SetPosition({0, 0.5f});
+    auto* area = zone->AddComponent<BoxCollider2D>();
+    area->SetSize({2, 2});
+    area->SetIsTrigger(true);
+    StepPhysics(5);
+    ASSERT_EQ(Sys().Contacts().TouchingPairCount(), 2);
+
+    auto* bodyLog = body->AddComponent<ContactLog>();
+    StepPhysics(2);
+    EXPECT_EQ(bodyLog->Count("Stay:Ground"), 2);
+    EXPECT_EQ(bodyLog->Count("TriggerStay:Zone"), 2);
+    ASSERT_FALSE(bodyLog->stays.empty());
+    const Collision2D& stay = bodyLog->stays.back();
+    EXPECT_EQ(stay.otherCollider, footCollider);
+    ASSERT_GE(stay.contactCount, 1);
+    EXPECT_NEAR(stay.GetContact(0).normal.y, 1, 1e-4);
+
+    auto* groundLog = ground->AddComponent<ContactLog>();
+    StepPhysics();
+    EXPECT_EQ(groundLog->Count("Stay:Foot"), 1);
+    ASSERT_GE(groundLog->stays.back().contactCount, 1);
+    EXPECT_NEAR(groundLog->stays.back().GetContact(0).normal.y, -1, 1e-4);
+    EXPECT_EQ(bodyLog->Count("Stay:Ground"), 3);
+    EXPECT_TRUE(groundLog->Changes().empty());
+}

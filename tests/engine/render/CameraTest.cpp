@@ -63,8 +63,12 @@ TEST(Camera, ConversionsRoundTripAtAnySize) {
 TEST(Camera, ViewportIsClearedToItsBackgroundAndClipsDrawing) {
     rendertest::Scene s(200, 100);
     s.device().clearColor = Color::Black();
-    s.camera->rect = {0, 0, 0.5f, 1};
     s.camera->backgroundColor = Color::Blue();
+    // A frame with the camera over the whole screen (its background paints every pixel);
+    // then a half-screen view: the other half is cleared again, nothing of the frame before stays.
+    s.Frame();
+    EXPECT_TRUE(Near(s.Screen(150, 50), 0, 0, 255));
+    s.camera->rect = {0, 0, 0.5f, 1};
     s.camera->orthographicSize = 1;
     auto* big = s.Square("big", {0, 0}, Color::Red());
     big->transform()->SetLocalScale({10, 0.5f});  // far wider than the viewport

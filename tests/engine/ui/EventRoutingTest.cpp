@@ -2,6 +2,8 @@
 // disabled, inactive or non-interactable controls get no clicks; listeners, presses, drags and colour states.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "UITestScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -217,4 +219,48 @@ TEST(UIEvents, ColourStatesFollowThePointer) {
     b->transition = SelectableTransition::None;
     s.Frame();
     EXPECT_EQ(g->tint, Color::White()) << "no transition: the graphic keeps its own colour";
+}
+
+TEST(UIEvents, TheTopmostHitIsTheFirstOfAllTheHitsEverywhere) {
+    // TopmostHit walks from the top down and stops at the first target; RaycastAll collects every target in
+    // drawing order. Over a screen of overlaps, a mask, a lifted control, a hidden one and stacked canvases
+    // both must name the same object at every point.
+    uitest::Scene s;
+    auto a = MakeButton("A", s.root(), {-200, 0});
+    auto b = MakeButton("B", s.root(), {-150, 20});
+    Image* window = UIBuilder::CreateImage("Window", s.root(), Color::White());
+    window->rectTransform()->SetSize({300, 300});
+    window->rectTransform()->SetPosition({250, 0});
+    window->gameObject()->AddComponent<Mask>();
+    auto inside = MakeButton("Inside", window->transform(), {0, 160});
+    RectTransform::Of(inside->button)->SetSize({200, 200});
+    auto lifted = MakeButton("Lifted", s.root(), {-180, -10});
+    lifted->button->transform()->SetAsFirstSibling();
+    auto* lift = lifted->button->gameObject()->AddComponent<Canvas>();
+    lift->overrideSorting = true;
+    lift->sortingOrder = 2;
+    auto hidden = MakeButton("Hidden", s.root(), {250, 0});
+    hidden->button->gameObject()->SetActive(false);
+    auto faded = MakeButton("Faded", s.root(), {-200, -40});
+    faded->button->targetGraphic->raycastTarget = false;
+    Canvas* top = UIBuilder::CreateCanvas("Top", 1);
+    auto onTop = MakeButton("OnTop", top->transform(), {0, 100});
+    Canvas* bottom = UIBuilder::CreateCanvas("Bottom", -1);
+    UIBuilder::CreateBlocker("Floor", bottom->transform());
+    s.Frame();
+
+    EventSystem* es = EventSystem::Get();
+    std::set<std::string> seen;
+    for (float x = 0; x <= 1280; x += 16)
+        for (float y = 0; y <= 720; y += 12) {
+            auto hits = es->RaycastAll({x, y});
+            GameObject* expected = hits.empty() ? nullptr : hits.front().gameObject;
+            GameObject* got = es->TopmostHit({x, y});
+            ASSERT_EQ(got, expected) << "at " << x << "," << y << ": " << (got ? got->name : "none") << " for "
+                                     << (expected ? expected->name : "none");
+            for (Transform* t = got ? got->transform() : nullptr; t; t = t->Parent()) seen.insert(t->gameObject()->name);
+        }
+    for (const char* name : {"A", "B", "Window", "Inside", "Lifted", "Faded", "OnTop", "Floor"})
+        EXPECT_TRUE(seen.count(name)) << name << " was never the topmost hit: the screen does not test it";
+    EXPECT_FALSE(seen.count("Hidden"));
 }

@@ -1,6 +1,6 @@
 // The achievement, shop and stamina screens as a player meets them: definitions read from their assets, rows
 // that fill and pay once, the gem exchange, item cells for coins or videos, daily video buttons and their reset,
-// and the stamina packs that cannot take gems for nothing.
+// and the stamina packs that take their gems and record their first buy.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -352,7 +352,7 @@ TEST_F(Screens, DailyVideoButtonsStopAtTheirLimitUntilTheNextDay) {
     EXPECT_EQ(find(TypeReward::Gem)->textCountVideo->text, "1");
 }
 
-TEST_F(Screens, StaminaPacksShowTheirBonusButTakeNoGems) {
+TEST_F(Screens, StaminaPacksShowTheirBonusAndTakeTheirGems) {
     SetWallet(0, 60);
     struct Case {
         int stamina, price, rate;
@@ -373,7 +373,7 @@ TEST_F(Screens, StaminaPacksShowTheirBonusButTakeNoGems) {
         EXPECT_EQ(pack->textRateBonus->text, c.rateText);
         EXPECT_TRUE(bonus->activeSelf());
     }
-    // From the menu's plus button: the screen shows the packs, their buy buttons cannot be pressed.
+    // From the menu's plus button: the screen shows the packs, each buy button pressable.
     ASSERT_TRUE(Manager::OpenOnTop(SceneName::Stamina, false));
     ASSERT_TRUE(g.RunUntilLoaded("Stamina"));
     g.s.h.AdvanceSeconds(1);
@@ -381,12 +381,49 @@ TEST_F(Screens, StaminaPacksShowTheirBonusButTakeNoGems) {
     for (auto* p : engine::FindObjectsOfType<Stamina>())
         if (p->btnBuy) packs.push_back(p);
     ASSERT_EQ(packs.size(), 3u);
+    Stamina* pack = nullptr;  // the 100 stamina pack for 50 gems
     for (auto* p : packs) {
-        EXPECT_TRUE(Blocked(p->btnBuy.get()));
-        p->ClickBuy();
+        EXPECT_FALSE(Blocked(p->btnBuy.get()));
+        if (p->iStamina == 100 && p->iPrice == 50) pack = p;
     }
-    EXPECT_EQ(Wallet().Gem(), 60);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("FirstPurchase_Stamina_1", 0), 0);
+    ASSERT_TRUE(pack);
+    ASSERT_TRUE(pack->rectBonus && pack->secondBonus);
+    EXPECT_TRUE(pack->rectBonus->activeSelf());
+    const int stamina = GameData::Stamina();
+    // The first buy, through the button as the player presses it: 60 gems leave 10, the bonus display goes.
+    Press(pack->btnBuy.get());
+    EXPECT_EQ(Wallet().Gem(), 10);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("FirstPurchase_Stamina_" + std::to_string(pack->indexBtn), 0), 1);
+    EXPECT_FALSE(pack->rectBonus->activeSelf());
+    EXPECT_FALSE(pack->secondBonus->activeSelf());
+    EXPECT_EQ(pack->textStamina->text, "100");
+    EXPECT_TRUE(shortages.empty());
+    // Short of the price: nothing taken, the wallet's shortage posted.
+    pack->ClickBuy();
+    EXPECT_EQ(Wallet().Gem(), 10);
+    EXPECT_EQ(shortages.size(), 1u);
+    CloseShortagePopups();
+    // Spending to exactly 0, and a second buy changes no display.
+    SetWallet(0, 50);
+    pack->ClickBuy();
+    EXPECT_EQ(Wallet().Gem(), 0);
+    EXPECT_FALSE(pack->rectBonus->activeSelf());
+    EXPECT_EQ(GameData::Stamina(), stamina) << "no stamina is credited";
+    // A new screen shows the used bonus as gone.
+    const int index = pack->indexBtn;
+    engine::SceneManager::UnloadSceneAsync("Stamina");
+    g.s.h.Step(2);
+    ASSERT_TRUE(Manager::OpenOnTop(SceneName::Stamina, false));
+    ASSERT_TRUE(g.RunUntilLoaded("Stamina"));
+    g.s.h.AdvanceSeconds(1);
+    int seen = 0;
+    for (auto* p : engine::FindObjectsOfType<Stamina>()) {
+        if (!p->btnBuy || p->indexBtn != index) continue;
+        ++seen;
+        EXPECT_TRUE(p->b1stPurchase);
+        EXPECT_FALSE(p->rectBonus->activeSelf());
+    }
+    EXPECT_EQ(seen, 1);
     // The not-enough popup leads to the same screen.
     engine::SceneManager::UnloadSceneAsync("Stamina");
     g.s.h.Step(2);

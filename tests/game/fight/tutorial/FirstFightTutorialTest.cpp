@@ -178,6 +178,7 @@ TEST_F(FirstFight, SkipOnTheFirstPanelStartsAtOnceWithoutMarkerOrHint) {
 }
 
 TEST_F(FirstFight, LeavingDuringTheTutorialRepeatsItOnTheNextLaunch) {
+    GameData::SetBeforeUP(UPGRADE_TYPE::DEF, 1);  // applied by this fight, which never reaches its start
     auto* ui = Open();
     ASSERT_TRUE(ui);
     Press(ui, 0);
@@ -187,6 +188,7 @@ TEST_F(FirstFight, LeavingDuringTheTutorialRepeatsItOnTheNextLaunch) {
     h.Step(2);
     EXPECT_TRUE(TutorialData::bStartTutorial());
     EXPECT_TRUE(analytics.empty());
+    EXPECT_FALSE(GameData::GetBeforeUP(UPGRADE_TYPE::DEF));  // the boost went with the fight that applied it
     BadLogic::bTutorial = true;  // the next cold start
     engine::SceneManager::LoadScene("Main");
     h.Step(2);

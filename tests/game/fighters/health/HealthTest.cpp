@@ -142,6 +142,22 @@ TEST_F(HealthTest, DamageBeforeStartIsIgnoredAndTheHealthBoostRoundsDown) {
     EXPECT_EQ(hub.events.back(), "ChangeHealth:100_1");
 }
 
+TEST_F(HealthTest, TheHealthBoostAddsFifteenPercentRoundedDownToTheHeroOnly) {
+    GameData::SetBeforeUP(UPGRADE_TYPE::HP, 1);
+    struct Case {
+        float hp, boosted;
+    } cases[] = {{250, 287}, {100, 115}, {6, 6}};
+    for (const auto& c : cases) {
+        auto* hero = Fighter(ClassChar::Player, c.hp);
+        EXPECT_FLOAT_EQ(hero->maxHealth, c.boosted) << c.hp;
+        EXPECT_FLOAT_EQ(hero->health, c.boosted) << c.hp;
+        engine::Destroy(hero->gameObject());
+        StepPhysics();
+    }
+    auto* enemy = Fighter(ClassChar::Enemy, 250);
+    EXPECT_FLOAT_EQ(enemy->maxHealth, 250);
+}
+
 TEST_F(HealthTest, SurvivalFirstDeathWaitsForTheOfferAndTheSecondEndsTheRun) {
     FakeBook* book = Router(ModeGame::Survival);
     BadLogic::bSurvival = true;
