@@ -40,6 +40,7 @@ constexpr const char* kCountAccounts = "SELECT COUNT(*) FROM accounts";
 AccountStore::AccountStore(StoreOptions options) : options_(options) {}
 
 AccountStore::~AccountStore() {
+    StopCheckpoints();
     for (auto& [sql, s] : statements_) sqlite3_finalize(s);
     if (db_) sqlite3_close(db_);
 }
@@ -84,12 +85,72 @@ bool AccountStore::Open(const std::string& path) {
         return false;
     }
     sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
-    return Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") &&
+    const bool ok = Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") &&
            Exec(
                "CREATE TABLE IF NOT EXISTS accounts (code INTEGER PRIMARY KEY AUTOINCREMENT, token_hash TEXT NOT NULL,"
                " sequence INTEGER NOT NULL, client_data TEXT, created INTEGER, updated INTEGER);"
                "CREATE TABLE IF NOT EXISTS logs (id INTEGER PRIMARY KEY AUTOINCREMENT, code INTEGER, event TEXT NOT NULL,"
                " body TEXT, time INTEGER);");
+    if (ok) StartCheckpoints(path);
+    return ok;
+}
+
+// The copy of the write-ahead log into the database waits on the disk (it syncs both files): on a busy disk
+// for a good part of a second. It runs on its own connection and thread, so that commits do not wait for it.
+void AccountStore::StartCheckpoints(const std::string& path) {
+    if (checkpointer_.joinable() || options_.checkpointPages <= 0) return;
+    sqlite3* own = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &own, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        spdlog::warn("server database {}: no connection for the log copies ({}); commits make them", path,
+                     own ? sqlite3_errmsg(own) : "cannot open");
+        if (own) sqlite3_close(own);
+        return;
+    }
+    sqlite3_busy_timeout(own, 100);
+    sqlite3_wal_autocheckpoint(db_, 0);
+    sqlite3_wal_hook(db_, &AccountStore::OnWalCommit, this);
+    checkpointer_ = std::thread([this, own] {
+        for (;;) {
+            {
+                std::unique_lock lock(checkpointMutex_);
+                checkpointWake_.wait(lock, [&] { return checkpointDue_ || checkpointStop_; });
+                if (checkpointStop_) break;
+                checkpointDue_ = false;
+            }
+            // Passive: copies what no reader still needs, never holding up a writer.
+            const int rc = sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+                spdlog::warn("server database: copying the write-ahead log failed: {}", sqlite3_errmsg(own));
+        }
+        sqlite3_close(own);
+    });
+}
+
+void AccountStore::StopCheckpoints() {
+    if (!checkpointer_.joinable()) return;
+    {
+        std::lock_guard lock(checkpointMutex_);
+        checkpointStop_ = true;
+    }
+    checkpointWake_.notify_one();
+    checkpointer_.join();
+    if (db_) sqlite3_wal_hook(db_, nullptr, nullptr);
+}
+
+// After each commit, on the writing thread: wake the copying thread once the log has grown; copy here only
+// when that thread is far behind, so the log cannot grow without end.
+int AccountStore::OnWalCommit(void* self, sqlite3* db, const char*, int pages) {
+    auto* store = static_cast<AccountStore*>(self);
+    if (pages >= store->options_.checkpointPagesAtCommit) {
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    } else if (pages >= store->options_.checkpointPages) {
+        {
+            std::lock_guard lock(store->checkpointMutex_);
+            store->checkpointDue_ = true;
+        }
+        store->checkpointWake_.notify_one();
+    }
+    return SQLITE_OK;
 }
 
 bool AccountStore::Begin() {

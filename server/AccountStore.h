@@ -3,12 +3,14 @@
 // its values and is prepared once. Several writes can be grouped into one transaction (Begin .. Commit); a
 // write is durable only once its Commit returned true.
 #pragma once
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -29,6 +31,11 @@ struct StoreOptions {
     int busyTimeoutMs = 5000;
     /// PostgreSQL: the longest real wait between two attempts to reach a lost database.
     int retryMaxMs = 5000;
+    /// SQLite: pages in the write-ahead log after which its own thread copies them into the database (so
+    /// that no commit waits on the disk), and the size at which a commit does it itself, as the thread is
+    /// behind.
+    int checkpointPages = 1000;
+    int checkpointPagesAtCommit = 20000;
 };
 
 class AccountStore {
@@ -55,6 +62,10 @@ public:
     void Rollback();
 
 private:
+    void StartCheckpoints(const std::string& path);
+    void StopCheckpoints();
+    static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
+
     sqlite3_stmt* Prepared(const char* sql);
     bool Exec(const char* sql);
     bool Fail(const char* what);
@@ -64,6 +75,11 @@ private:
     sqlite3* db_ = nullptr;
     std::map<const char*, sqlite3_stmt*> statements_;
     std::unique_ptr<PgStore> pg_;
+    // SQLite: the thread that moves the write-ahead log into the database, on its own connection.
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool checkpointDue_ = false, checkpointStop_ = false;
+    std::thread checkpointer_;
 };
 
 }  // namespace server

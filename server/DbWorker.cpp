@@ -18,6 +18,7 @@ bool DbWorker::Post(Job job, bool urgent) {
         std::lock_guard lock(mutex_);
         if (stopping_ || urgent_.size() + normal_.size() >= maxPending_) return false;
         (urgent ? urgent_ : normal_).push_back(std::move(job));
+        if (urgent) urgentWaiting_ = urgent_.size();
     }
     wake_.notify_one();
     return true;
@@ -40,25 +41,26 @@ void DbWorker::Stop() {
 void DbWorker::Loop() {
     std::deque<Job> group;
     for (;;) {
+        bool urgentGroup = false;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stopping_ || !urgent_.empty() || !normal_.empty(); });
             if (urgent_.empty() && normal_.empty()) return;  // stopping, nothing left
-            while (group.size() < maxGroup_ && !urgent_.empty()) {
-                group.push_back(std::move(urgent_.front()));
-                urgent_.pop_front();
+            urgentGroup = !urgent_.empty() && (!lastWasUrgent_ || normal_.empty());
+            auto& from = urgentGroup ? urgent_ : normal_;
+            while (group.size() < maxGroup_ && !from.empty()) {
+                group.push_back(std::move(from.front()));
+                from.pop_front();
             }
-            while (group.size() < maxGroup_ && !normal_.empty()) {
-                group.push_back(std::move(normal_.front()));
-                normal_.pop_front();
-            }
+            urgentWaiting_ = urgent_.size();
         }
-        RunGroup(group);
+        lastWasUrgent_ = urgentGroup;
+        RunGroup(group, urgentGroup);
         group.clear();
     }
 }
 
-void DbWorker::RunGroup(std::deque<Job>& group) {
+void DbWorker::RunGroup(std::deque<Job>& group, bool urgentGroup) {
     auto safe = [this](Job& job) {
         try {
             return job.work(store_);
@@ -74,7 +76,21 @@ void DbWorker::RunGroup(std::deque<Job>& group) {
         return;
     }
     bool all = true;
-    for (auto& job : group) all = safe(job) && all;
+    size_t ran = 0;
+    for (; ran < group.size(); ++ran) {
+        // An urgent job came: commit what ran so far, the rest goes back to the front of its queue.
+        if (!urgentGroup && ran >= kLeastBeforeCut && urgentWaiting_.load() > 0) break;
+        all = safe(group[ran]) && all;
+    }
+    if (ran < group.size()) {
+        {
+            std::lock_guard lock(mutex_);
+            normal_.insert(normal_.begin(), std::make_move_iterator(group.begin() + long(ran)),
+                           std::make_move_iterator(group.end()));
+        }
+        group.erase(group.begin() + long(ran), group.end());
+        outcome.resize(ran);
+    }
     bool stored = false;
     if (all) {
         stored = store_.Commit();

@@ -323,6 +323,8 @@ void GameServer::OnInitSession(uint64_t id, const nlohmann::json& body) {
                 config.updateAccount = true;
             Answer(id, QVNet::CoreEvents::SC_CLIENT_CONFIG, Stamped(config));
         }
+        // Its session is answered: from now on the connection waits its turn with the others.
+        io_->Settle(id);
     };
     if (!Post(id, "cs_init_session", std::move(job), true)) io_->Drop(id);
 }

@@ -5,8 +5,23 @@
 
 namespace engine::net {
 
-IoThreads::IoThreads(int count) : context_(std::max(1, count)) {
+IoThreads::IoThreads(int count, std::chrono::microseconds lookForMore) : context_(std::max(1, count)) {
     work_.emplace(context_.get_executor());
+    if (count <= 1 && lookForMore.count() > 0) {
+        threads_.emplace_back([this, lookForMore] {
+            auto last = std::chrono::steady_clock::now();
+            while (!context_.stopped()) {
+                if (context_.poll_one() > 0) {
+                    last = std::chrono::steady_clock::now();
+                } else if (std::chrono::steady_clock::now() - last < lookForMore) {
+                    std::this_thread::yield();
+                } else if (context_.run_one() > 0) {  // sleeps until there is work
+                    last = std::chrono::steady_clock::now();
+                }
+            }
+        });
+        return;
+    }
     for (int i = 0; i < std::max(1, count); ++i) threads_.emplace_back([this] { context_.run(); });
 }
 

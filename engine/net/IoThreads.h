@@ -2,6 +2,7 @@
 #pragma once
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
+#include <chrono>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -10,8 +11,10 @@ namespace engine::net {
 
 class IoThreads {
 public:
-    /// Starts `count` threads (at least one) that run the context until Stop.
-    explicit IoThreads(int count);
+    /// Starts `count` threads (at least one) that run the context until Stop. With `lookForMore` above 0
+    /// (one thread only), the thread keeps looking for new work that long after each piece before it
+    /// sleeps: a conversation of one message at a time then never waits for the thread to wake.
+    explicit IoThreads(int count, std::chrono::microseconds lookForMore = std::chrono::microseconds(0));
     ~IoThreads();
     IoThreads(const IoThreads&) = delete;
     IoThreads& operator=(const IoThreads&) = delete;

@@ -1,6 +1,7 @@
 // The main-thread queue and the engine system that drains it once per frame.
 #include "engine/net/MainThreadQueue.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -72,22 +73,28 @@ void MainThreadQueue::AttachToWorld() {
 }
 
 bool DrainUntil(const std::function<bool()>& done, double timeoutSeconds) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(timeoutSeconds));
+    // While answers keep coming, the next one usually follows within a fraction of a millisecond: look for
+    // it for a while before sleeping, as a thread put to sleep takes longer to wake than the answer takes to
+    // come. After a sleep with nothing posted, sleep at once until the next post.
+    constexpr auto kLookFor = std::chrono::microseconds(1000);
+    bool quiet = false;
     while (true) {
         const uint64_t seen = PostCount().load(std::memory_order_acquire);
         MainThreadQueue::Drain();
         if (done()) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
-        // An answer usually follows within microseconds: look for it a little while before sleeping, as
-        // a thread put to sleep takes longer to wake than the answer takes to come.
-        const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
-        while (PostCount().load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < spinUntil)
-            std::this_thread::yield();
-        if (PostCount().load(std::memory_order_acquire) != seen) continue;
+        if (!quiet) {
+            const auto lookUntil = std::min(deadline, std::chrono::steady_clock::now() + kLookFor);
+            while (PostCount().load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < lookUntil)
+                std::this_thread::yield();
+            if (PostCount().load(std::memory_order_acquire) != seen) continue;
+        }
         // Then woken by the next post at once; `done` may also turn true without a post, so look again
         // after a short while regardless.
         std::unique_lock lock(QueueMutex());
-        Posted().wait_for(lock, std::chrono::milliseconds(2), [&] { return PostCount().load() != seen; });
+        quiet = !Posted().wait_for(lock, std::chrono::milliseconds(2), [&] { return PostCount().load() != seen; });
     }
 }
 

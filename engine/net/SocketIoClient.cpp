@@ -310,7 +310,8 @@ struct SocketIoClient::IoSide : std::enable_shared_from_this<SocketIoClient::IoS
 };
 
 SocketIoClient::SocketIoClient(std::string url, SocketIoOptions options)
-    : main_(std::make_shared<MainSide>()), threads_(std::make_unique<IoThreads>(1)) {
+    // The io thread looks for the answer to what it just sent a little while before it sleeps.
+    : main_(std::make_shared<MainSide>()), threads_(std::make_unique<IoThreads>(1, std::chrono::microseconds(1000))) {
     MainThreadQueue::AttachToWorld();
     io_ = std::make_shared<IoSide>(threads_->Context(), std::move(url), std::move(options), main_);
 }

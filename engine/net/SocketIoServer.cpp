@@ -408,6 +408,17 @@ void SocketIoServer::Drop(uint64_t id) {
     if (c) c->Close();
 }
 
+void SocketIoServer::Settle(uint64_t id) {
+    WebSocketPtr c;
+    {
+        std::shared_lock lock(shared_->mutex);
+        auto it = shared_->peers.find(id);
+        if (it == shared_->peers.end()) return;
+        c = it->second->connection.lock();
+    }
+    if (c) c->Settle();
+}
+
 size_t SocketIoServer::ConnectionCount() const {
     std::shared_lock lock(shared_->mutex);
     size_t n = 0;

@@ -75,6 +75,9 @@ public:
     /// Closes one connection without the namespace disconnect, so that its client connects again (and
     /// starts over). Safe from any thread.
     void Drop(uint64_t id);
+    /// Ends the head start a new connection has over the others on its network thread, once what is queued
+    /// for it has gone (e.g. after its first answer). Safe from any thread.
+    void Settle(uint64_t id);
     /// Connections that have joined the namespace.
     size_t ConnectionCount() const;
 

@@ -15,6 +15,9 @@ public:
     virtual void Send(std::string text) = 0;
     /// Sends what is queued, then closes with a normal close frame. Safe from any thread.
     virtual void Close() = 0;
+    /// Server side: ends a new connection's head start (its work runs before settled connections'), after
+    /// what is already queued for it. Safe from any thread; no-op on the client side.
+    virtual void Settle() {}
     /// Process-unique number of this connection.
     uint64_t Id() const { return id_; }
     /// Server side: the request target of the upgrade ("/path?query"); client side: the one asked for.
@@ -52,6 +55,9 @@ struct WebSocketOptions {
     size_t maxMessageBytes = 1u << 20;
     /// Largest amount of queued outgoing bytes before the connection is dropped as too slow.
     size_t maxQueuedBytes = 16u << 20;
+    /// Server: messages a new connection reads ahead of the settled ones at most, when the layer above does
+    /// not settle it earlier.
+    int newConnectionMessages = 16;
     /// Real seconds for connect, TLS and upgrade together.
     double handshakeTimeoutSeconds = 10;
     /// Client, TLS: check the server's certificate and name (off only for tests of our own servers).

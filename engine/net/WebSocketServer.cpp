@@ -31,7 +31,7 @@ struct WebSocketServer::Internals {
     size_t maxTotalQueued = 0;
     LogLimiter refusals;
     // One single-threaded context per io thread; connections are dealt out in turn.
-    std::vector<asio::io_context*> contexts;
+    std::vector<OrderedIoThread*> threads;
     size_t nextContext = 0;  // touched only by the accept handler
 };
 
@@ -187,8 +187,11 @@ std::string Admit(WebSocketServer::Internals& server, tcp::socket& socket) {
 }
 
 void Accept(const std::shared_ptr<WebSocketServer::Internals>& server) {
-    asio::io_context& io = *server->contexts[server->nextContext++ % server->contexts.size()];
-    server->acceptor->async_accept(asio::make_strand(io), [server](beast::error_code ec, tcp::socket socket) {
+    OrderedIoThread& thread = *server->threads[server->nextContext++ % server->threads.size()];
+    // New until settled: its work goes first on its thread.
+    auto isNew = std::make_shared<std::atomic<bool>>(true);
+    asio::any_io_executor executor = asio::make_strand(OrderedExecutor(thread, isNew));
+    server->acceptor->async_accept(executor, [server, isNew](beast::error_code ec, tcp::socket socket) {
         {
             std::lock_guard lock(server->mutex);
             if (server->stopping) return;
@@ -201,10 +204,12 @@ void Accept(const std::shared_ptr<WebSocketServer::Internals>& server) {
             if (server->tls) {
                 auto s = std::make_shared<ServerSession<TlsStream>>(server, server->tls, std::move(socket), *server->tls);
                 s->HoldAddress(address);
+                s->ServeFirstWhileNew(isNew);
                 s->Start();
             } else {
                 auto s = std::make_shared<ServerSession<PlainStream>>(server, nullptr, std::move(socket));
                 s->HoldAddress(address);
+                s->ServeFirstWhileNew(isNew);
                 s->Start();
             }
         }
@@ -248,10 +253,10 @@ bool WebSocketServer::Start() {
         return false;
     }
     // A context per thread: no lock shared by all threads on every completion.
-    internals_->contexts.clear();
+    internals_->threads.clear();
     for (int i = 0; i < std::max(1, options_.threads); ++i) {
-        io_.push_back(std::make_unique<IoThreads>(1));
-        internals_->contexts.push_back(&io_.back()->Context());
+        io_.push_back(std::make_unique<OrderedIoThread>());
+        internals_->threads.push_back(io_.back().get());
     }
     auto acceptor = std::make_unique<tcp::acceptor>(asio::make_strand(io_.front()->Context()));
     tcp::endpoint endpoint(address, options_.port);
@@ -294,14 +299,14 @@ void WebSocketServer::Stop(double graceSeconds) {
     auto deadline = std::chrono::steady_clock::now() + Millis(graceSeconds);
     while (ConnectionCount() > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    for (auto& threads : io_) threads->Stop();
+    for (auto& thread : io_) thread->Stop();
     // No io thread runs now: close the listening socket while its context exists, then the context,
     // whose queued handlers release their connections.
     beast::error_code ignored;
     internals_->acceptor->close(ignored);
     internals_->acceptor.reset();
     io_.clear();
-    internals_->contexts.clear();
+    internals_->threads.clear();
     {
         std::lock_guard lock(internals_->mutex);
         internals_->live.clear();

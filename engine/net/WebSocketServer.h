@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/net/IoThreads.h"
+#include "engine/net/ServeOrder.h"
 #include "engine/net/WebSocketConnection.h"
 
 namespace engine::net {
@@ -17,7 +17,7 @@ struct WebSocketServerOptions {
     std::string host = "127.0.0.1";
     /// 0: any free port (read it back with Port()).
     unsigned short port = 0;
-    /// Io threads serving the connections.
+    /// Io threads serving the connections; each serves its new connections' work first (ServeOrder.h).
     int threads = 2;
     /// Open connections from one address at a time; a connection over it is closed at once. 0: no limit.
     int maxConnectionsPerAddress = 0;
@@ -56,7 +56,7 @@ public:
 private:
     WebSocketServerOptions options_;
     std::shared_ptr<Internals> internals_;
-    std::vector<std::unique_ptr<IoThreads>> io_;
+    std::vector<std::unique_ptr<OrderedIoThread>> io_;
     unsigned short port_ = 0;
 };
 

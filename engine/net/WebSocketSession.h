@@ -56,6 +56,18 @@ public:
 
     Ws& Stream() { return ws_; }
 
+    /// Server side: the flag that puts this connection's work first while it is new.
+    void ServeFirstWhileNew(std::shared_ptr<std::atomic<bool>> isNew) { isNew_ = std::move(isNew); }
+
+    void Settle() override {
+        if (!isNew_) return;
+        // After what is queued now has gone out (the answers that settled it go first, all of them).
+        asio::post(ws_.get_executor(), [self = this->shared_from_this()] {
+            self->settleWhenSent_ = true;
+            self->SettleIfSent();
+        });
+    }
+
 protected:
     /// Call once the upgrade is done (on the connection's strand).
     void Opened() {
@@ -99,6 +111,10 @@ protected:
     WebSocketOptions options_;
 
 private:
+    void SettleIfSent() {
+        if (settleWhenSent_ && outbox_.empty() && !writing_) isNew_->store(false, std::memory_order_relaxed);
+    }
+
     void Queued(int64_t change) {
         if (totalQueued_ && change) totalQueued_->fetch_add(size_t(change));
     }
@@ -126,6 +142,7 @@ private:
     void WriteNext() {
         if (!open_ || writing_ || finished_) return;
         if (outbox_.empty()) {
+            if (isNew_) SettleIfSent();
             if (closeRequested_ && !closing_) StartCloseFrame();
             return;
         }
@@ -181,6 +198,7 @@ private:
         }
         std::string text = beast::buffers_to_string(buffer_.data());
         buffer_.consume(buffer_.size());
+        if (isNew_ && ++messagesRead_ >= options_.newConnectionMessages) isNew_->store(false, std::memory_order_relaxed);
         if (events_.onMessage) events_.onMessage(this->shared_from_this(), std::move(text));
         if (!finished_) ReadNext();
     }
@@ -192,6 +210,9 @@ private:
     size_t queuedBytes_ = 0;
     std::shared_ptr<std::atomic<size_t>> totalQueued_;
     size_t maxTotalQueued_ = 0;
+    std::shared_ptr<std::atomic<bool>> isNew_;
+    int messagesRead_ = 0;
+    bool settleWhenSent_ = false;
     bool open_ = false;
     bool writing_ = false;
     bool closing_ = false;
