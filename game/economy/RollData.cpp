@@ -5,8 +5,7 @@
 
 namespace game {
 
-namespace {
-std::optional<TypeReward> TypeOf(const engine::JsonReader& j) {
+std::optional<TypeReward> ReadTypeReward(const engine::JsonReader& j) {
     const auto* v = j.Find("typeReward");
     if (!v) return std::nullopt;
     if (v->is_number_integer()) {
@@ -19,10 +18,9 @@ std::optional<TypeReward> TypeOf(const engine::JsonReader& j) {
             if (v->get<std::string>() == Name(TypeReward(i))) return TypeReward(i);
     return std::nullopt;
 }
-}  // namespace
 
 bool ReadRollConfig(const engine::JsonReader& j, RollConfig& out) {
-    auto type = TypeOf(j);
+    auto type = ReadTypeReward(j);
     if (!type) {
         j.Warn("typeReward", "is no reward type: the reward is left out");
         return false;

@@ -140,36 +140,46 @@ void WeaponConnect::OnAttack(engine::Vec2 v) {
     if (rg2d) rg2d->AddForce(v * 1500.f);
 }
 
+std::optional<WeaponClash> ReadWeaponClash(const engine::Collision2D& c, engine::GameObject* part, const std::string& antiTag) {
+    WeaponClash clash;
+    clash.other = c.rigidbody->gameObject();
+    clash.limb = clash.other->CompareTag("Attack");
+    const bool weapon = !antiTag.empty() && clash.other->CompareTag(antiTag);
+    if (!clash.limb && !weapon) return std::nullopt;
+    clash.otherClash = clash.other->GetComponent<CacheCollision>();
+    if (clash.otherClash && clash.otherClash->bOver) return std::nullopt;
+    // Held by a defeated fighter, or met by one: no push, no wear.
+    if (FighterDefeated(part) || FighterDefeated(clash.other)) return std::nullopt;
+    const engine::Vec2 otherPos = clash.other->transform()->Position();
+    clash.direction = (otherPos - part->transform()->Position()).Normalized();
+    clash.at = c.contactCount > 0 && !(c.contacts[0].point == engine::Vec2{}) ? c.contacts[0].point : otherPos;
+    return clash;
+}
+
+void PlayWeaponClash(const WeaponClash& clash, ClassChar side) {
+    if (clash.limb) {
+        if (clash.otherClash) clash.otherClash->_OnCollision(clash.direction * 1.5f);
+        if (EffectManager::Instance) EffectManager::Instance->PlaySmoke(clash.at);
+        if (auto* audio = Audio()) audio->PlayKick();
+    } else if (side == ClassChar::Player) {
+        if (clash.otherClash) clash.otherClash->_OnCollision(clash.direction * -1.f);
+        if (EffectManager::Instance) EffectManager::Instance->PlaySmokeWeapon(clash.at);
+        if (auto* audio = Audio()) audio->PlayWPCollision();
+    }
+}
+
 void WeaponConnect::OnCollisionEnter2D(const engine::Collision2D& c) {
     if (PlayerLogic::bEndWeapon) {
         enabled = false;
         return;
     }
     if (!bPicked || !cacheCollision || cacheCollision->collisioned || !c.rigidbody) return;
-    engine::GameObject* other = c.rigidbody->gameObject();
-    const bool limb = other->CompareTag("Attack");
-    const bool weapon = !_Antitag.empty() && other->CompareTag(_Antitag);
-    if (!limb && !weapon) return;
-    auto* otherClash = other->GetComponent<CacheCollision>();
-    if (otherClash && otherClash->bOver) return;
-    // Swung by a defeated fighter, or met by one: no push.
-    if (FighterDefeated(gameObject()) || FighterDefeated(other)) return;
-
+    auto clash = ReadWeaponClash(c, gameObject(), _Antitag);
+    if (!clash) return;
     cacheCollision->collisioned = true;
-    engine::Vec2 d = (other->transform()->Position() - transform()->Position()).Normalized();
-    engine::Vec2 at =
-        c.contactCount > 0 && !(c.contacts[0].point == engine::Vec2{}) ? c.contacts[0].point : other->transform()->Position();
     engine::Ref<WeaponConnect> self(this);
-    OnAttack(d);
-    if (limb) {
-        if (otherClash) otherClash->_OnCollision(d * 1.5f);
-        if (EffectManager::Instance) EffectManager::Instance->PlaySmoke(at);
-        if (auto* audio = Audio()) audio->PlayKick();
-    } else if (classChar == ClassChar::Player) {
-        if (otherClash) otherClash->_OnCollision(d * -1.f);
-        if (EffectManager::Instance) EffectManager::Instance->PlaySmokeWeapon(at);
-        if (auto* audio = Audio()) audio->PlayWPCollision();
-    }
+    OnAttack(clash->direction);
+    PlayWeaponClash(*clash, classChar);
     if (!self) return;
     resetColl_ = ScheduleGameTime(0.25f, [self] {
         if (self && self->cacheCollision) self->cacheCollision->collisioned = false;

@@ -3,6 +3,7 @@
 // from its links and swings with the weapon, striking with the holder's side and attack.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,19 @@ public:
     void Ready();
     void Awake() override;
 };
+
+/// A held weapon part's contact that clashes: with an attacking limb or an opposing weapon (`antiTag`), the other side
+/// not already pushed away, and neither side a defeated fighter's.
+struct WeaponClash {
+    engine::GameObject* other = nullptr;
+    CacheCollision* otherClash = nullptr;
+    bool limb = false;
+    engine::Vec2 direction{};  // from the part toward the other side
+    engine::Vec2 at{};         // where they met
+};
+std::optional<WeaponClash> ReadWeaponClash(const engine::Collision2D& c, engine::GameObject* part, const std::string& antiTag);
+/// A clash's push, smoke and sound: a limb is pushed away; another weapon is pushed back when the player swings.
+void PlayWeaponClash(const WeaponClash& clash, ClassChar side);
 
 /// Marks a weapon's root object; it carries no behaviour.
 class MyWeapon : public engine::Behaviour {};

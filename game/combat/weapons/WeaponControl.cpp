@@ -196,35 +196,14 @@ void WeaponControl::OnCollisionEnter2D(const engine::Collision2D& c) {
         return;
     }
     if (!statusDefence || !bPicked || !bReady || !cacheCollision || cacheCollision->collisioned || !c.rigidbody) return;
-    engine::GameObject* other = c.rigidbody->gameObject();
-    const bool limb = other->CompareTag("Attack");
-    const bool weapon = !AntiTag.empty() && other->CompareTag(AntiTag);
-    if (!limb && !weapon) return;
-    auto* otherClash = other->GetComponent<CacheCollision>();
-    if (otherClash && otherClash->bOver) return;
-    // Held by a defeated fighter, or struck by one: no push, no wear.
-    if (FighterDefeated(gameObject()) || FighterDefeated(other)) return;
-
+    auto clash = ReadWeaponClash(c, gameObject(), AntiTag);
+    if (!clash) return;
     cacheCollision->collisioned = true;
-    engine::Vec2 d = (other->transform()->Position() - transform()->Position()).Normalized();
-    engine::Vec2 at =
-        c.contactCount > 0 && !(c.contacts[0].point == engine::Vec2{}) ? c.contacts[0].point : other->transform()->Position();
     engine::Ref<WeaponControl> self(this);
-    OnAttack(d);
+    OnAttack(clash->direction);
     if (!self) return;
-    if (limb) {
-        if (otherClash) otherClash->_OnCollision(d * 1.5f);
-        countDame += 1;
-        if (EffectManager::Instance) EffectManager::Instance->PlaySmoke(at);
-        if (auto* audio = Audio()) audio->PlayKick();
-    } else {
-        if (classChar == ClassChar::Player) {
-            if (otherClash) otherClash->_OnCollision(d * -1.f);
-            if (EffectManager::Instance) EffectManager::Instance->PlaySmokeWeapon(at);
-            if (auto* audio = Audio()) audio->PlayWPCollision();
-        }
-        countDame += 2;
-    }
+    PlayWeaponClash(*clash, classChar);
+    countDame += clash->limb ? 1 : 2;
     if (!self) return;
     if (CheckDrop()) Drop();
     resetColl_ = ScheduleGameTime(0.1f, [self] {

@@ -10,6 +10,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/GiftManager.h"
+#include "game/economy/RollData.h"
 #include "game/fight/levels/LevelData.h"
 #include "game/heroes/CharacterUI.h"
 #include "game/screens/map/LevelManager.h"
@@ -22,22 +23,8 @@
 namespace game {
 
 namespace {
-std::optional<TypeReward> TypeOf(const engine::JsonReader& j) {
-    const auto* v = j.Find("typeReward");
-    if (!v) return std::nullopt;
-    if (v->is_number_integer()) {
-        const auto n = v->get<int64_t>();
-        if (n >= 0 && n <= int(TypeReward::Custom)) return TypeReward(n);
-        return std::nullopt;
-    }
-    if (v->is_string())
-        for (int i = 0; i <= int(TypeReward::Custom); ++i)
-            if (v->get<std::string>() == Name(TypeReward(i))) return TypeReward(i);
-    return std::nullopt;
-}
-
 LevelReward ReadChest(const engine::JsonReader& j) {
-    auto type = TypeOf(j);
+    auto type = ReadTypeReward(j);
     if (!type) {
         j.Warn("typeReward", "is no reward type: the chest pays nothing");
         return {};
