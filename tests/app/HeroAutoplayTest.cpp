@@ -38,11 +38,11 @@ TEST(HeroAutoplay, AFreshProfileBuysACoinHeroUpgradesItAndFightsWithIt) {
     EXPECT_NE(claimed, std::string::npos) << tail();
     const auto shopped = log.find("shop: bought one Health item, 2 now");
     EXPECT_NE(shopped, std::string::npos) << tail();
-    // On the map screen the bot took the first chest of map 1 and bought a boost for a fight, which it started from
-    // the pre-fight popup after a look at the next map.
-    const auto fromMap = log.find("map: the fight of level 1-");
-    EXPECT_NE(fromMap, std::string::npos) << tail();
-    EXPECT_LT(log.find("map: pages to map2"), fromMap);
+    // On the map screen the bot followed the level tutorial of its first visit, looked at the next map on a later
+    // one, took the first chest of map 1 and bought a boost for a fight, which it started from the pre-fight popup.
+    EXPECT_NE(log.find("bot: ends the level tutorial"), std::string::npos) << tail();
+    EXPECT_NE(log.find("map: the fight of level 1-"), std::string::npos) << tail();
+    EXPECT_NE(log.find("map: pages to map2"), std::string::npos) << tail();
     EXPECT_NE(log.find("chest: 1-4 at Normal pays"), std::string::npos) << tail();
     EXPECT_NE(log.find("boost: ATK +15% bought"), std::string::npos) << tail();
     // The campaign's kills earn the Warrior's first level, claimed on a later visit.

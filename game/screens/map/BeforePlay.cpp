@@ -1,5 +1,6 @@
 // The pre-fight popup and its boosts.
 #include "game/screens/map/BeforePlay.h"
+#include "game/screens/map/TutorialLevel.h"
 
 #include <spdlog/spdlog.h>
 
@@ -121,6 +122,7 @@ void BeforePlayUI::Show() {
     }
     WidgetKit::PlayUI("UI_Popup_Open");
     gameObject()->SetActive(true);
+    WidgetKit::SetActive(rectTutorial, UITutorialLevel::Live() != nullptr);
     for (auto& b : boosts)
         if (auto* boost = b.get()) boost->Refresh();
     if (auto* a = animPop.get()) a->show();
@@ -163,5 +165,8 @@ void BeforePlayManager::ShowBeforePlay() {
 
 void BeforePlayManager::LockMap() { WidgetKit::SetActive(rectBLockMap, true); }
 void BeforePlayManager::UnlockMap() { WidgetKit::SetActive(rectBLockMap, false); }
+void BeforePlayManager::HideTutorialFight() {
+    if (auto* ui = beforePlayUI.get()) WidgetKit::SetActive(ui->rectTutorial, false);
+}
 
 }  // namespace game

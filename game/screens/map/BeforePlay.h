@@ -59,6 +59,8 @@ public:
     engine::Ref<engine::Image> imgPreviewMap;
     engine::Ref<UIButton> btnFight, btnExit;
     std::vector<engine::Ref<BeforeUP>> boosts;
+    /// The level tutorial's hint inside the popup, shown while that tutorial runs.
+    engine::Ref<engine::GameObject> rectTutorial;
 
     void Start() override;
     void Update() override;
@@ -84,6 +86,8 @@ public:
     void ShowBeforePlay();
     void LockMap();
     void UnlockMap();
+    /// Hides the level tutorial's hint in the popup.
+    void HideTutorialFight();
 
     /// The rate-us rule of a level within its map (1..15).
     static bool OffersRateUs(int levelInMap);

@@ -15,6 +15,7 @@
 #include "game/heroes/CharacterUI.h"
 #include "game/screens/map/LevelManager.h"
 #include "game/screens/map/MapConfig.h"
+#include "game/screens/map/TutorialLevel.h"
 #include "game/shell/saved/CharacterData.h"
 #include "game/shell/uikit/AnimatorPopUpScript.h"
 #include "game/shell/uikit/PopupBuilder.h"
@@ -176,6 +177,7 @@ void ButtonLevelReward::ShowReward() {
 }
 
 void ButtonLevelReward::ClickLevel() {
+    if (auto* tutorial = TutorialLevel::Instance()) tutorial->ClickSelectLevel();
     if (auto* m = LevelManager::Instance()) m->ClickLevel(idLevel);
 }
 

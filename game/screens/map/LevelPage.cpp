@@ -1,5 +1,6 @@
 // The map screen's widgets.
 #include "game/screens/map/LevelPage.h"
+#include "game/screens/map/TutorialLevel.h"
 
 #include <spdlog/spdlog.h>
 
@@ -50,6 +51,7 @@ void ButtonLevel::Setup(bool open, int indexLevel, int stars, const std::string&
 
 void ButtonLevel::Click() {
     if (!unlocked) return;
+    if (auto* tutorial = TutorialLevel::Instance()) tutorial->ClickSelectLevel();
     if (auto* m = LevelManager::Instance()) m->ClickLevel(idLevel);
 }
 

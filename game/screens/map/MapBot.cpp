@@ -1,5 +1,6 @@
 // The bot's round of the map screen.
 #include "game/screens/map/MapBot.h"
+#include "game/screens/map/TutorialLevel.h"
 
 #include <spdlog/spdlog.h>
 
@@ -74,14 +75,20 @@ engine::Routine MapBot::Play() {
     }
     engine::Ref<LevelUI> page(ui);
     co_await CloseChests();
-    spdlog::info("bot: pages the map");
-    Press(page->btnNext.get());
-    co_await engine::WaitForSecondsRealtime{kSettle};
-    co_await CloseChests();
-    if (!page) co_return;
-    Press(page->btnPrev.get());
-    co_await engine::WaitForSecondsRealtime{kSettle};
-    co_await CloseChests();
+    // The level tutorial locks the page but for the next level: the bot goes straight to it, as the hint says.
+    const bool tutorial = UITutorialLevel::Live() != nullptr;
+    if (tutorial) {
+        spdlog::info("bot: follows the level tutorial");
+    } else {
+        spdlog::info("bot: pages the map");
+        Press(page->btnNext.get());
+        co_await engine::WaitForSecondsRealtime{kSettle};
+        co_await CloseChests();
+        if (!page) co_return;
+        Press(page->btnPrev.get());
+        co_await engine::WaitForSecondsRealtime{kSettle};
+        co_await CloseChests();
+    }
     const auto next = Next();
     for (int step = 0; step < LevelManager::kMaps && page && LevelManager::Instance() &&
                        LevelManager::Instance()->currentMap != next.iMap - 1;
@@ -112,6 +119,14 @@ engine::Routine MapBot::Play() {
         rate->Exit();
         co_await engine::WaitForSecondsRealtime{kSettle};
     }
+    if (auto* overlay = UITutorialLevel::Live(); overlay && overlay->steps[1]) {
+        if (auto* ok = overlay->steps[1]->transform()->Find("BtnOK")) {
+            spdlog::info("bot: ends the level tutorial");
+            Press(ok);
+            co_await engine::WaitForSecondsRealtime{kSettle};
+        }
+    }
+    if (!popup) co_return;
     auto* wallet = CoinManager::Instance();
     for (auto& b : popup->boosts) {
         auto* boost = b.get();

@@ -19,6 +19,7 @@
 #include "game/screens/map/LevelManager.h"
 #include "game/screens/map/LevelPage.h"
 #include "game/screens/map/MapBot.h"
+#include "game/screens/map/TutorialLevel.h"
 #include "game/screens/menu/MenuUI.h"
 #include "game/shell/core/GameTypes.h"
 #include "game/shell/scenes/Manager.h"
@@ -185,6 +186,10 @@ BeforePlayUI* BuildBeforePlay(engine::Transform* parent) {
     Picture("Icon", gems->transform(), Color::White(), "ui/IconGem", {-100, 0}, {60, 60});
     ui->textGem = WidgetKit::Label("Value", gems->transform(), "0", 44, {40, 0}, {200, 64}, kDark, engine::TextAnchor::MiddleLeft);
     ui->btnFight = WidgetKit::Button("BtnFight", content, "FIGHT", "ui/ButtonGreen", {0, -250}, {380, 110}, 56);
+    ui->rectTutorial = WidgetKit::Label("TutorialHint", content, "Tap FIGHT to start", 34, {430, -250}, {380, 60},
+                                        {0.85f, 0.35f, 0.1f, 1})
+                           ->gameObject();
+    ui->rectTutorial->SetActive(false);
     ui->btnExit = WidgetKit::Button("BtnExit", parts.frame->transform(), "X", "ui/ButtonClose", {0, 0}, {96, 96});
     engine::RectTransform::Of(ui->btnExit.get())->Place({1, 1}, {-20, -20}, {96, 96});
     return ui;
@@ -268,6 +273,7 @@ void MapScene::Build() {
     levels->showBeforePlay = [opener] {
         if (auto* b = opener.get()) b->ShowBeforePlay();
     };
+    BuildLevelTutorial(root);
     if (AutoPlay::bEnabled) canvas->gameObject()->AddComponent<MapBot>();
 }
 

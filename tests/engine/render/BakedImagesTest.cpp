@@ -99,7 +99,9 @@ TEST(BakedImages, NeverShowsAStaleCopy) {
     BakedScene t;
     SDL_Renderer* r = t.device().Renderer();
     auto square = [](Vec2 at) { return std::array<Vec2, 4>{at, at + Vec2{30, 0}, at + Vec2{30, 30}, at + Vec2{0, 30}}; };
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(r, Ramp(0));
+    SDL_Surface* ramp = Ramp(0);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(r, ramp);
+    SDL_FreeSurface(ramp);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     Color tint{1, 1, 1, 0.8f};
     t.painter.draw = [&] { Draw2D::TextureQuad(tex, square({4, 4}), tint); };
@@ -119,7 +121,9 @@ TEST(BakedImages, NeverShowsAStaleCopy) {
 
     // The texture freed and a new one of the same size made (often at the same address): its own picture.
     SDL_DestroyTexture(tex);
-    tex = SDL_CreateTextureFromSurface(r, Ramp(255));
+    ramp = Ramp(255);
+    tex = SDL_CreateTextureFromSurface(r, ramp);
+    SDL_FreeSurface(ramp);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     tint = Color{1, 1, 1, 0.8f};
     t.Frame();

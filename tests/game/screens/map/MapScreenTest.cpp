@@ -20,6 +20,9 @@
 #include "game/screens/map/LevelChests.h"
 #include "game/screens/map/LevelManager.h"
 #include "game/screens/map/LevelPage.h"
+#include "game/screens/map/TutorialLevel.h"
+#include "engine/ui/ScriptedUI.h"
+#include "game/shell/core/BadLogic.h"
 #include "game/screens/menu/MenuUI.h"
 #include "game/services/MrkRemote.h"
 #include "game/services/UIRateUS.h"
@@ -422,4 +425,49 @@ TEST(MapLayout, TheMapAndThePopupReadWellAtThreeWindowSizes) {
             if (p.find("UIBeforePlay") != std::string::npos) ADD_FAILURE() << size << " popup: " << p;
         if (shots) h.world().GetSystem<engine::RenderDevice>().SavePNG(std::string(shots) + "/popup-" + size + ".png");
     }
+}
+
+// The level tutorial of a player's first map visits: the page is locked but for the next level's button, lifted
+// above the lock; choosing it moves the hint on to the pre-fight popup, whose OK ends it and unlocks the page.
+// Pressed through the pointer, as a player would; from level 5 on the map shows no tutorial.
+TEST_F(MapScreen, TheLevelTutorialLocksThePageButTheNextLevelAndItsOkUnlocksIt) {
+    Start(1);
+    auto* levels = Open();
+    ASSERT_NE(levels, nullptr);
+    auto* overlay = UITutorialLevel::Live();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->steps[0]->activeSelf());
+    EXPECT_FALSE(overlay->steps[1]->activeSelf());
+    auto* ui = engine::FindObjectOfType<LevelUI>();
+    ASSERT_NE(ui, nullptr);
+    const int map = levels->currentMap;
+    EXPECT_TRUE(engine::ScriptedUI::Click(ui->btnNext.get()));
+    h.AdvanceSeconds(1);
+    EXPECT_EQ(levels->currentMap, map) << "the locked page turned";
+
+    BadLogic::bTutorialStars = false;
+    EXPECT_TRUE(engine::ScriptedUI::Click(Button(1)));
+    h.AdvanceSeconds(1);
+    EXPECT_TRUE(BadLogic::bTutorialStars);
+    ASSERT_NE(Popup(), nullptr);
+    EXPECT_TRUE(Popup()->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(Popup()->rectTutorial->activeSelf());
+    EXPECT_FALSE(overlay->steps[0]->activeSelf());
+    EXPECT_TRUE(overlay->steps[1]->activeSelf());
+    EXPECT_TRUE(log.Has("tutorial: a level was chosen"));
+
+    auto* ok = overlay->steps[1]->transform()->Find("BtnOK");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(engine::ScriptedUI::Click(ok->gameObject()));
+    h.AdvanceSeconds(1);
+    EXPECT_EQ(UITutorialLevel::Live(), nullptr);
+    EXPECT_FALSE(Popup()->rectTutorial->activeSelf());
+    EXPECT_FALSE(BeforePlayManager::Instance()->rectBLockMap->activeSelf());
+    BadLogic::bTutorialStars = false;
+
+    // Past the first four levels: no tutorial.
+    LevelData::SetLevelPlay(kLevelTutorialLast + 1);
+    Open();
+    EXPECT_EQ(UITutorialLevel::Live(), nullptr);
+    EXPECT_FALSE(BeforePlayManager::Instance()->rectBLockMap->activeSelf());
 }
