@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/BenchTime.h"
 #include "app/GameSetup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -44,19 +45,9 @@ constexpr double kGoalExecutableVsWorld = 1.1;
 constexpr double kGoalVsCeiling = 0.9;
 const auto kDir = std::filesystem::temp_directory_path() / "ra-bench-fight-autoplay";
 
-double CpuNow() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-double WallNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
+using benchtime::CpuNow;
+using benchtime::Median;
+using benchtime::WallNow;
 
 std::unique_ptr<engine::World> LoadFight() {
     std::filesystem::remove_all(kDir);

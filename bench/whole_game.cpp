@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTime.h"
 #include "engine/core/Log.h"
 #include "tests/support/WholeGame.h"
 
@@ -33,19 +34,9 @@ constexpr uint64_t kSeed = 1;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kCeilingWall = 300;  // ctest's limit of one test
 
-double CpuNow() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-double WallNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
+using benchtime::CpuNow;
+using benchtime::Median;
+using benchtime::WallNow;
 
 size_t Count(const std::string& text, const std::regex& line) {
     return size_t(std::distance(std::sregex_iterator(text.begin(), text.end(), line), std::sregex_iterator()));
