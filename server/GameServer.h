@@ -13,6 +13,7 @@
 #include "engine/net/SocketIoServer.h"
 #include "server/AccountStore.h"
 #include "server/DbWorker.h"
+#include "server/PromoFiles.h"
 
 namespace QVNet {
 struct AccountData;
@@ -45,6 +46,14 @@ struct ServerConfig {
     /// Jobs committed together in one transaction.
     size_t writeGroup = 512;
     StoreOptions store;
+    /// Folder of the cross-promotion material (lists and clips) answered over plain HTTP; empty: none.
+    std::string promoDir = DefaultPromoDir();
+    /// The address the game fetches this server's clips from, ending in '/'; empty: http://<listen address>:<port>/.
+    std::string promoUrl;
+    /// Largest clip served, bytes.
+    size_t maxPromoVideoBytes = 16u << 20;
+    /// The promotion material shipped with the server.
+    static std::string DefaultPromoDir();
 };
 
 /// Reads the command line; false with `error` set (or `help` set) when the program should not run.
@@ -70,10 +79,13 @@ private:
     bool Post(uint64_t id, const char* what, DbWorker::Job job, bool urgent);
     /// The session's account code of a connection, -1 when it has none.
     int SessionCode(uint64_t id);
+    /// Where the game fetches this server's clips from.
+    std::string PromoUrl() const;
 
     ServerConfig config_;
     AccountStore store_;
     std::unique_ptr<DbWorker> worker_;
+    std::unique_ptr<PromoFiles> promo_;
     std::unique_ptr<engine::net::SocketIoServer> io_;
     std::mutex sessionsMutex_;
     std::set<uint64_t> live_;           // connections that joined and have not left

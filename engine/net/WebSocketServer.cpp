@@ -19,6 +19,7 @@ namespace http = beast::http;
 struct WebSocketServer::Internals {
     WebSocketEvents events;
     UpgradeFilter filter;
+    std::vector<HttpGetRoute> getRoutes;
     WebSocketOptions options;
     std::shared_ptr<ssl::context> tls;
     std::unique_ptr<tcp::acceptor> acceptor;
@@ -111,6 +112,9 @@ private:
         std::string body;
         int status = 0;
         if (auto s = server_.lock()) {
+            if (!upgrade && request.method() == http::verb::get)
+                for (const auto& route : s->getRoutes)
+                    if (HttpReply reply; route && route(this->target_, reply)) return Answer(std::move(reply), request.version());
             if (s->filter) status = s->filter(this->target_, upgrade, body);
         }
         if (status == 0 && !upgrade) status = 426;
@@ -135,6 +139,21 @@ private:
         this->Stream().async_accept(request, [self = Self()](beast::error_code ec2) {
             if (self->Failed(ec2, "upgrade")) return;
             self->Opened();
+        });
+    }
+
+    void Answer(HttpReply reply, unsigned version) {
+        auto response = std::make_shared<http::response<http::string_body>>(http::int_to_status(unsigned(reply.status)), version);
+        response->set(http::field::server, "ragdoll-arena");
+        response->set(http::field::content_type, reply.contentType);
+        response->keep_alive(false);
+        response->body() = std::move(reply.body);
+        response->prepare_payload();
+        // A larger body than a refusal's: the time to send it starts now.
+        beast::get_lowest_layer(this->Stream()).expires_after(Millis(std::max(30.0, this->options_.handshakeTimeoutSeconds)));
+        http::async_write(this->Stream().next_layer(), *response, [self = Self(), response](beast::error_code, size_t) {
+            self->Abort();
+            self->Finish("answered HTTP " + std::to_string(response->result_int()));
         });
     }
 
@@ -223,6 +242,7 @@ WebSocketServer::WebSocketServer(WebSocketServerOptions options, WebSocketEvents
     : options_(std::move(options)), internals_(std::make_shared<Internals>()) {
     internals_->events = std::move(events);
     internals_->filter = std::move(filter);
+    internals_->getRoutes = options_.getRoutes;
     internals_->options = options_.socket;
     internals_->maxPerAddress = options_.maxConnectionsPerAddress;
     internals_->maxTotalQueued = options_.maxTotalQueuedBytes;

@@ -12,6 +12,16 @@
 
 namespace engine::net {
 
+/// The answer of a plain HTTP GET route.
+struct HttpReply {
+    int status = 200;
+    std::string contentType = "application/json";
+    std::string body;
+};
+/// Answers a plain HTTP GET for `target` (path and query as sent): true with `reply` set to answer it, false
+/// to leave it to the next route and then to the filter. Runs on an io thread, for any number of requests at once.
+using HttpGetRoute = std::function<bool(const std::string& target, HttpReply& reply)>;
+
 struct WebSocketServerOptions {
     /// Address to listen on; "127.0.0.1" keeps it to this machine.
     std::string host = "127.0.0.1";
@@ -25,6 +35,8 @@ struct WebSocketServerOptions {
     /// with their reading are dropped as too slow. 0: no limit (each connection still has its own).
     size_t maxTotalQueuedBytes = 0;
     WebSocketOptions socket;
+    /// Plain HTTP GETs (no upgrade) are offered to these in order, before the filter.
+    std::vector<HttpGetRoute> getRoutes;
 };
 
 /// Answers a plain HTTP request or an upgrade before it is accepted: return 0 to accept the upgrade,
