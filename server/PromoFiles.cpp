@@ -17,7 +17,14 @@ bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-engine::net::HttpReply NotFound() { return {404, "application/json", R"({"code":404,"message":"Not found"})"}; }
+engine::net::HttpAnswer Answered(int status, std::string body, const char* type = "application/json") {
+    engine::net::HttpAnswer answer;
+    answer.status = status;
+    answer.body = std::move(body);
+    answer.contentType = type;
+    return answer;
+}
+engine::net::HttpAnswer NotFound() { return Answered(404, R"({"code":404,"message":"Not found"})"); }
 }  // namespace
 
 PromoFiles::PromoFiles(const std::string& folder, size_t maxVideoBytes) : maxVideoBytes_(maxVideoBytes) {
@@ -59,7 +66,7 @@ bool PromoFiles::Read(const std::string& sub, const std::string& name, size_t li
     return true;
 }
 
-bool PromoFiles::Answer(const std::string& target, engine::net::HttpReply& reply, const std::string& publicUrl) {
+bool PromoFiles::Answer(const std::string& target, engine::net::HttpAnswer& reply, const std::string& publicUrl) {
     const std::string path = target.substr(0, target.find('?'));
     const bool list = path.rfind(kListPrefix, 0) == 0, video = path.rfind(kVideoPrefix, 0) == 0;
     if (!list && !video) return false;
@@ -75,14 +82,14 @@ bool PromoFiles::Answer(const std::string& target, engine::net::HttpReply& reply
         return true;
     }
     if (video) {
-        reply = {200, "video/mp4", std::move(bytes)};
+        reply = Answered(200, std::move(bytes), "video/mp4");
         return true;
     }
     // The shipped lists name their clips relative to this server; the game needs whole addresses.
     auto json = nlohmann::ordered_json::parse(bytes, nullptr, false);
     if (!json.is_object() || !json.contains("Videos") || !json["Videos"].is_array()) {
         if (complaints_.Allow(note)) spdlog::error("server: promotion list {} is not {{\"Videos\": [...]}}{}", name, note);
-        reply = {500, "application/json", R"({"code":500,"message":"Broken promotion list"})"};
+        reply = Answered(500, R"({"code":500,"message":"Broken promotion list"})");
         return true;
     }
     for (auto& game : json["Videos"]) {
@@ -94,7 +101,7 @@ bool PromoFiles::Answer(const std::string& target, engine::net::HttpReply& reply
             if (!address.empty() && address.find("://") == std::string::npos) *it = publicUrl + address;
         }
     }
-    reply = {200, "application/json", json.dump()};
+    reply = Answered(200, json.dump());
     return true;
 }
 

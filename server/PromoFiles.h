@@ -23,7 +23,7 @@ public:
 
     /// The route: true for a target under one of the two prefixes (`reply` set), false for any other.
     /// `publicUrl` (ending in '/') is where this server's clips are fetched from; it prefixes relative addresses.
-    bool Answer(const std::string& target, engine::net::HttpReply& reply, const std::string& publicUrl);
+    bool Answer(const std::string& target, engine::net::HttpAnswer& reply, const std::string& publicUrl);
 
     /// A name that can only name a file inside its folder.
     static bool SafeName(const std::string& name);

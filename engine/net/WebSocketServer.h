@@ -12,15 +12,25 @@
 
 namespace engine::net {
 
-/// The answer of a plain HTTP GET route.
-struct HttpReply {
-    int status = 200;
-    std::string contentType = "application/json";
-    std::string body;
+/// A request as the filter sees it: its method ("GET"), target (path and query) and whether it asks for the upgrade.
+struct HttpRequestHead {
+    std::string method;
+    std::string target;
+    bool isUpgrade = false;
 };
-/// Answers a plain HTTP GET for `target` (path and query as sent): true with `reply` set to answer it, false
-/// to leave it to the next route and then to the filter. Runs on an io thread, for any number of requests at once.
-using HttpGetRoute = std::function<bool(const std::string& target, HttpReply& reply)>;
+
+/// The filter's answer: status 0 accepts the upgrade; any other status is sent with the body (and the
+/// connection closed), a plain answer such as 200 included.
+struct HttpAnswer {
+    int status = 0;
+    std::string body;
+    std::string contentType = "application/json";
+};
+
+/// Answers a plain HTTP GET for `target` (path and query as sent): true with `answer` set (a status other than 0)
+/// to send it, false to leave the request to the next route and then to the filter. Runs on an io thread, for any
+/// number of requests at once.
+using HttpGetRoute = std::function<bool(const std::string& target, HttpAnswer& answer)>;
 
 struct WebSocketServerOptions {
     /// Address to listen on; "127.0.0.1" keeps it to this machine.
@@ -39,9 +49,8 @@ struct WebSocketServerOptions {
     std::vector<HttpGetRoute> getRoutes;
 };
 
-/// Answers a plain HTTP request or an upgrade before it is accepted: return 0 to accept the upgrade,
-/// or an HTTP status to refuse it with (`body` is sent with it). Runs on an io thread.
-using UpgradeFilter = std::function<int(const std::string& target, bool isUpgrade, std::string& body)>;
+/// Answers a plain HTTP request or an upgrade before it is accepted. Runs on an io thread.
+using UpgradeFilter = std::function<HttpAnswer(const HttpRequestHead& request)>;
 
 class WebSocketServer {
 public:
