@@ -7,8 +7,6 @@
 
 namespace server {
 
-namespace fs = std::filesystem;
-
 namespace {
 constexpr const char* kListPrefix = "/promo-config/";
 constexpr const char* kVideoPrefix = "/promo-videos/";
@@ -43,27 +41,43 @@ bool PromoFiles::SafeName(const std::string& name) {
     return true;
 }
 
-bool PromoFiles::Read(const std::string& sub, const std::string& name, size_t limit, std::string& bytes) {
+std::shared_ptr<const std::string> PromoFiles::Read(const std::string& sub, const std::string& name, size_t limit) {
     std::string note;
-    if (root_.empty()) return false;
+    if (root_.empty()) return nullptr;
     std::error_code ec;
     const fs::path folder = root_ / sub;
     // A link inside the folder must not lead out of it: the file's real place is checked.
     const fs::path file = fs::canonical(folder / name, ec);
-    if (ec || file.parent_path() != folder || !fs::is_regular_file(file, ec)) return false;
+    if (ec || file.parent_path() != folder || !fs::is_regular_file(file, ec)) return nullptr;
     const auto size = fs::file_size(file, ec);
+    const auto modified = fs::last_write_time(file, ec);
     if (ec || size > limit) {
         if (complaints_.Allow(note))
             spdlog::warn("server: promotion file {} is larger than {} bytes; not served{}", file.string(), limit, note);
-        return false;
+        return nullptr;
+    }
+    {
+        std::lock_guard lock(cacheMutex_);
+        auto it = cache_.find(file);
+        if (it != cache_.end() && it->second.size == size && it->second.modified == modified) return it->second.bytes;
     }
     std::ifstream in(file, std::ios::binary);
-    bytes.assign(size_t(size), '\0');
-    if (!in.read(bytes.data(), std::streamsize(size))) {
+    auto bytes = std::make_shared<std::string>(size_t(size), '\0');
+    if (!in.read(bytes->data(), std::streamsize(size))) {
         if (complaints_.Allow(note)) spdlog::warn("server: promotion file {} could not be read{}", file.string(), note);
-        return false;
+        return nullptr;
     }
-    return true;
+    std::lock_guard lock(cacheMutex_);
+    auto& slot = cache_[file];
+    if (slot.bytes) cachedBytes_ -= slot.bytes->size();
+    slot = {};
+    if (cachedBytes_ + bytes->size() <= kCacheBytes) {
+        slot = {modified, size, bytes};
+        cachedBytes_ += bytes->size();
+    } else {
+        cache_.erase(file);
+    }
+    return bytes;
 }
 
 bool PromoFiles::Answer(const std::string& target, engine::net::HttpAnswer& reply, const std::string& publicUrl) {
@@ -72,21 +86,23 @@ bool PromoFiles::Answer(const std::string& target, engine::net::HttpAnswer& repl
     if (!list && !video) return false;
     const std::string name = path.substr(std::string(list ? kListPrefix : kVideoPrefix).size());
     reply = NotFound();
-    std::string bytes, note;
+    std::string note;
     if (!SafeName(name) || !EndsWith(name, list ? ".cnf" : ".mp4")) {
         if (complaints_.Allow(note)) spdlog::warn("server: promotion request for \"{}\" refused{}", path.substr(0, 200), note);
         return true;
     }
-    if (!Read(list ? "promo-config" : "promo-videos", name, list ? kMostListBytes : maxVideoBytes_, bytes)) {
+    auto bytes = Read(list ? "promo-config" : "promo-videos", name, list ? kMostListBytes : maxVideoBytes_);
+    if (!bytes) {
         spdlog::debug("server: no promotion file {}", path);
         return true;
     }
     if (video) {
-        reply = Answered(200, std::move(bytes), "video/mp4");
+        reply = Answered(200, "", "video/mp4");
+        reply.sharedBody = std::move(bytes);
         return true;
     }
     // The shipped lists name their clips relative to this server; the game needs whole addresses.
-    auto json = nlohmann::ordered_json::parse(bytes, nullptr, false);
+    auto json = nlohmann::ordered_json::parse(*bytes, nullptr, false);
     if (!json.is_object() || !json.contains("Videos") || !json["Videos"].is_array()) {
         if (complaints_.Allow(note)) spdlog::error("server: promotion list {} is not {{\"Videos\": [...]}}{}", name, note);
         reply = Answered(500, R"({"code":500,"message":"Broken promotion list"})");

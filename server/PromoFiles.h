@@ -7,6 +7,9 @@
 #pragma once
 #include <cstddef>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/net/LogLimiter.h"
@@ -14,9 +17,13 @@
 
 namespace server {
 
+namespace fs = std::filesystem;
+
 class PromoFiles {
 public:
     static constexpr size_t kMostListBytes = 1u << 20;
+    /// Clips kept in memory at once, bytes: the answers of one clip share its one copy.
+    static constexpr size_t kCacheBytes = 64u << 20;
 
     /// `folder` holds "promo-config/" and "promo-videos/"; clips larger than `maxVideoBytes` are not served.
     PromoFiles(const std::string& folder, size_t maxVideoBytes);
@@ -28,14 +35,23 @@ public:
     /// A name that can only name a file inside its folder.
     static bool SafeName(const std::string& name);
     /// The folder, resolved; empty when it does not exist.
-    const std::filesystem::path& Folder() const { return root_; }
+    const fs::path& Folder() const { return root_; }
 
 private:
-    /// The file's bytes when `name` names a regular file of at most `limit` bytes inside `sub`; empty with a log line
-    /// otherwise.
-    bool Read(const std::string& sub, const std::string& name, size_t limit, std::string& bytes);
+    /// The file's bytes when `name` names a regular file of at most `limit` bytes inside `sub`; null otherwise (a
+    /// log line for a file too large or unreadable). Read again when the file changed.
+    std::shared_ptr<const std::string> Read(const std::string& sub, const std::string& name, size_t limit);
 
-    std::filesystem::path root_;
+    struct Cached {
+        fs::file_time_type modified;
+        uintmax_t size = 0;
+        std::shared_ptr<const std::string> bytes;
+    };
+    std::mutex cacheMutex_;
+    std::map<fs::path, Cached> cache_;
+    size_t cachedBytes_ = 0;
+
+    fs::path root_;
     size_t maxVideoBytes_;
     engine::net::LogLimiter complaints_;
 };

@@ -147,18 +147,34 @@ private:
     }
 
     void Refuse(HttpAnswer answer, unsigned version) {
+        if (answer.sharedBody) {
+            // Many answers of the same bytes at once share them.
+            auto shared = std::move(answer.sharedBody);
+            auto response = std::make_shared<http::response<http::span_body<const char>>>(
+                http::int_to_status(unsigned(answer.status)), version);
+            response->body() = {shared->data(), shared->size()};
+            return Send(response, answer.contentType, shared);
+        }
         auto response =
             std::make_shared<http::response<http::string_body>>(http::int_to_status(unsigned(answer.status)), version);
-        response->set(http::field::server, "ragdoll-arena");
-        response->set(http::field::content_type, answer.contentType);
-        response->keep_alive(false);
         response->body() = std::move(answer.body);
+        Send(response, answer.contentType, nullptr);
+    }
+
+    template <class Response>
+    void Send(const std::shared_ptr<Response>& response, const std::string& contentType,
+              std::shared_ptr<const std::string> keep) {
+        response->set(http::field::server, "ragdoll-arena");
+        response->set(http::field::content_type, contentType);
+        response->keep_alive(false);
         response->prepare_payload();
-        http::async_write(this->Stream().next_layer(), *response, [self = Self(), response](beast::error_code, size_t) {
-            self->Abort();
-            const unsigned status = response->result_int();
-            self->Finish((status < 300 ? "answered with HTTP " : "refused with HTTP ") + std::to_string(status));
-        });
+        http::async_write(this->Stream().next_layer(), *response,
+                          [self = Self(), response, keep = std::move(keep)](beast::error_code, size_t) {
+                              self->Abort();
+                              const unsigned status = response->result_int();
+                              self->Finish((status < 300 ? "answered with HTTP " : "refused with HTTP ") +
+                                           std::to_string(status));
+                          });
     }
 
     void ReleaseAddress() {

@@ -25,6 +25,8 @@ struct HttpAnswer {
     int status = 0;
     std::string body;
     std::string contentType = "application/json";
+    /// When set, sent in place of `body` without a copy (bytes that many answers share).
+    std::shared_ptr<const std::string> sharedBody = nullptr;
 };
 
 /// Answers a plain HTTP GET for `target` (path and query as sent): true with `answer` set (a status other than 0)

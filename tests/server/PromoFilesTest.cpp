@@ -11,6 +11,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "engine/net/MainThreadQueue.h"
 #include "engine/net/SocketIoClient.h"
@@ -219,4 +221,30 @@ TEST(GameServerPromotion, WithoutItsFolderEveryPromotionRequestIsNotFound) {
     auto srv = Serve(data.path, data.path + "/no-such-folder");
     EXPECT_EQ(Get(srv->Port(), "/promo-config/default.cnf").status, 404);
     EXPECT_EQ(Get(srv->Port(), "/promo-videos/tank-tumble-fixed.mp4").status, 404);
+}
+
+TEST(GameServerPromotion, ManyAnswersOfOneClipAtOnceAreWholeAndAChangedClipIsServedAnew) {
+    testkit::TempDir data, dir;
+    const fs::path videos = fs::path(dir.path) / "promo-videos";
+    fs::create_directories(videos);
+    std::string first(300 * 1024, '\0');
+    for (size_t i = 0; i < first.size(); ++i) first[i] = char(i * 7 + 3);
+    std::ofstream(videos / "clip.mp4", std::ios::binary) << first;
+    auto srv = Serve(data.path, dir.path);
+
+    std::vector<std::thread> readers;
+    std::vector<Got> got(8);
+    for (size_t i = 0; i < got.size(); ++i) readers.emplace_back([&, i] { got[i] = Get(srv->Port(), "/promo-videos/clip.mp4"); });
+    for (auto& t : readers) t.join();
+    for (const auto& g : got) {
+        EXPECT_EQ(g.status, 200);
+        EXPECT_TRUE(g.body == first) << g.body.size();
+    }
+
+    // Replaced on disk (another size): the next answer has the new bytes, not the kept ones.
+    const std::string second = "a new, shorter clip";
+    std::ofstream(videos / "clip.mp4", std::ios::binary | std::ios::trunc) << second;
+    EXPECT_EQ(Get(srv->Port(), "/promo-videos/clip.mp4").body, second);
+    fs::remove(videos / "clip.mp4");
+    EXPECT_EQ(Get(srv->Port(), "/promo-videos/clip.mp4").status, 404);
 }

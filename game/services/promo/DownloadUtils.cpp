@@ -102,7 +102,8 @@ void DownloadUtils::DownloadConfig(const std::string& baseUrl, const std::string
     configClient_->Get(request(url), [this, alive, baseUrl, request, read, onError](const HttpResult& r) {
         if (!*alive) return;
         if (r.networkError) {
-            spdlog::warn("promotion list: no answer ({})", r.error);
+            spdlog::warn("promotion list: no answer from {} ({}); no promotion this time", engine::net::MaskSecrets(baseUrl),
+                         r.error);
             onError();
             return;
         }
