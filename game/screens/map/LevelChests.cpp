@@ -277,15 +277,7 @@ engine::Transform* UILevelReward::GetBoxGif() const {
 
 void UILevelReward::Hide() {
     if (auto* manager = LevelRewardManager::Instance()) manager->CloseEffect();
-    WidgetKit::PlayUI("UI_Back");
-    engine::Ref<UILevelReward> self(this);
-    auto gone = [self] {
-        if (auto* p = self.get()) engine::Destroy(p->gameObject());
-    };
-    if (auto* a = animPop.get())
-        a->hide(gone);
-    else
-        gone();
+    PopupBuilder::HideAndDestroy(animPop.get(), gameObject());
 }
 
 // --- the opening effects --------------------------------------------------------

@@ -70,15 +70,7 @@ void UILevelUp::OnDestroy() {
 void UILevelUp::Quit() {
     if (quitting_) return;
     quitting_ = true;
-    WidgetKit::PlayUI("UI_Back");
-    engine::Ref<UILevelUp> self(this);
-    auto gone = [self] {
-        if (auto* p = self.get()) engine::Destroy(p->gameObject());
-    };
-    if (auto* a = animPop.get())
-        a->hide(gone);
-    else
-        gone();
+    PopupBuilder::HideAndDestroy(animPop.get(), gameObject());
 }
 
 engine::Routine UILevelUp::BotClose() {
