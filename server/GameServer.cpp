@@ -17,6 +17,13 @@
 
 namespace server {
 
+std::string ClockText(std::time_t t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    return std::to_string(local.tm_mon + 1) + "-" + std::to_string(local.tm_mday) + "-" + std::to_string(local.tm_year + 1900) +
+           "/" + std::to_string(local.tm_hour) + ":" + std::to_string(local.tm_min) + ":" + std::to_string(std::min(local.tm_sec, 59));  // a leap second reads 59
+}
+
 namespace {
 std::string Hex(const unsigned char* p, size_t n) {
     static const char* digits = "0123456789abcdef";
@@ -176,6 +183,8 @@ bool GameServer::Start() {
     options.maxMessagesPerSecond = config_.maxMessagesPerSecond;
     options.messageBurst = config_.messageBurst;
     options.handlersOnIoThreads = true;
+    // The game's day keeper asks this for the date (its setting "time.url").
+    options.textRoutes[kTimePath] = [] { return ClockText(std::time(nullptr)); };
     io_ = std::make_unique<engine::net::SocketIoServer>(options);
     io_->OnConnect([this](const engine::net::SocketIoPeer& peer) {
         std::lock_guard lock(sessionsMutex_);

@@ -2,6 +2,7 @@
 // The network threads only read, check and answer; every database call runs on the database thread
 // (DbWorker), and an answer that acknowledges a write goes out only after the write is committed.
 #pragma once
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,12 @@ struct ServerConfig {
     size_t writeGroup = 512;
     StoreOptions store;
 };
+
+/// The path of the server's clock, and its answer for the moment `t`: the local date as month-day-year and the
+/// local time of day as hour:minute:second, joined by "/", without zero padding ("12-25-2018/9:5:7"); date and
+/// time come from the one reading.
+inline constexpr const char* kTimePath = "/time";
+std::string ClockText(std::time_t t);
 
 /// Reads the command line; false with `error` set (or `help` set) when the program should not run.
 bool ParseArguments(int argc, char** argv, ServerConfig& config, bool& help, std::string& error);

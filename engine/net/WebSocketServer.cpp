@@ -108,14 +108,13 @@ private:
         auto request = parser_->release();
         this->target_ = std::string(request.target());
         bool upgrade = websocket::is_upgrade(request);
-        std::string body;
-        int status = 0;
+        HttpAnswer answer;
         if (auto s = server_.lock()) {
-            if (s->filter) status = s->filter(this->target_, upgrade, body);
+            if (s->filter) answer = s->filter(HttpRequestHead{std::string(request.method_string()), this->target_, upgrade});
         }
-        if (status == 0 && !upgrade) status = 426;
-        if (status != 0) {
-            Refuse(status, std::move(body), request.version());
+        if (answer.status == 0 && !upgrade) answer.status = 426;
+        if (answer.status != 0) {
+            Refuse(std::move(answer), request.version());
             return;
         }
         {
@@ -138,16 +137,18 @@ private:
         });
     }
 
-    void Refuse(int status, std::string body, unsigned version) {
-        auto response = std::make_shared<http::response<http::string_body>>(http::int_to_status(unsigned(status)), version);
+    void Refuse(HttpAnswer answer, unsigned version) {
+        auto response =
+            std::make_shared<http::response<http::string_body>>(http::int_to_status(unsigned(answer.status)), version);
         response->set(http::field::server, "ragdoll-arena");
-        response->set(http::field::content_type, "application/json");
+        response->set(http::field::content_type, answer.contentType);
         response->keep_alive(false);
-        response->body() = std::move(body);
+        response->body() = std::move(answer.body);
         response->prepare_payload();
         http::async_write(this->Stream().next_layer(), *response, [self = Self(), response](beast::error_code, size_t) {
             self->Abort();
-            self->Finish("refused with HTTP " + std::to_string(response->result_int()));
+            const unsigned status = response->result_int();
+            self->Finish((status < 300 ? "answered with HTTP " : "refused with HTTP ") + std::to_string(status));
         });
     }
 

@@ -27,9 +27,23 @@ struct WebSocketServerOptions {
     WebSocketOptions socket;
 };
 
-/// Answers a plain HTTP request or an upgrade before it is accepted: return 0 to accept the upgrade,
-/// or an HTTP status to refuse it with (`body` is sent with it). Runs on an io thread.
-using UpgradeFilter = std::function<int(const std::string& target, bool isUpgrade, std::string& body)>;
+/// A request as the filter sees it: its method ("GET"), target (path and query) and whether it asks for the upgrade.
+struct HttpRequestHead {
+    std::string method;
+    std::string target;
+    bool isUpgrade = false;
+};
+
+/// The filter's answer: status 0 accepts the upgrade; any other status is sent with the body (and the
+/// connection closed), a plain answer such as 200 included.
+struct HttpAnswer {
+    int status = 0;
+    std::string body;
+    std::string contentType = "application/json";
+};
+
+/// Answers a plain HTTP request or an upgrade before it is accepted. Runs on an io thread.
+using UpgradeFilter = std::function<HttpAnswer(const HttpRequestHead& request)>;
 
 class WebSocketServer {
 public:
