@@ -19,6 +19,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "game/shell/uikit/PopupBuilder.h"
+#include "game/shell/uikit/ScrollBarEffect.h"
 #include "game/shell/uikit/WidgetKit.h"
 
 namespace game {
@@ -232,6 +233,11 @@ void AchievementCantro::Build() {
     auto* bar = UIBuilder::CreateScrollbar("Bar", panels->transform(), engine::ScrollbarDirection::TopToBottom);
     engine::RectTransform::Of(bar)->SetSize({36, kPitch * kShownRows}).SetPosition({kRowW / 2 + 10, -15});
     stepped->scrollBar = bar;
+    // Held, the bar's handle grows a little and sinks 2 units.
+    if (auto* handle = bar->handleRect.get()) {
+        if (auto* img = handle->gameObject()->GetComponent<engine::Image>()) img->raycastTarget = true;
+        handle->gameObject()->AddComponent<ScrollBarEffect>()->rect = handle;
+    }
     bar->onValueChanged.AddListener([s = engine::Ref<ScrollViewCantro>(stepped)](float v) {
         if (auto* l = s.get(); l && l->container) l->container->anchoredPosition.y = v * l->max;
     });

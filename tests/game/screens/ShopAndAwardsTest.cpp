@@ -26,6 +26,7 @@
 #include "game/shell/saved/AchievementData.h"
 #include "game/shell/saved/GameData.h"
 #include "game/shell/scenes/Manager.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Scrollbar.h"
 #include "game/shell/uikit/ScrollViewCantro.h"
 #include "support/LayoutCheck.h"
@@ -250,10 +251,22 @@ TEST_F(Screens, TheAchievementListDragsSettlesOnAWholeRowInGameTimeAndItsBarFoll
     EXPECT_GT(small, 0);
     g.s.h.AdvanceSeconds(0.5);
     EXPECT_FLOAT_EQ(rows->anchoredPosition.y, small);
-    // The bar, dragged down to its end, scrolls the list to its end.
-    ASSERT_TRUE(engine::ScriptedUI::Drag(bar->handleRect->gameObject(), {0, -2000}, 6));
+    // The bar, dragged down to its end, scrolls the list to its end; held, its handle grows a little and sinks,
+    // and let go it is back to its size and place.
+    engine::RectTransform* handle = bar->handleRect.get();
+    const engine::Vec2 scale = handle->transform()->LocalScale();
+    engine::Input::InjectPointerDown(engine::ScriptedUI::CenterOf(handle->gameObject()));
+    g.s.h.Step(2);
+    EXPECT_NEAR(handle->transform()->LocalScale().y, scale.y + 0.05f, 1e-5f);
+    EXPECT_FLOAT_EQ(handle->transform()->LocalScale().x, scale.x);
+    const engine::Vec2 at = engine::ScriptedUI::CenterOf(handle->gameObject());
+    engine::Input::InjectPointerUp(at);
+    g.s.h.Step(2);
+    EXPECT_EQ(handle->transform()->LocalScale(), scale);
+    ASSERT_TRUE(engine::ScriptedUI::Drag(handle->gameObject(), {0, -2000}, 6));
     g.s.h.Step(8);
     EXPECT_FLOAT_EQ(rows->anchoredPosition.y, list->max);
+    EXPECT_EQ(handle->transform()->LocalScale(), scale);
     g.s.Snapshot("achievements_scrolled");
 }
 
