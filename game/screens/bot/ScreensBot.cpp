@@ -37,7 +37,12 @@ engine::Routine VisitAchievements(ScreensBot&) {
     for (auto* row : engine::FindObjectsOfType<Achievement>()) {
         if (!row->bClaimed || !row->btnClaim) continue;
         spdlog::info("bot: claims the achievement {}", row->textName ? row->textName->text : "");
-        engine::ScriptedUI::Click(row->btnClaim.get());
+        // The list shows five rows: scroll the row into view first.
+        engine::Ref<Achievement> claim(row);
+        if (auto* screen = engine::FindObjectOfType<AchievementCantro>()) screen->ShowRow(row);
+        co_await engine::NextFrame();
+        if (!claim || !claim->btnClaim) continue;
+        engine::ScriptedUI::Click(claim->btnClaim.get());
         co_await engine::NextFrame();
         co_await engine::NextFrame();
     }

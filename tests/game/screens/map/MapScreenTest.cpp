@@ -21,6 +21,7 @@
 #include "game/screens/map/LevelManager.h"
 #include "game/screens/map/LevelPage.h"
 #include "game/screens/map/TutorialLevel.h"
+#include "game/shell/uikit/AnimHand.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScriptedUI.h"
 #include "game/shell/core/BadLogic.h"
@@ -487,6 +488,24 @@ TEST_F(MapScreen, TheLevelTutorialLocksThePageButTheNextLevelAndItsOkUnlocksIt) 
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(overlay->steps[0]->activeSelf());
     EXPECT_FALSE(overlay->steps[1]->activeSelf());
+    {
+        // The hint's hand taps in real time, also while the game is paused: always exactly one of its two poses.
+        auto* hand = overlay->steps[0]->transform()->Find("Hand");
+        ASSERT_NE(hand, nullptr);
+        auto* taps = hand->gameObject()->GetComponent<AnimHand>();
+        ASSERT_TRUE(taps && taps->rects.size() == 2);
+        engine::Time::timeScale = 0;
+        int swaps = 0;
+        bool raised = taps->rects[0]->activeSelf();
+        for (int f = 0; f < 60; ++f) {
+            h.Step();
+            ASSERT_NE(taps->rects[0]->activeSelf(), taps->rects[1]->activeSelf()) << "frame " << f;
+            if (taps->rects[0]->activeSelf() != raised) ++swaps, raised = !raised;
+        }
+        engine::Time::timeScale = 1;
+        EXPECT_GE(swaps, 2);
+        EXPECT_LE(swaps, 3);
+    }
     auto* ui = engine::FindObjectOfType<LevelUI>();
     ASSERT_NE(ui, nullptr);
     const int map = levels->currentMap;
