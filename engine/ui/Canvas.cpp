@@ -88,7 +88,10 @@ bool Canvas::DrawsSeparately() const { return overrideSorting || isRootCanvas();
 
 float Canvas::scaleFactor() const {
     const Canvas* root = rootCanvas();
-    return ScaleFactorFor(Draw2D::ScreenSize(), root->referenceResolution, root->matchWidthOrHeight);
+    const Vec2 screen = Draw2D::ScreenSize();
+    const Vec2 reference = root->referenceResolution;
+    const bool wide = root->expandOnWide && reference.y > 0 && screen.y > 0 && screen.x / screen.y > reference.x / reference.y;
+    return ScaleFactorFor(screen, reference, wide ? 1.f : root->matchWidthOrHeight);
 }
 
 Vec2 Canvas::size() const { return Draw2D::ScreenSize() / scaleFactor(); }

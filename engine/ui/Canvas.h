@@ -25,6 +25,9 @@ public:
     Vec2 referenceResolution{1920, 1080};
     /// 0 scales by the width ratio, 1 by the height ratio, in between blends them (geometrically).
     float matchWidthOrHeight = 0;
+    /// On a screen wider than the reference's shape, scale by the height ratio instead, so that the whole layout
+    /// stays on screen (the extra width goes to the sides); on other shapes `matchWidthOrHeight` holds.
+    bool expandOnWide = true;
     /// Canvases draw lowest first; ties in the order they were enabled. Later draws are on top and hit first.
     int sortingOrder = 0;
     /// For a nested canvas: draw its subtree on its own at sortingOrder rather than inside its parent.
