@@ -8,7 +8,9 @@
 #include "game/fight/MainScene.h"
 #include "game/fight/levels/LevelData.h"
 #include "game/fighters/ai/AIMovement.h"
+#include "game/fighters/body/StatusKv.h"
 #include "game/fighters/control/AutoPlay.h"
+#include "game/fighters/health/HealthScript.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/saved/CharacterData.h"
 #include "support/FighterTestKit.h"
@@ -66,6 +68,11 @@ TEST_F(FightTest, MainSceneEnemyFetchesAFreeWeaponAndStrikesWithIt) {
     h.Step();
     auto ais = engine::FindObjectsOfType<AIMovement>();
     ASSERT_EQ(ais.size(), 1u);
+    // A long fight: the enemy's reflex punches would otherwise end it, or the hero's counters the enemy, before
+    // the weapon comes into play.
+    for (int i = 0; i < 60 && !BadLogic::bReady; ++i) h.Step();
+    for (auto* s : StatusKv::Fighters())
+        s->GetComponent<HealthScript>()->health = s->GetComponent<HealthScript>()->maxHealth = 1e6f;
     // A weapon gift on the floor beyond the hero's reach and the enemy's.
     const float x = ais[0]->transform()->Position().x > 0 ? -12.f : 12.f;
     auto* gift = WeaponManager::Instance->SpawnWeapon(engine::Vec2{x, MainScene::kFloorTop + 0.5f}, WeaponID::W8, false);
