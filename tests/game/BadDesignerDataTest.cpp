@@ -17,7 +17,11 @@
 #include "game/fighters/body/FighterTemplate.h"
 #include "game/fighters/health/HealthScript.h"
 #include "game/fighters/hits/HitAnimConfig.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "game/fighters/control/FighterControlSetup.h"
+#include "game/fighters/motion/AutoAttack.h"
 #include "game/fighters/motion/AutoAttackConfig.h"
+#include "game/fighters/motion/TriggerAttack.h"
 #include "game/fighters/seams/FightSeams.h"
 #include "game/heroes/Character.h"
 #include "game/fighters/stats/CharacterConfig.h"
@@ -174,6 +178,26 @@ TEST(BadDesignerData, EveryLoaderNamesTheFieldKeepsItsDefaultAndTheGameGoesOn) {
              EXPECT_EQ(c->forceAttack, 1e6f);
          },
          "AutoAttackConfig/AutoAttackConfig.json: field delayAttack should be a number"},
+        {"limb reflex table", "Fighter/Reflexes.json",
+         [] {
+             return R"({"Enemy": {"dart": [{"limb": "Tail"}, {"limb": "HandR", "reach": 1e30, "fist": "big"}],
+                                  "push": [{"limb": "FootL", "points": [[0, 1]]}]}})";
+         },
+         [](testkit::GameHarness& h) {
+             FighterControlSetup::Register();
+             auto* enemy = BuildAndRun(h, FighterTemplate::EnemyPath(CharacterID::C1));
+             FighterControlSetup::Unregister();
+             ASSERT_TRUE(enemy);
+             auto darts = enemy->GetComponentsInChildren<AutoAttack>(true);
+             ASSERT_EQ(darts.size(), 1u);  // the row naming no limb is skipped
+             EXPECT_EQ(darts[0]->transform()->Parent()->gameObject()->name, "HandR");
+             float reach = 0;
+             for (auto* c : darts[0]->gameObject()->GetComponents<engine::CircleCollider2D>())
+                 if (c->IsTrigger()) reach = c->Radius();
+             EXPECT_FLOAT_EQ(reach, 5);  // kept to a limb's reach
+             EXPECT_TRUE(enemy->GetComponentsInChildren<TriggerAttack>(true).empty());  // one point is no push
+         },
+         "Fighter/Reflexes.json: field Enemy.dart[0].limb names no limb"},
         {"effect settings", "Effects/EffectSettings.json",
          [] {
              json j = Shipped("Effects/EffectSettings.json");

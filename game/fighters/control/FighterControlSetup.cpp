@@ -9,6 +9,7 @@
 #include "game/fighters/hits/BodyHit.h"
 #include "game/fighters/motion/ArmControl.h"
 #include "game/fighters/motion/CheckGround.h"
+#include "game/fighters/motion/LimbReflexes.h"
 #include "game/fighters/motion/LegCheckGround.h"
 #include "game/fighters/motion/Movement.h"
 
@@ -39,6 +40,7 @@ void Extend(const FighterBuild& b) {
             part->gameObject()->AddComponent<LegCheckGround>()->Setup(nullptr, id == BodyID::FootL ? 0 : 1);
         if (id == BodyID::ArmL || id == BodyID::ArmR) part->gameObject()->AddComponent<ArmControl>()->bLeft = id == BodyID::ArmL;
     }
+    LimbReflexes::Add(b);
 }
 
 void AddLegSensor(PartBody& leg, int index) {

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "game/fighters/body/RgContainer.h"
+#include "game/fighters/hits/CacheAttack.h"
 #include "game/fighters/hits/Defeat.h"
 
 namespace game {
@@ -26,6 +27,17 @@ void AutoAttack::Start() {
         localPos = transform()->LocalPosition();
     }
     ActiveRagdoll(false);
+    TakeLimbAttack();
+}
+
+void AutoAttack::TakeLimbAttack() {
+    auto* own = GetComponent<CacheAttack>();
+    auto* limb = RestingOn();
+    if (!own || !limb) return;
+    if (auto* at = limb->gameObject()->GetComponent<CacheAttack>()) {
+        own->ATK = at->ATK;
+        own->_NAME = at->_NAME;
+    }
 }
 
 void AutoAttack::ActiveRagdoll(bool active) {
@@ -33,6 +45,7 @@ void AutoAttack::ActiveRagdoll(bool active) {
     // turning is soft), so switched on during the dart it would pin the part to the limb it is meant to leave.
     if (fixedJoint2D && fixedJoint2D->enabled) fixedJoint2D->enabled = false;
     if (rg2d) rg2d->SetBodyType(active ? engine::RigidbodyType2D::Dynamic : engine::RigidbodyType2D::Kinematic);
+    if (hitShape) hitShape->enabled = active;
     if (active) {
         auto* container = GetComponentInParent<RgContainer>();
         if (container) transform()->SetParent(container->transform(), true);
@@ -47,6 +60,7 @@ void AutoAttack::OnTriggerStay2D(engine::Collider2D* other) {
     if (FighterDefeated(gameObject())) return;  // a defeated fighter's limbs dart at nothing
     engine::Vec2 at = other->gameObject()->transform()->Position();
     if (engine::Vec2::Distance(transform()->Position(), at) < config->rangeAttack) return;
+    TakeLimbAttack();  // as it stands now, boosts and buffs included
     ActiveRagdoll(true);
     if (LocalTarget) {
         LocalTarget->SetParent(nullptr, true);

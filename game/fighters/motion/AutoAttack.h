@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/fighters/motion/AutoAttackConfig.h"
@@ -27,6 +28,8 @@ public:
     engine::Ref<engine::Transform> LocalTarget;
     /// Resting position relative to the limb it rests on (world units).
     engine::Vec2 localPos;
+    /// The part's solid striking shape: on only while it darts (at rest it sits inside its limb, which strikes).
+    engine::Ref<engine::Collider2D> hitShape;
 
     /// Free (dynamic, under the fighter's root) or resting (kinematic, back at localPos); the joint stays off.
     void ActiveRagdoll(bool active);
@@ -39,6 +42,8 @@ public:
 
 private:
     engine::Transform* RestingOn() const;
+    /// A part that strikes (it has an attack cache) strikes with the attack of the limb it rests on.
+    void TakeLimbAttack();
     engine::Routine Dart();
     engine::Routine Rest();
 };

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "game/fighters/body/ConfigBase.h"
+#include "game/fighters/hits/Defeat.h"
 #include "game/shell/core/TaskUtil.h"
 
 namespace game {
@@ -16,6 +17,7 @@ void TriggerAttack::OnTriggerStay2D(engine::Collider2D* other) {
     if (!other || attacked) return;
     auto* go = other->gameObject();
     if (!go->CompareTag("Defence") && !go->CompareTag("Semi")) return;
+    if (FighterDefeated(gameObject())) return;  // a defeated fighter's limbs push at nothing
     Push(go->transform()->Position());
 }
 

@@ -26,6 +26,8 @@
 #include "game/fighters/body/RgContainer.h"
 #include "game/fighters/health/HealthScript.h"
 #include "game/fighters/hits/BodyHit.h"
+#include "game/fighters/motion/AutoAttack.h"
+#include "game/fighters/motion/TriggerAttack.h"
 #include "game/fighters/control/AutoPlay.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/fighters/seams/HitHooks.h"
@@ -351,6 +353,82 @@ TEST_F(FightTest, TheLastHitButtonLaunchesTheHerosSkillAtTheLastEnemy) {
     }
 }
 
+// The enemy's limb reflexes in a fight against a hero that does nothing: a fist darts out and snaps back within a
+// quarter second of game time (a paused game holds it where it is), a foot pushes; the hero's limbs have none.
+// Once the enemy is defeated, an opponent's limb inside their triggers starts neither.
+TEST_F(FightTest, EnemyLimbReflexesPlayAndEndWithTheEnemy) {
+    testkit::LogCapture log;
+    AutoPlay::bEnabled = false;
+    SetupGame(h.world());
+    OpenLevel(3);
+    h.Step();
+    FightUntil([] { return BadLogic::bReady; }, 60 * 10);
+    GameObject* hero = GameObject::FindWithTag("Player");
+    ASSERT_TRUE(hero);
+    auto* heroHealth = hero->GetComponent<HealthScript>();
+    heroHealth->health = heroHealth->maxHealth = 1e6f;  // a long fight
+    EXPECT_TRUE(hero->GetComponentsInChildren<AutoAttack>(true).empty());
+    EXPECT_TRUE(hero->GetComponentsInChildren<TriggerAttack>(true).empty());
+    auto darts = engine::FindObjectsOfType<AutoAttack>();
+    auto pushes = engine::FindObjectsOfType<TriggerAttack>();
+    ASSERT_EQ(darts.size(), 2u);  // both fists
+    ASSERT_EQ(pushes.size(), 2u);  // both feet
+    GameObject* enemy = darts[0]->transform()->Root()->gameObject();
+
+    AutoAttack* dart = nullptr;
+    bool pushed = false;
+    FightUntil(
+        [&] {
+            for (auto* t : pushes) pushed = pushed || t->attacked;
+            for (auto* a : darts)
+                if (a->attacked && !a->rg2d->IsKinematic()) dart = a;
+            return dart != nullptr;
+        },
+        60 * 30);
+    ASSERT_TRUE(dart) << "no fist ever darted";
+    EXPECT_EQ(dart->transform()->Parent(), enemy->transform());  // free under the fighter's root
+    EXPECT_TRUE(dart->hitShape->enabled);
+
+    BadLogic::PAUSE();
+    ASSERT_EQ(engine::Time::timeScale, 0);
+    const Vec2 at = dart->transform()->Position();
+    FightUntil([] { return false; }, 60);
+    EXPECT_FALSE(dart->rg2d->IsKinematic()) << "a paused game ran the dart on";
+    EXPECT_NEAR(Vec2::Distance(dart->transform()->Position(), at), 0, 1e-4f);
+    BadLogic::UNPAUSE();
+    const double resumed = engine::Time::time;  // game time: a hit's slow motion stretches it
+    FightUntil([&] { return dart->rg2d->IsKinematic(); }, 60 * 2);
+    EXPECT_LE(engine::Time::time - resumed, 0.25 + 2 * engine::Time::kFixedStep);
+    EXPECT_NE(dart->transform()->Parent(), enemy->transform());  // back on its hand
+    EXPECT_FALSE(dart->hitShape->enabled);
+    FightUntil(
+        [&] {
+            for (auto* t : pushes) pushed = pushed || t->attacked;
+            return pushed;
+        },
+        60 * 30);
+    EXPECT_TRUE(pushed) << "no foot ever pushed";
+
+    // Defeated: the enemy's health runs out.
+    auto* enemyHealth = enemy->GetComponent<HealthScript>();
+    enemyHealth->ChangeHealth(enemyHealth->health + 1);
+    FightUntil([] { return false; }, 60 * 2);  // every rest is over
+    engine::Collider2D* head = nullptr;
+    for (auto* part : Limbs(hero))
+        if (part->bodyId == BodyID::Head) head = part->colls[0].get();
+    ASSERT_TRUE(head);
+    for (auto* a : darts) {
+        ASSERT_FALSE(a->attacked);
+        a->OnTriggerStay2D(head);
+        EXPECT_FALSE(a->attacked);
+    }
+    for (auto* t : pushes) {
+        ASSERT_FALSE(t->attacked);
+        t->OnTriggerStay2D(head);
+        EXPECT_FALSE(t->attacked);
+    }
+}
+
 // The bot plays the HUD's weapon buttons: a weapon gift lying by the hero is taken with WEAPON, and SWING swings
 // the arm once an enemy is close; the swing's cool-down then holds the button.
 TEST_F(FightTest, TheBotPressesWeaponAndSwingWhenTheyHelp) {
@@ -364,6 +442,10 @@ TEST_F(FightTest, TheBotPressesWeaponAndSwingWhenTheyHelp) {
     ASSERT_TRUE(hero);
     for (auto* s : StatusKv::Fighters())  // a long fight
         s->GetComponent<HealthScript>()->health = s->GetComponent<HealthScript>()->maxHealth = 1e6f;
+    // Without the enemy's limb reflexes, whose punches and kicks would knock the gift about: this is about the
+    // hero's buttons.
+    for (auto* a : engine::FindObjectsOfType<AutoAttack>()) h.world().DestroyImmediate(a->gameObject());
+    for (auto* t : engine::FindObjectsOfType<TriggerAttack>()) h.world().DestroyImmediate(t->gameObject());
     auto* buttons = engine::FindObjectOfType<PlayerButtonConnect>();
     ASSERT_TRUE(buttons);
     // On the floor behind the hero: within the pick assist's reach, out of the hands' own.

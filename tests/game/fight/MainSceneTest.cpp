@@ -99,9 +99,10 @@ TEST_F(FightTest, TheEnemyWalksToTheIdleHeroHitsItAndWins) {
     SetupGame(h.world());
     testkit::LogCapture log;
     HubLog hub{EventID::OnEndGame};
-    // A late level, whose first enemy hits hard enough to beat an idle hero within the minute.
-    LevelData::SetLevelPlay(100);
-    LevelData::CurrentLevel = std::make_shared<LEVEL>(LEVEL{"map7", 7, MODE::Normal, 100});
+    // The first map's fifth level: its one enemy, with the flail and its fists' reflexes, beats a hero that does
+    // nothing, which cannot get through its guard.
+    LevelData::SetLevelPlay(5);
+    LevelData::CurrentLevel = std::make_shared<LEVEL>(LEVEL{"map1", 1, MODE::Normal, 5});
     engine::SceneManager::LoadScene("Main");
     // No arena pickup comes to heal the idle hero: this fight is the AI against a hero that does nothing.
     if (auto* pickups = engine::FindObjectOfType<ItemManager>()) pickups->fDelaySpawn = 1e9f;
@@ -115,10 +116,13 @@ TEST_F(FightTest, TheEnemyWalksToTheIdleHeroHitsItAndWins) {
     float gap = enemy->transform()->Position().x - hero->transform()->Position().x;
     h.AdvanceSeconds(0.5);
     EXPECT_LT(enemy->transform()->Position().x - hero->transform()->Position().x, gap - 2);  // it came at the hero
-    FightUntil([&] { return hub.Count("OnEndGame:L") > 0; }, 60 * 60);
+    const std::string name = enemy->name;
+    engine::Ref<StatusKv> status(enemy->GetComponent<StatusKv>());
+    FightUntil([&] { return hub.Count("OnEndGame:L") > 0 || hub.Count("OnEndGame:W") > 0; }, 60 * 180);
     EXPECT_EQ(hub.Count("OnEndGame:L"), 1);
-    EXPECT_TRUE(log.Has("hit: " + enemy->name + " "));
-    EXPECT_FALSE(enemy->GetComponent<StatusKv>()->bOver);
+    EXPECT_TRUE(log.Has("hit: " + name + " "));
+    ASSERT_TRUE(status);
+    EXPECT_FALSE(status->bOver);
 }
 
 TEST_F(FightTest, WithTheBotEitherSideCanWin) {

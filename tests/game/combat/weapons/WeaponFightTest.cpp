@@ -8,7 +8,11 @@
 #include "game/fight/MainScene.h"
 #include "game/fight/levels/LevelData.h"
 #include "game/fighters/ai/AIMovement.h"
+#include "game/fighters/body/StatusKv.h"
 #include "game/fighters/control/AutoPlay.h"
+#include "game/fighters/health/HealthScript.h"
+#include "game/fighters/motion/AutoAttack.h"
+#include "game/fighters/motion/TriggerAttack.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/saved/CharacterData.h"
 #include "support/FighterTestKit.h"
@@ -60,12 +64,19 @@ TEST_F(FightTest, MainSceneEnemyFetchesAFreeWeaponAndStrikesWithIt) {
     // The hero stands still: the enemy comes to it.
     SetupGame(h.world());
     CharacterData::SetCurrentCharacterID("C1");
-    LevelData::SetLevelPlay(9);
-    LevelData::CurrentLevel = std::make_shared<LEVEL>(LEVEL{"map1", 1, MODE::Normal, 9});
+    LevelData::SetLevelPlay(10);
+    LevelData::CurrentLevel = std::make_shared<LEVEL>(LEVEL{"map1", 1, MODE::Normal, 10});
     engine::SceneManager::LoadScene("Main");
     h.Step();
     auto ais = engine::FindObjectsOfType<AIMovement>();
     ASSERT_EQ(ais.size(), 1u);
+    // A long fight without the enemy's limb reflexes: their punches and kicks would end it, or knock the enemy
+    // about, before the weapon comes into play. This is about the enemy's weapon fetch.
+    for (int i = 0; i < 60 && !BadLogic::bReady; ++i) h.Step();
+    for (auto* s : StatusKv::Fighters())
+        s->GetComponent<HealthScript>()->health = s->GetComponent<HealthScript>()->maxHealth = 1e6f;
+    for (auto* a : engine::FindObjectsOfType<AutoAttack>()) h.world().DestroyImmediate(a->gameObject());
+    for (auto* t : engine::FindObjectsOfType<TriggerAttack>()) h.world().DestroyImmediate(t->gameObject());
     // A weapon gift on the floor beyond the hero's reach and the enemy's.
     const float x = ais[0]->transform()->Position().x > 0 ? -12.f : 12.f;
     auto* gift = WeaponManager::Instance->SpawnWeapon(engine::Vec2{x, MainScene::kFloorTop + 0.5f}, WeaponID::W8, false);

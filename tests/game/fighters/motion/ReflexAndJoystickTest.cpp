@@ -35,7 +35,7 @@ protected:
 TEST_F(ReflexTest, ShippedTuningLoads) {
     auto c = AutoAttackConfig::Load();
     EXPECT_FLOAT_EQ(c->speedMultiplier, 30);
-    EXPECT_FLOAT_EQ(c->delayAttack, 0.8f);
+    EXPECT_FLOAT_EQ(c->delayAttack, 1.5f);
     EXPECT_FLOAT_EQ(c->rangeAttack, 0.6f);
 }
 
@@ -110,8 +110,26 @@ TEST_F(ReflexTest, AutoAttackDartsAtFarLimbsAndSnapsBack) {
     EXPECT_TRUE(aa->attacked);
     aa->OnTriggerStay2D(Opponent("Defence", {3, 0}));  // resting: ignored
     EXPECT_TRUE(aa->rg2d->IsKinematic());
-    RunSeconds(0.8);
+    RunSeconds(aa->config->delayAttack);
     EXPECT_FALSE(aa->attacked);
+
+    // The dart and its rest run in game time: half as fast at half speed, not at all while paused.
+    for (float scale : {0.5f, 0.f}) {
+        SCOPED_TRACE(scale);
+        engine::Time::timeScale = scale;
+        aa->OnTriggerStay2D(Opponent("Defence", {3, 0}));
+        ASSERT_TRUE(aa->attacked);
+        RunSeconds(0.4);  // 0.2 s of game time at half speed: still darting
+        EXPECT_FALSE(aa->rg2d->IsKinematic());
+        RunSeconds(2 * aa->config->delayAttack - 0.2);  // the rest ends at 0.25 + delayAttack s of game time
+        EXPECT_TRUE(aa->attacked);
+        RunSeconds(0.4);
+        EXPECT_EQ(aa->attacked, scale == 0);
+        engine::Time::timeScale = 1;
+        RunSeconds(0.3 + aa->config->delayAttack);
+        EXPECT_FALSE(aa->attacked);
+        EXPECT_TRUE(aa->rg2d->IsKinematic());
+    }
 }
 
 TEST_F(ReflexTest, JoystickSideAndArrows) {
