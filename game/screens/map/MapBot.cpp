@@ -43,6 +43,8 @@ engine::Component* ButtonOf(int level) {
 }  // namespace
 
 bool MapBot::Due() {
+    // While the map's level tutorial is there to follow, every menu visit goes by the map.
+    if (const int play = LevelData::LevelPlay(); play >= 1 && play <= kLevelTutorialLast) return true;
     const auto next = Next();
     const std::string id = "map" + std::to_string(next.iMap);
     const int open = std::max(LevelData::GetMaxLevelUnlock(id, MODE::Normal),

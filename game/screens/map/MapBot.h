@@ -14,8 +14,8 @@ public:
     /// The menu's bot plays the next level from the map every this many levels, and whenever a chest is due.
     static constexpr int kEveryLevels = 2;
 
-    /// The map screen is worth a visit before the next fight: a passed chest of the next level's map is still
-    /// closed, or the next level is a multiple of kEveryLevels.
+    /// The map screen is worth a visit before the next fight: its level tutorial is still to be followed, a passed
+    /// chest of the next level's map is still closed, or the next level is a multiple of kEveryLevels.
     static bool Due();
 
     void Start() override;
