@@ -180,8 +180,9 @@ void WireMap() {
         if (auto* menu = engine::FindObjectOfType<MenuUI>()) MapScene::AddMenuButton(menu->transform());
     });
 }
-/// Cross-promotion: the menu holds the module's starter when a promotion server is set; it shows one full-screen promo
-/// once its download pass has something ready. Without a server nothing starts and nothing shows.
+/// Cross-promotion: the menu holds the module's starter, which asks the promotion server (the game server of
+/// "server.address" unless "promo.baseUrl" names another); it shows one full-screen promo once its download pass has
+/// something ready. Offline the pass fails with one log line and nothing shows.
 void WirePromotion() {
     engine::SceneManager::AddLoadedListener([](engine::Scene scene, engine::LoadSceneMode) {
         if (scene.buildIndex != int(SceneName::Menu)) return;

@@ -17,6 +17,7 @@
 #include "game/screens/heroes/HeroScreen.h"
 #include "game/screens/heroes/SelectCharacterManager.h"
 #include "game/screens/upgrade/UpgradeHeroManager.h"
+#include "game/screens/bot/ScreensBot.h"
 #include "game/screens/menu/MenuUI.h"
 #include "game/shell/saved/CharacterData.h"
 
@@ -58,8 +59,8 @@ engine::Routine HeroScreenBot::Visit(int target) {
     co_await engine::WaitForSecondsRealtime{0.5f};
     // Whatever the menu opened first (the waiting cover, a gift) is dealt with as a player would.
     for (int look = 0; look < 60; ++look) {
-        // Another screen over the menu (the VIP screen) is left to close first.
-        if (Manager::IsWaiting() || engine::SceneManager::sceneCount() > 1) {
+        // Another screen over the menu (the VIP screen, a promotion) is left to close first.
+        if (Manager::IsWaiting() || engine::SceneManager::sceneCount() > 1 || ScreensBot::PromoUp()) {
             co_await engine::WaitForSecondsRealtime{0.25f};
             continue;
         }

@@ -17,6 +17,13 @@
 
 namespace server {
 
+std::string ClockText(std::time_t t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    return std::to_string(local.tm_mon + 1) + "-" + std::to_string(local.tm_mday) + "-" + std::to_string(local.tm_year + 1900) +
+           "/" + std::to_string(local.tm_hour) + ":" + std::to_string(local.tm_min) + ":" + std::to_string(std::min(local.tm_sec, 59));  // a leap second reads 59
+}
+
 namespace {
 std::string Hex(const unsigned char* p, size_t n) {
     static const char* digits = "0123456789abcdef";
@@ -104,6 +111,16 @@ const std::vector<Setting>& Settings() {
          [](ServerConfig& c, const std::string& v) { return Number(v, c.store.busyTimeoutMs, 0, 1e9); }},
         {"--db-retry-max-ms", "N  PostgreSQL: longest wait between attempts to reach a lost database, default 5000",
          [](ServerConfig& c, const std::string& v) { return Number(v, c.store.retryMaxMs, 1, 1e9); }},
+        {"--promo-dir", "D  folder of the cross-promotion lists and clips, default the ones shipped with the server; \"\" none",
+         [](ServerConfig& c, const std::string& v) { return c.promoDir = v, true; }},
+        {"--promo-url", "URL  http(s) address the game fetches the clips from, default http://127.0.0.1:<port>/",
+         [](ServerConfig& c, const std::string& v) {
+             if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) return false;
+             c.promoUrl = v.back() == '/' ? v : v + "/";
+             return true;
+         }},
+        {"--max-promo-video-bytes", "N  largest promotion clip served, default 16777216",
+         [](ServerConfig& c, const std::string& v) { return Number(v, c.maxPromoVideoBytes, 1024, 1 << 30); }},
     };
     return table;
 }
@@ -143,6 +160,14 @@ bool ParseArguments(int argc, char** argv, ServerConfig& config, bool& help, std
     return true;
 }
 
+std::string ServerConfig::DefaultPromoDir() {
+#ifdef RA_SERVER_PROMO_DIR
+    return RA_SERVER_PROMO_DIR;
+#else
+    return "promo";
+#endif
+}
+
 GameServer::GameServer(ServerConfig config) : config_(std::move(config)), store_(config_.store) {}
 
 GameServer::~GameServer() {
@@ -176,6 +201,14 @@ bool GameServer::Start() {
     options.maxMessagesPerSecond = config_.maxMessagesPerSecond;
     options.messageBurst = config_.messageBurst;
     options.handlersOnIoThreads = true;
+    // The game's day keeper asks this for the date (its setting "time.url").
+    options.textRoutes[kTimePath] = [] { return ClockText(std::time(nullptr)); };
+    if (!config_.promoDir.empty()) {
+        promo_ = std::make_unique<PromoFiles>(config_.promoDir, config_.maxPromoVideoBytes);
+        options.server.getRoutes.push_back([this](const std::string& target, engine::net::HttpAnswer& reply) {
+            return promo_->Answer(target, reply, PromoUrl());
+        });
+    }
     io_ = std::make_unique<engine::net::SocketIoServer>(options);
     io_->OnConnect([this](const engine::net::SocketIoPeer& peer) {
         std::lock_guard lock(sessionsMutex_);
@@ -212,6 +245,14 @@ void GameServer::Stop() {
 }
 
 unsigned short GameServer::Port() const { return io_ ? io_->Port() : 0; }
+
+std::string GameServer::PromoUrl() const {
+    if (!config_.promoUrl.empty()) return config_.promoUrl;
+    std::string host = config_.bindAddress;
+    if (host == "0.0.0.0" || host == "::" || host.empty()) host = "127.0.0.1";
+    if (host.find(':') != std::string::npos) host = "[" + host + "]";
+    return "http://" + host + ":" + std::to_string(config_.port ? config_.port : Port()) + "/";
+}
 
 void GameServer::Answer(uint64_t id, const std::string& event, nlohmann::json body) {
     if (spdlog::should_log(spdlog::level::debug)) spdlog::debug("server: -> {} {}", event, QVNet::MaskSecrets(body).dump());

@@ -2,6 +2,7 @@
 // The network threads only read, check and answer; every database call runs on the database thread
 // (DbWorker), and an answer that acknowledges a write goes out only after the write is committed.
 #pragma once
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include "engine/net/SocketIoServer.h"
 #include "server/AccountStore.h"
 #include "server/DbWorker.h"
+#include "server/PromoFiles.h"
 
 namespace QVNet {
 struct AccountData;
@@ -45,7 +47,21 @@ struct ServerConfig {
     /// Jobs committed together in one transaction.
     size_t writeGroup = 512;
     StoreOptions store;
+    /// Folder of the cross-promotion material (lists and clips) answered over plain HTTP; empty: none.
+    std::string promoDir = DefaultPromoDir();
+    /// The address the game fetches this server's clips from, ending in '/'; empty: http://<listen address>:<port>/.
+    std::string promoUrl;
+    /// Largest clip served, bytes.
+    size_t maxPromoVideoBytes = 16u << 20;
+    /// The promotion material shipped with the server.
+    static std::string DefaultPromoDir();
 };
+
+/// The path of the server's clock, and its answer for the moment `t`: the local date as month-day-year and the
+/// local time of day as hour:minute:second, joined by "/", without zero padding ("12-25-2018/9:5:7"); date and
+/// time come from the one reading.
+inline constexpr const char* kTimePath = "/time";
+std::string ClockText(std::time_t t);
 
 /// Reads the command line; false with `error` set (or `help` set) when the program should not run.
 bool ParseArguments(int argc, char** argv, ServerConfig& config, bool& help, std::string& error);
@@ -70,10 +86,13 @@ private:
     bool Post(uint64_t id, const char* what, DbWorker::Job job, bool urgent);
     /// The session's account code of a connection, -1 when it has none.
     int SessionCode(uint64_t id);
+    /// Where the game fetches this server's clips from.
+    std::string PromoUrl() const;
 
     ServerConfig config_;
     AccountStore store_;
     std::unique_ptr<DbWorker> worker_;
+    std::unique_ptr<PromoFiles> promo_;
     std::unique_ptr<engine::net::SocketIoServer> io_;
     std::mutex sessionsMutex_;
     std::set<uint64_t> live_;           // connections that joined and have not left

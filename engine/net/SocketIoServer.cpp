@@ -96,7 +96,8 @@ struct SocketIoServer::Shared {
     std::shared_ptr<Shared> Self();
     std::weak_ptr<Shared> self;
 
-    int Filter(const std::string& target, bool isUpgrade, std::string& body) {
+    HttpAnswer Filter(const HttpRequestHead& request) {
+        const std::string& target = request.target;
         size_t question = target.find('?');
         std::string path = target.substr(0, question);
         std::string want = options.path;
@@ -104,25 +105,20 @@ struct SocketIoServer::Shared {
             while (p.size() > 1 && p.back() == '/') p.pop_back();
             return p;
         };
-        if (trimmed(path) != trimmed(want)) {
-            body = R"({"code":0,"message":"Transport unknown"})";
-            return 404;
+        if (auto route = options.textRoutes.find(trimmed(path)); route != options.textRoutes.end() && !request.isUpgrade) {
+            if (request.method != "GET") return {405, R"({"code":0,"message":"Method not allowed"})"};
+            return {200, route->second ? route->second() : std::string(), "text/plain; charset=utf-8"};
         }
+        if (trimmed(path) != trimmed(want)) return {404, R"({"code":0,"message":"Transport unknown"})"};
         auto query = DecodeQuery(question == std::string::npos ? "" : target.substr(question + 1));
         std::string eio, transport;
         for (const auto& [k, v] : query) {
             if (k == "EIO") eio = v;
             if (k == "transport") transport = v;
         }
-        if (eio != "4") {
-            body = R"({"code":5,"message":"Unsupported protocol version"})";
-            return 400;
-        }
-        if (transport != "websocket" || !isUpgrade) {
-            body = R"({"code":0,"message":"Transport unknown"})";
-            return 400;
-        }
-        return 0;
+        if (eio != "4") return {400, R"({"code":5,"message":"Unsupported protocol version"})"};
+        if (transport != "websocket" || !request.isUpgrade) return {400, R"({"code":0,"message":"Transport unknown"})"};
+        return {};
     }
 
     void Opened(const WebSocketPtr& c) {
@@ -340,9 +336,7 @@ bool SocketIoServer::Start() {
     events.onOpen = [shared](const WebSocketPtr& c) { shared->Opened(c); };
     events.onMessage = [shared](const WebSocketPtr& c, std::string&& text) { shared->Message(c, text); };
     events.onClose = [shared](const WebSocketPtr& c, const std::string&) { shared->Closed(c); };
-    auto filter = [shared](const std::string& target, bool upgrade, std::string& body) {
-        return shared->Filter(target, upgrade, body);
-    };
+    auto filter = [shared](const HttpRequestHead& request) { return shared->Filter(request); };
     shared_->alive = true;
     WebSocketServerOptions serverOptions = shared_->options.server;
     if (serverOptions.port == 0) serverOptions.port = lastPort_;  // a restart comes back where clients look

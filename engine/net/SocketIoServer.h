@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,6 +17,9 @@ struct SocketIoServerOptions {
     WebSocketServerOptions server;
     /// The endpoint path clients connect to.
     std::string path = "/socket.io/";
+    /// Plain GET routes beside the endpoint: path -> the text/plain body, made on an io thread for each request.
+    /// Another method on such a path is answered 405.
+    std::map<std::string, std::function<std::string()>> textRoutes;
     /// Real milliseconds between pings, and how long a pong may take before the connection is dropped.
     int pingIntervalMs = 25000;
     int pingTimeoutMs = 20000;

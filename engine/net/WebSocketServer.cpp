@@ -19,6 +19,7 @@ namespace http = beast::http;
 struct WebSocketServer::Internals {
     WebSocketEvents events;
     UpgradeFilter filter;
+    std::vector<HttpGetRoute> getRoutes;
     WebSocketOptions options;
     std::shared_ptr<ssl::context> tls;
     std::unique_ptr<tcp::acceptor> acceptor;
@@ -108,14 +109,21 @@ private:
         auto request = parser_->release();
         this->target_ = std::string(request.target());
         bool upgrade = websocket::is_upgrade(request);
-        std::string body;
-        int status = 0;
+        HttpAnswer answer;
         if (auto s = server_.lock()) {
-            if (s->filter) status = s->filter(this->target_, upgrade, body);
+            if (!upgrade && request.method() == http::verb::get)
+                for (const auto& route : s->getRoutes)
+                    if (HttpAnswer routed; route && route(this->target_, routed)) {
+                        // A larger body than a refusal's: the time to send it starts now.
+                        beast::get_lowest_layer(this->Stream())
+                            .expires_after(Millis(std::max(30.0, this->options_.handshakeTimeoutSeconds)));
+                        return Refuse(std::move(routed), request.version());
+                    }
+            if (s->filter) answer = s->filter(HttpRequestHead{std::string(request.method_string()), this->target_, upgrade});
         }
-        if (status == 0 && !upgrade) status = 426;
-        if (status != 0) {
-            Refuse(status, std::move(body), request.version());
+        if (answer.status == 0 && !upgrade) answer.status = 426;
+        if (answer.status != 0) {
+            Refuse(std::move(answer), request.version());
             return;
         }
         {
@@ -138,17 +146,35 @@ private:
         });
     }
 
-    void Refuse(int status, std::string body, unsigned version) {
-        auto response = std::make_shared<http::response<http::string_body>>(http::int_to_status(unsigned(status)), version);
+    void Refuse(HttpAnswer answer, unsigned version) {
+        if (answer.sharedBody) {
+            // Many answers of the same bytes at once share them.
+            auto shared = std::move(answer.sharedBody);
+            auto response = std::make_shared<http::response<http::span_body<const char>>>(
+                http::int_to_status(unsigned(answer.status)), version);
+            response->body() = {shared->data(), shared->size()};
+            return Send(response, answer.contentType, shared);
+        }
+        auto response =
+            std::make_shared<http::response<http::string_body>>(http::int_to_status(unsigned(answer.status)), version);
+        response->body() = std::move(answer.body);
+        Send(response, answer.contentType, nullptr);
+    }
+
+    template <class Response>
+    void Send(const std::shared_ptr<Response>& response, const std::string& contentType,
+              std::shared_ptr<const std::string> keep) {
         response->set(http::field::server, "ragdoll-arena");
-        response->set(http::field::content_type, "application/json");
+        response->set(http::field::content_type, contentType);
         response->keep_alive(false);
-        response->body() = std::move(body);
         response->prepare_payload();
-        http::async_write(this->Stream().next_layer(), *response, [self = Self(), response](beast::error_code, size_t) {
-            self->Abort();
-            self->Finish("refused with HTTP " + std::to_string(response->result_int()));
-        });
+        http::async_write(this->Stream().next_layer(), *response,
+                          [self = Self(), response, keep = std::move(keep)](beast::error_code, size_t) {
+                              self->Abort();
+                              const unsigned status = response->result_int();
+                              self->Finish((status < 300 ? "answered with HTTP " : "refused with HTTP ") +
+                                           std::to_string(status));
+                          });
     }
 
     void ReleaseAddress() {
@@ -223,6 +249,7 @@ WebSocketServer::WebSocketServer(WebSocketServerOptions options, WebSocketEvents
     : options_(std::move(options)), internals_(std::make_shared<Internals>()) {
     internals_->events = std::move(events);
     internals_->filter = std::move(filter);
+    internals_->getRoutes = options_.getRoutes;
     internals_->options = options_.socket;
     internals_->maxPerAddress = options_.maxConnectionsPerAddress;
     internals_->maxTotalQueued = options_.maxTotalQueuedBytes;

@@ -12,6 +12,28 @@
 
 namespace engine::net {
 
+/// A request as the filter sees it: its method ("GET"), target (path and query) and whether it asks for the upgrade.
+struct HttpRequestHead {
+    std::string method;
+    std::string target;
+    bool isUpgrade = false;
+};
+
+/// The filter's answer: status 0 accepts the upgrade; any other status is sent with the body (and the
+/// connection closed), a plain answer such as 200 included.
+struct HttpAnswer {
+    int status = 0;
+    std::string body;
+    std::string contentType = "application/json";
+    /// When set, sent in place of `body` without a copy (bytes that many answers share).
+    std::shared_ptr<const std::string> sharedBody = nullptr;
+};
+
+/// Answers a plain HTTP GET for `target` (path and query as sent): true with `answer` set (a status other than 0)
+/// to send it, false to leave the request to the next route and then to the filter. Runs on an io thread, for any
+/// number of requests at once.
+using HttpGetRoute = std::function<bool(const std::string& target, HttpAnswer& answer)>;
+
 struct WebSocketServerOptions {
     /// Address to listen on; "127.0.0.1" keeps it to this machine.
     std::string host = "127.0.0.1";
@@ -25,11 +47,12 @@ struct WebSocketServerOptions {
     /// with their reading are dropped as too slow. 0: no limit (each connection still has its own).
     size_t maxTotalQueuedBytes = 0;
     WebSocketOptions socket;
+    /// Plain HTTP GETs (no upgrade) are offered to these in order, before the filter.
+    std::vector<HttpGetRoute> getRoutes;
 };
 
-/// Answers a plain HTTP request or an upgrade before it is accepted: return 0 to accept the upgrade,
-/// or an HTTP status to refuse it with (`body` is sent with it). Runs on an io thread.
-using UpgradeFilter = std::function<int(const std::string& target, bool isUpgrade, std::string& body)>;
+/// Answers a plain HTTP request or an upgrade before it is accepted. Runs on an io thread.
+using UpgradeFilter = std::function<HttpAnswer(const HttpRequestHead& request)>;
 
 class WebSocketServer {
 public:

@@ -26,7 +26,8 @@ void Scrollbar::SetSize(float s) {
 void Scrollbar::UpdateVisuals() {
     RectTransform* h = handleRect.get();
     if (!h) return;
-    float lo = value_ * (1 - size_), hi = lo + size_;
+    const float along = direction == ScrollbarDirection::TopToBottom ? 1 - value_ : value_;
+    float lo = along * (1 - size_), hi = lo + size_;
     if (direction == ScrollbarDirection::LeftToRight) {
         h->anchorMin = {lo, 0};
         h->anchorMax = {hi, 1};
@@ -51,7 +52,8 @@ void Scrollbar::FollowPointer(Vec2 screen) {
     if (travel <= 1e-6f) return;  // the handle fills the bar: nowhere to go
     Vec2 local = area->ScreenToLocalPoint(screen);
     float along = (horizontal ? local.x - r.x : local.y - r.y) - grabOffset_;
-    SetValue((along - length * size_ / 2) / travel);
+    const float t = (along - length * size_ / 2) / travel;
+    SetValue(direction == ScrollbarDirection::TopToBottom ? 1 - mathf::Clamp01(t) : t);
 }
 
 void Scrollbar::OnPointerDown(PointerEventData& e) {

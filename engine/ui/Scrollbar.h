@@ -9,7 +9,8 @@ namespace engine {
 
 class RectTransform;
 
-enum class ScrollbarDirection { LeftToRight, BottomToTop };
+/// Where the value 0 sits: left, bottom, or top (lists read from the top down).
+enum class ScrollbarDirection { LeftToRight, BottomToTop, TopToBottom };
 
 class Scrollbar : public Selectable, public DragHandler {
 public:
@@ -19,7 +20,7 @@ public:
     /// Called with the new value whenever it changes through the pointer or SetValue.
     UIEvent<float> onValueChanged;
 
-    /// Position 0..1 (0: left / bottom).
+    /// Position 0..1 (0: left / bottom, or top for TopToBottom).
     float value() const { return value_; }
     void SetValue(float v);
     void SetValueWithoutNotify(float v);

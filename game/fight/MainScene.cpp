@@ -50,6 +50,7 @@
 #include "game/fighters/body/FighterTemplate.h"
 #include "game/fighters/control/JoystickSetting.h"
 #include "game/fighters/control/PlayerSpawn.h"
+#include "game/fighters/control/SyncJoystick.h"
 #include "game/fighters/health/PlayerManager.h"
 #include "game/fighters/seams/FightSeams.h"
 #include "game/heroes/Character.h"
@@ -181,6 +182,7 @@ void MainScene::Build() {
     auto* joyPanel = engine::GameObject::Create("JoystickPanel", uiGame->transform());
     auto* stick = engine::UIBuilder::CreateJoystick("JoystickLeft", joyPanel->transform(), 150, engine::JoystickSide::Left);
     joyPanel->AddComponent<JoystickSetting>()->joyLeft = stick->transform();
+    SyncJoystick::Build(stick);  // the arrows toward where the stick points
     // The first fight's joystick hint, on the panel it points at.
     if (context->firstFight) joyPanel->AddComponent<JoystickTutorial>();
     // The weapon manager before the fighters whose weapons it makes; the pick assist and its buttons.

@@ -45,6 +45,7 @@ TEST(HeroAutoplay, AFreshProfileBuysACoinHeroUpgradesItAndFightsWithIt) {
     EXPECT_NE(log.find("map: pages to map2"), std::string::npos) << tail();
     EXPECT_NE(log.find("chest: 1-4 at Normal pays"), std::string::npos) << tail();
     EXPECT_NE(log.find("boost: ATK +15% bought"), std::string::npos) << tail();
+    EXPECT_NE(log.find("bot: closes the level-up popup"), std::string::npos) << tail();
     // The campaign's kills earn the Warrior's first level, claimed on a later visit.
     EXPECT_NE(log.find("achievement Warrior level 1 claimed: +5 gems"), std::string::npos) << tail();
     engine::WorldConfig cfg;
@@ -55,6 +56,7 @@ TEST(HeroAutoplay, AFreshProfileBuysACoinHeroUpgradesItAndFightsWithIt) {
     EXPECT_GE(engine::PlayerPrefs::GetInt("AchievementData_GetCurrentTarget_Warrior", 0), 10);
     EXPECT_GE(engine::PlayerPrefs::GetInt("AchievementData_CurrnetLevel_UnlockHero", 0), 1);
     EXPECT_GE(game::GameData::GetItemCount(game::ItemType::Health), 2);
+    EXPECT_GE(game::GameData::LevelUpShown(), 2);  // a risen level was announced and saved
     // Every coin and gem in the profile is one the log reported: the wallet's changes add up to its balance.
     long long coins = 0, gems = 0;
     static const std::regex change(R"(wallet: ([+-]\d+) (coins|gems), \d+ saved)");

@@ -102,6 +102,10 @@ TEST(GameServerArguments, CommandLineTable) {
         {{"--max-messages-per-second", "0", "--max-connections-per-address", "8", "--port", "4200"}, true, false, 4200},
         {{"--max-message-bytes", "lots"}, false, false, 3000},
         {{"--message-burst", "-3"}, false, false, 3000},
+        {{"--promo-dir", "/srv/promo", "--promo-url", "https://promo.example/a", "--max-promo-video-bytes", "4096"}, true, false,
+         3000},
+        {{"--promo-url", "ftp://promo.example/"}, false, false, 3000},
+        {{"--max-promo-video-bytes", "10"}, false, false, 3000},
     };
     for (const auto& c : cases) {
         std::vector<char*> argv{const_cast<char*>("ragdoll-arena-server")};

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/combat/weapons/PlayerButtonConnect.h"
+#include "game/shell/core/ObjectPool.h"
 
 namespace game {
 
@@ -58,6 +59,12 @@ void PlayerWeaponPick::Show(engine::Transform* t, CacheWeapon* current) {
     start = hand ? hand->transform() : nullptr;
     engine::Transform* jointHolder = hand ? hand->parentOfRg.get() : nullptr;
     currentRg2d = jointHolder ? jointHolder->gameObject()->GetComponent<engine::Rigidbody2D>() : nullptr;
+    // The circles sit on the hand and on the weapon, placed after the frame's work by their followers.
+    auto follow = [](engine::Transform* mark, engine::Transform* on) {
+        if (auto* f = mark ? mark->gameObject()->GetComponent<FollowAll>() : nullptr) f->target = on;
+    };
+    follow(circleA.get(), start.get());
+    follow(cirlceB.get(), target.get());
     ShowMarks(true);
     if (playerButtonConnect) playerButtonConnect->ShowButtonWeapon();
 }
@@ -70,8 +77,6 @@ void PlayerWeaponPick::Update() {
             line->SetPosition(0, start->Position());
             line->SetPosition(1, target->Position());
         }
-        if (circleA) circleA->SetPosition(start->Position());
-        if (cirlceB) cirlceB->SetPosition(target->Position());
     }
     if (!currentCacheWP || currentCacheWP->bPicked) Hide();
 }

@@ -34,6 +34,7 @@
 #include "game/fighters/body/FighterTemplate.h"
 #include "game/fighters/body/PartBody.h"
 #include "game/fighters/seams/FightSeams.h"
+#include "game/shell/core/ObjectPool.h"
 
 namespace game::WeaponsSetup {
 
@@ -346,6 +347,7 @@ void BuildFight(engine::Transform* hud) {
         sr->color = engine::Color{1, 0.9f, 0.3f, 0.9f};
         sr->sortingLayerName = "p1";
         sr->sortingOrder = 301;
+        go->AddComponent<FollowAll>();  // its target is the hand or the weapon of the offer shown
         return go->transform();
     };
     pick->circleA = circle("CircleA");

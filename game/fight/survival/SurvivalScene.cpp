@@ -26,6 +26,7 @@
 #include "game/fight/FightContext.h"
 #include "game/fight/LogicEnemy.h"
 #include "game/fight/MainScene.h"
+#include "game/fight/hud/AvatarLoader.h"
 #include "game/fight/results/ScreenKit.h"
 #include "game/fight/start/FightStart.h"
 #include "game/fight/start/MenuCantro.h"
@@ -36,6 +37,7 @@
 #include "game/fighters/body/FightLayers.h"
 #include "game/fighters/control/JoystickSetting.h"
 #include "game/fighters/control/PlayerSpawn.h"
+#include "game/fighters/control/SyncJoystick.h"
 #include "game/fighters/health/PlayerManager.h"
 #include "game/fighters/view/CameraControl.h"
 #include "game/fighters/view/EffectTemplates.h"
@@ -145,6 +147,7 @@ void SurvivalScene::Build() {
     auto* uiGame = engine::UIBuilder::CreateRect("UIGame", hud->transform());
     uiGame->Stretch();
     hud->gameObject()->AddComponent<PlayerManager>()->BuildBar(uiGame->transform());
+    AvatarLoader::Build(uiGame->transform());  // the hero's badge under the health bar
     auto* badges = hud->gameObject()->AddComponent<UIItem>();
     badges->Build(hud->transform());
     ItemControl::Build(hud->transform(), {hw - 1, top - 1.5f}, {0, floor + 1});
@@ -153,6 +156,7 @@ void SurvivalScene::Build() {
     auto* joyPanel = engine::GameObject::Create("JoystickPanel", uiGame->transform());
     auto* stick = engine::UIBuilder::CreateJoystick("JoystickLeft", joyPanel->transform(), 150, engine::JoystickSide::Left);
     joyPanel->AddComponent<JoystickSetting>()->joyLeft = stick->transform();
+    SyncJoystick::Build(stick);  // the arrows toward where the stick points
     WeaponsSetup::BuildFight(hud->transform());
 
     // The run: bookkeeping (awake before the fighters that report to it), the turns, the end and the music.

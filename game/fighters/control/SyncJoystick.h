@@ -6,6 +6,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
+namespace engine {
+class Joystick;
+}
+
 namespace game {
 
 class SyncJoystick : public engine::Behaviour {
@@ -15,7 +19,9 @@ public:
     /// The arrows are shown.
     bool bActive = false;
 
-    void Update() override;
+    void LateUpdate() override;
+    /// Puts the two arrows on the stick's ring, just outside its edge and hidden, and the component on the stick.
+    static SyncJoystick* Build(engine::Joystick* stick);
 };
 
 }  // namespace game

@@ -15,7 +15,11 @@
 #include "game/shell/core/TaskUtil.h"
 #include "game/shell/saved/AchievementData.h"
 #include "game/shell/scenes/Manager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "game/shell/uikit/PopupBuilder.h"
+#include "game/shell/uikit/ScrollBarEffect.h"
 #include "game/shell/uikit/WidgetKit.h"
 
 namespace game {
@@ -180,6 +184,14 @@ void AchievementCantro::UnloadScene() {
         close();
 }
 
+void AchievementCantro::ShowRow(const Achievement* row) {
+    auto* l = list.get();
+    if (!l || !l->container || !row) return;
+    const int index = int(row->ID) - 1;
+    const int step = std::clamp(index - (kShownRows - 1), 0, std::max(0, l->numberSteps - 1));
+    l->container->anchoredPosition.y = float(step) * l->rangeY;
+}
+
 void AchievementChecking::LoadScene() { CacheScene::bAchievementChecking = true; }
 
 void AchievementCantro::Register() {
@@ -201,13 +213,40 @@ void AchievementCantro::Build() {
     panels->gameObject()->SetActive(false);
     cantro->panels = panels->gameObject();
 
-    // Two columns of five rows.
-    constexpr float kRowW = 820, kRowH = 150;
-    for (int i = 0; i < 10; ++i) {
-        float x = i < 5 ? -430.f : 430.f;
-        float y = 300.f - float(i % 5) * 165.f;
-        auto* row = UIBuilder::CreateImage("Achievement" + std::to_string(i + 1), panels->transform(), {0.93f, 0.87f, 0.74f, 1});
-        row->rectTransform()->SetSize({kRowW, kRowH}).SetPosition({x, y});
+    // One column of rows, five in view: a drag scrolls it and, let go, it settles on a whole row; the bar on the
+    // right shows where the list is and can be dragged too. The rows below the first screen are the list's steps.
+    constexpr float kRowW = 1500, kRowH = 150, kPitch = 165;
+    constexpr int kRows = 10;
+    auto* list = UIBuilder::CreateScrollView("List", panels->transform(), false, true);
+    list->GetComponent<engine::Image>()->color = engine::Color::Clear();
+    engine::RectTransform::Of(list)->SetSize({kRowW, kPitch * kShownRows}).SetPosition({-40, -15});
+    auto* rows = list->content.get();
+    rows->SetSize({0, kPitch * kRows});
+    auto* below = UIBuilder::CreateRect("Below", rows->transform());
+    below->Stretch();
+    auto* first = UIBuilder::CreateRect("First", rows->transform());
+    first->Stretch();
+    auto* stepped = list->gameObject()->AddComponent<ScrollViewCantro>();
+    stepped->container = rows;
+    stepped->rangeY = kPitch;
+    stepped->fSpeedFocus = kPitch * 4;
+    auto* bar = UIBuilder::CreateScrollbar("Bar", panels->transform(), engine::ScrollbarDirection::TopToBottom);
+    engine::RectTransform::Of(bar)->SetSize({36, kPitch * kShownRows}).SetPosition({kRowW / 2 + 10, -15});
+    stepped->scrollBar = bar;
+    // Held, the bar's handle grows a little and sinks 2 units.
+    if (auto* handle = bar->handleRect.get()) {
+        if (auto* img = handle->gameObject()->GetComponent<engine::Image>()) img->raycastTarget = true;
+        handle->gameObject()->AddComponent<ScrollBarEffect>()->rect = handle;
+    }
+    bar->onValueChanged.AddListener([s = engine::Ref<ScrollViewCantro>(stepped)](float v) {
+        if (auto* l = s.get(); l && l->container) l->container->anchoredPosition.y = v * l->max;
+    });
+    cantro->list = stepped;
+    for (int i = 0; i < kRows; ++i) {
+        const float y = kPitch * kRows / 2 - kPitch / 2 - float(i) * kPitch;
+        auto* row = UIBuilder::CreateImage("Achievement" + std::to_string(i + 1), (i < kShownRows ? first : below)->transform(),
+                                           {0.93f, 0.87f, 0.74f, 1});
+        row->rectTransform()->SetSize({kRowW - 20, kRowH}).SetPosition({0, y});
         row->raycastTarget = false;
         auto* a = row->gameObject()->AddComponent<Achievement>();
         a->ID = AchievementID(i + 1);
@@ -215,10 +254,10 @@ void AchievementCantro::Build() {
         glow->rectTransform()->Stretch();
         glow->raycastTarget = false;
         a->rectActive = glow->gameObject();
-        a->textName = WidgetKit::Label("Name", row->transform(), "", 38, {-130, 45}, {540, 50}, kInk, engine::TextAnchor::MiddleLeft);
-        a->textSub = WidgetKit::Label("Sub", row->transform(), "", 28, {-130, 2}, {540, 40}, kInk, engine::TextAnchor::MiddleLeft);
+        a->textName = WidgetKit::Label("Name", row->transform(), "", 38, {-155, 45}, {1110, 50}, kInk, engine::TextAnchor::MiddleLeft);
+        a->textSub = WidgetKit::Label("Sub", row->transform(), "", 28, {-155, 2}, {1110, 40}, kInk, engine::TextAnchor::MiddleLeft);
         auto* track = UIBuilder::CreateImage("Bar", row->transform(), {0.35f, 0.3f, 0.25f, 1});
-        track->rectTransform()->SetSize({440, 30}).SetPosition({-180, -45});
+        track->rectTransform()->SetSize({640, 30}).SetPosition({-390, -45});
         track->raycastTarget = false;
         auto* fill = UIBuilder::CreateImage("Fill", track->transform(), {0.3f, 0.75f, 0.35f, 1});
         fill->rectTransform()->Stretch();
@@ -227,8 +266,8 @@ void AchievementCantro::Build() {
         fill->fillAmount = 0;
         fill->raycastTarget = false;
         a->imgBar = fill;
-        a->textProcess = WidgetKit::Label("Process", row->transform(), "0%", 30, {110, -45}, {120, 40}, kInk);
-        auto* claim = WidgetKit::Button("BtnClaim", row->transform(), "", "ui/ButtonGreen", {300, 0}, {190, 110}, 36);
+        a->textProcess = WidgetKit::Label("Process", row->transform(), "0%", 30, {0, -45}, {120, 40}, kInk);
+        auto* claim = WidgetKit::Button("BtnClaim", row->transform(), "", "ui/ButtonGreen", {560, 0}, {190, 110}, 36);
         auto* gem = UIBuilder::CreateImage("Gem", claim->transform(), Color::White(), "ui/IconGem");
         gem->rectTransform()->SetSize({46, 46}).SetPosition({-55, 0});
         gem->raycastTarget = false;
@@ -238,7 +277,7 @@ void AchievementCantro::Build() {
         lock->rectTransform()->Stretch();
         lock->raycastTarget = false;
         a->rectLockBtn = lock->gameObject();
-        auto* done = WidgetKit::Label("Done", row->transform(), "DONE", 40, {300, 0}, {190, 110}, {0.15f, 0.5f, 0.2f, 1});
+        auto* done = WidgetKit::Label("Done", row->transform(), "DONE", 40, {560, 0}, {190, 110}, {0.15f, 0.5f, 0.2f, 1});
         done->gameObject()->SetActive(false);
         a->rectDone = done->gameObject();
     }

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/economy/AchievementConfig.h"
 #include "game/shell/uikit/AnimatorPopUpScript.h"
+#include "game/shell/uikit/ScrollViewCantro.h"
 #include "game/shell/uikit/UIButton.h"
 
 namespace game {
@@ -67,14 +68,20 @@ class AchievementCantro : public engine::Behaviour {
 public:
     /// Seconds of real time between the screen's start and its popup showing.
     static constexpr float kShowDelay = 0.25f;
+    /// Rows in view at once.
+    static constexpr int kShownRows = 5;
     engine::Ref<UIAchivement> uiAchievement;
     engine::Ref<engine::GameObject> panels;
+    /// The rows' list: dragged, it settles on a whole row.
+    engine::Ref<ScrollViewCantro> list;
 
     void Start() override;
     void Show();
     void OnShow();
     /// The close button: hides the popup, then unloads the screen.
     void UnloadScene();
+    /// Scrolls the list so that `row` is in view (as low as it can go in view: the fewest rows move).
+    void ShowRow(const Achievement* row);
 
     /// Registers the scene "Achievement" at its build position.
     static void Register();

@@ -8,6 +8,7 @@
 #include "engine/ui/ScriptedUI.h"
 #include "game/economy/AchievementConfig.h"
 #include "game/economy/CoinManager.h"
+#include "game/economy/RewardPopups.h"
 #include "game/screens/achievements/Achievement.h"
 #include "game/screens/ladder/VideoLadder.h"
 #include "game/screens/map/MapBot.h"
@@ -15,6 +16,8 @@
 #include "game/screens/menu/NewUICantro.h"
 #include "game/screens/shop/Shop.h"
 #include "game/screens/survival-entry/UISurvivalLock.h"
+#include "game/services/promo/CrossPromotion.h"
+#include "game/services/promo/VideoController.h"
 #include "game/shell/core/GameTypes.h"
 #include "game/shell/saved/AchievementData.h"
 #include "game/shell/saved/GameData.h"
@@ -34,7 +37,12 @@ engine::Routine VisitAchievements(ScreensBot&) {
     for (auto* row : engine::FindObjectsOfType<Achievement>()) {
         if (!row->bClaimed || !row->btnClaim) continue;
         spdlog::info("bot: claims the achievement {}", row->textName ? row->textName->text : "");
-        engine::ScriptedUI::Click(row->btnClaim.get());
+        // The list shows five rows: scroll the row into view first.
+        engine::Ref<Achievement> claim(row);
+        if (auto* screen = engine::FindObjectOfType<AchievementCantro>()) screen->ShowRow(row);
+        co_await engine::NextFrame();
+        if (!claim || !claim->btnClaim) continue;
+        engine::ScriptedUI::Click(claim->btnClaim.get());
         co_await engine::NextFrame();
         co_await engine::NextFrame();
     }
@@ -90,7 +98,45 @@ engine::Routine VisitMap(ScreensBot&) {
 
 bool ScreensBot::Busy() {
     auto* bot = instance_.get();
-    return bot && !bot->done_;
+    return bot && (!bot->done_ || PromoUp());
+}
+
+bool ScreensBot::PromoUp() { return engine::GameObject::Find("FixedPromo") != nullptr; }
+
+engine::Routine ScreensBot::ClosePromos() {
+    using namespace PelmarSDK::CrossPromotion;
+    while (true) {
+        co_await engine::WaitForSecondsRealtime{0.25f};
+        auto* promo = engine::GameObject::Find("FixedPromo");
+        if (!promo) continue;
+        engine::Ref<engine::GameObject> shown(promo);
+        auto card = [&]() -> engine::GameObject* {
+            auto* t = shown ? shown->transform()->Find("Content") : nullptr;
+            return t && t->gameObject()->activeInHierarchy() ? t->gameObject() : nullptr;
+        };
+        // A screen or a popup over the promo (they sort above it) goes first; its own bot closes it.
+        auto covered = [] {
+            return Manager::IsWaiting() || engine::SceneManager::sceneCount() > 1 || engine::FindObjectOfType<UIGift>();
+        };
+        // A player watches the clip for a moment once its card is up, then closes it with the corner button.
+        for (int tries = 0; tries < 4 && shown; ++tries) {
+            for (int look = 0; look < 20 && shown && !card(); ++look) co_await engine::WaitForSecondsRealtime{0.25f};
+            for (int look = 0; look < 60 && shown && covered(); ++look) co_await engine::WaitForSecondsRealtime{0.25f};
+            co_await engine::WaitForSecondsRealtime{1.0f};
+            if (!shown || covered()) continue;
+            auto* video = shown->GetComponent<VideoController>();
+            spdlog::info("bot: closes the promotion of {}", video ? video->promoInfo.Name : "?");
+            auto* corner = card() ? shown->transform()->Find("Content/CloseButton") : nullptr;
+            // A clip that never got ready leaves only the promo itself to tap.
+            engine::ScriptedUI::Click(corner ? corner->gameObject() : shown.get());
+            co_await engine::NextFrame();
+            co_await engine::NextFrame();
+        }
+        if (shown) {
+            spdlog::warn("bot: the promotion did not close on a tap; taken down");
+            engine::Destroy(shown.get());
+        }
+    }
 }
 
 bool ScreensBot::Press(const std::string& name) {
@@ -111,15 +157,23 @@ void ScreensBot::Awake() {
     errands.push_back({"map", MapBot::Due, VisitMap});
 }
 
-void ScreensBot::Start() { StartCoroutine(Round()); }
+void ScreensBot::Start() {
+    StartCoroutine(ClosePromos());
+    StartCoroutine(Round());
+}
 
 bool ScreensBot::MenuIsFree() {
     auto* menu = engine::FindObjectOfType<MenuUI>();
-    return !Manager::IsWaiting() && engine::SceneManager::sceneCount() == 1 && (!menu || menu->botHolds == 0);
+    return !Manager::IsWaiting() && engine::SceneManager::sceneCount() == 1 && (!menu || menu->botHolds == 0) && !PromoUp();
 }
 
 engine::Routine ScreensBot::Round() {
     co_await engine::WaitForSecondsRealtime{1.0f};
+    // The menu's promotion pass comes first (its promo covers the menu); a slow one is not waited for long.
+    for (int look = 0; look < 40 && engine::GameObject::Find(PelmarSDK::CrossPromotion::PSDK::CrossPromotion::PromoDownloader);
+         ++look)
+        co_await engine::WaitForSecondsRealtime{0.25f};
+    co_await engine::WaitForSecondsRealtime{0.5f};
     for (size_t i = 0; i < errands.size(); ++i) {
         // The menu's other visits (the VIP screen, the hero screen) go first: one screen at a time, as a player.
         for (int look = 0; look < 120 && !MenuIsFree(); ++look) co_await engine::WaitForSecondsRealtime{0.25f};

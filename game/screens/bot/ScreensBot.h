@@ -1,6 +1,7 @@
 // The --autoplay bot's round of the menu's screens: before the campaign button is pressed, it visits the screens
 // a player would look at between fights (claims the achievements that are complete, buys an item in the shop
-// when coins allow), each with real clicks on their buttons, then lets the level picker start the next fight.
+// when coins allow), each with real clicks on their buttons, then lets the level picker start the next fight. A
+// promotion that comes up on the menu is watched a moment and closed first.
 #pragma once
 #include <functional>
 #include <string>
@@ -25,8 +26,10 @@ public:
 
     /// The live bot, or null; the level picker waits while it is busy.
     static ScreensBot* Instance() { return instance_.get(); }
-    /// The round is still under way.
+    /// The round is still under way, or a promotion covers the menu.
     static bool Busy();
+    /// A full-screen promotion is up.
+    static bool PromoUp();
 
     std::vector<Errand> errands;
 
@@ -41,6 +44,8 @@ private:
     /// No other screen, cover or bot visit is on the menu.
     static bool MenuIsFree();
     engine::Routine Round();
+    /// Closes each full-screen promotion that comes up on the menu once its clip has played a moment.
+    engine::Routine ClosePromos();
     bool done_ = false;
     static inline engine::Ref<ScreensBot> instance_;
 };

@@ -11,12 +11,16 @@
 #include "game/economy/CoinManager.h"
 #include "game/screens/heroes/BuyHeroTutorial.h"
 #include "game/screens/heroes/HeroFigures.h"
+#include "game/shell/uikit/AnimED.h"
 #include "game/shell/uikit/PopupBuilder.h"
+#include "game/shell/uikit/ShowTapContinue.h"
 #include "game/shell/uikit/WidgetKit.h"
 
 namespace game {
 namespace {
 const engine::Color kInk{0.22f, 0.17f, 0.12f, 1};
+/// Real seconds between the flips of the new hero's light.
+constexpr float kGlowBlink = 0.4f;
 
 void ShowSprite(const engine::Ref<engine::Image>& image, const std::shared_ptr<engine::Sprite>& sprite) {
     auto* img = image.get();
@@ -166,6 +170,11 @@ void RegisterCardPopups() {
         auto* show = engine::UIBuilder::CreateRect("Show", c);
         show->Stretch();
         p->rectShow = show->gameObject();
+        // A light behind the new hero that blinks while the popup is up.
+        auto* glow = engine::UIBuilder::CreateImage("Glow", show->transform(), {1, 0.85f, 0.3f, 0.45f}, "ui/Circle");
+        glow->rectTransform()->SetSize({380, 380}).SetPosition({0, 90});
+        glow->raycastTarget = false;
+        glow->gameObject()->AddComponent<AnimED>()->delay = kGlowBlink;
         p->imgPreview = engine::UIBuilder::CreateImage("Preview", show->transform());
         p->imgPreview->rectTransform()->SetSize({260, 320}).SetPosition({0, 90});
         p->imgPreview->raycastTarget = false;
@@ -189,7 +198,10 @@ void RegisterCardPopups() {
         p->rectGold = row("Gold", "ui/IconCoin", p->textCoin);
         p->rectGem = row("Gem", "ui/IconGem", p->textGem);
         convert->gameObject()->SetActive(false);
-        p->btnOk = WidgetKit::Button("BtnOk", c, "OK", "ui/ButtonGreen", {0, -240}, {340, 110}, 44);
+        p->btnOk = WidgetKit::Button("BtnOk", c, "TAP TO CONTINUE", "ui/ButtonGreen", {0, -240}, {520, 110}, 40);
+        // The way on shows a moment after the popup, so a tap meant for the card does not close it unseen.
+        p->btnOk->gameObject()->SetActive(false);
+        parts.popup->gameObject()->AddComponent<ShowTapContinue>()->btn = p->btnOk->gameObject();
         return parts.popup->gameObject();
     });
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "game/shell/uikit/ScreenFix.h"
 #include "game/screens/heroes/CardSelectCharacterManager.h"
 #include "game/screens/heroes/HeroCards.h"
 #include "game/screens/heroes/HeroList.h"
@@ -176,19 +177,20 @@ HeroScreen* HeroScreen::Build(engine::Transform* root) {
     panel->rectTransform()->Stretch();
     screen->panel = panel->gameObject();
     auto* p = panel->transform();
-    WidgetKit::Label("Title", p, "HEROES", 80, {0, 450}, {800, 110}, kGold);
+    auto* title = WidgetKit::Label("Title", p, "HEROES", 80, {0, 450}, {800, 110}, kGold);
+    engine::RectTransform::Of(title)->Place({0.5f, 1}, {0, -25}, {800, 110});  // wide windows are shorter
     screen->btnList = WidgetKit::Button("BtnList", p, "ALL HEROES", "ui/ButtonOrange", {0, 0}, {320, 100}, 38);
-    engine::RectTransform::Of(screen->btnList.get())->Place({0, 1}, {200, -70}, {320, 100});
+    engine::RectTransform::Of(screen->btnList.get())->Place({0, 1}, {200, -25}, {320, 100});
     screen->btnList->Register([self] {
         if (auto* s = self.get()) s->OpenList();
     });
     screen->btnCards = WidgetKit::Button("BtnCards", p, "CARDS", "ui/ButtonOrange", {0, 0}, {240, 100}, 38);
-    engine::RectTransform::Of(screen->btnCards.get())->Place({0, 1}, {520, -70}, {240, 100});
+    engine::RectTransform::Of(screen->btnCards.get())->Place({0, 1}, {520, -25}, {240, 100});
     screen->btnCards->Register([self] {
         if (auto* s = self.get()) s->OpenCards();
     });
     screen->btnClose = WidgetKit::Button("BtnClose", p, "X", "ui/ButtonClose", {0, 0}, {100, 100}, 48);
-    engine::RectTransform::Of(screen->btnClose.get())->Place({1, 1}, {-70, -70}, {100, 100});
+    engine::RectTransform::Of(screen->btnClose.get())->Place({1, 1}, {-70, -25}, {100, 100});
     screen->btnClose->Register([self] {
         if (auto* s = self.get()) s->Close();
     });
@@ -197,8 +199,20 @@ HeroScreen* HeroScreen::Build(engine::Transform* root) {
     screen->select = manager;
     manager->rectHUD = p;
 
+    // Two panels that shrink a little on wide screens: the hero on the left (picture, paging, markers) and the
+    // hero's details and buttons on the right. Both fill the screen, so their children keep their places; they
+    // shrink toward the bottom edge, clear of the buttons along the top (wide windows are shorter).
+    auto* charPanel = UIBuilder::CreateRect("CharPanel", p);
+    charPanel->Stretch();
+    charPanel->SetPivot({0.5f, 0});
+    auto* infoPanel = UIBuilder::CreateRect("InfoPanel", p);
+    infoPanel->Stretch();
+    infoPanel->SetPivot({0.5f, 0});
+    auto* pc = charPanel->transform();
+    auto* pi = infoPanel->transform();
+
     // The picture window: two slots sliding through a masked frame, the standing figures beside them.
-    auto* frame = UIBuilder::CreateImage("PreviewFrame", p, {0.09f, 0.11f, 0.18f, 1});
+    auto* frame = UIBuilder::CreateImage("PreviewFrame", pc, {0.09f, 0.11f, 0.18f, 1});
     frame->rectTransform()->SetSize({680, 640}).SetPosition({-470, 20});
     frame->gameObject()->AddComponent<engine::Mask>();
     manager->tPos[0] = {-120, 0};
@@ -220,11 +234,11 @@ HeroScreen* HeroScreen::Build(engine::Transform* root) {
     container->parent = figures->transform();
     container->posSpawn = manager->tPos[2];
     manager->characterContainer = container;
-    manager->btnPreview = WidgetKit::Button("BtnPrev", p, "<", "ui/ButtonGreen", {-875, 20}, {100, 140}, 60);
-    manager->btnNext = WidgetKit::Button("BtnNext", p, ">", "ui/ButtonGreen", {-65, 20}, {100, 140}, 60);
+    manager->btnPreview = WidgetKit::Button("BtnPrev", pc, "<", "ui/ButtonGreen", {-875, 20}, {100, 140}, 60);
+    manager->btnNext = WidgetKit::Button("BtnNext", pc, ">", "ui/ButtonGreen", {-65, 20}, {100, 140}, 60);
 
     // The markers, one per hero, under the frame.
-    auto* row = UIBuilder::CreateRect("Markers", p);
+    auto* row = UIBuilder::CreateRect("Markers", pc);
     row->SetSize({680, 60}).SetPosition({-470, -340});
     auto* markers = row->gameObject()->AddComponent<tStatusManager>();
     for (int k = 0; k < manager->numberChar; ++k) {
@@ -248,8 +262,8 @@ HeroScreen* HeroScreen::Build(engine::Transform* root) {
     manager->statusManager = markers;
 
     // The hero's name and bars, on the right.
-    manager->textName = WidgetKit::Label("Name", p, "", 72, {420, 300}, {800, 100}, kInk);
-    auto* info = UIBuilder::CreateRect("CharInfo", p);
+    manager->textName = WidgetKit::Label("Name", pi, "", 72, {420, 300}, {800, 100}, kInk);
+    auto* info = UIBuilder::CreateRect("CharInfo", pi);
     info->SetSize({800, 160}).SetPosition({420, 160});
     auto* charInfo = info->gameObject()->AddComponent<CharInfo>();
     charInfo->imgsFill[0] = Bar("Attack", info->transform(), "ATK", {0, 40}, {0.95f, 0.4f, 0.3f, 1});
@@ -257,7 +271,7 @@ HeroScreen* HeroScreen::Build(engine::Transform* root) {
     manager->charInfo = charInfo;
 
     // The trial countdown.
-    auto* trial = UIBuilder::CreateRect("TimeTry", p);
+    auto* trial = UIBuilder::CreateRect("TimeTry", pi);
     trial->SetSize({600, 90}).SetPosition({420, 40});
     auto* timeTry = trial->gameObject()->AddComponent<TimeTryCharacter>();
     WidgetKit::Label("Label", trial->transform(), "TRIAL", 34, {-230, 0}, {140, 50}, kGold);
@@ -273,7 +287,7 @@ HeroScreen* HeroScreen::Build(engine::Transform* root) {
     manager->timeTry = timeTry;
 
     // Panel of a hero not owned: coin price and buy, videos, level lock, try.
-    auto* locked = UIBuilder::CreateRect("NotOwned", p);
+    auto* locked = UIBuilder::CreateRect("NotOwned", pi);
     locked->SetSize({800, 330}).SetPosition({420, -170});
     manager->rects[0] = locked->gameObject();
     manager->btnUnlock = WidgetKit::Button("BtnUnlock", locked->transform(), "", "ui/ButtonGreen", {-190, 70}, {360, 120}, 44);
@@ -294,7 +308,7 @@ HeroScreen* HeroScreen::Build(engine::Transform* root) {
     WidgetKit::Label("Hint", locked->transform(), "Buy or try this hero", 36, {0, -70}, {760, 60}, {0.6f, 0.65f, 0.75f, 1});
 
     // Panel of an owned hero: the whole-hero upgrade and the per-stat upgrade screen.
-    auto* owned = UIBuilder::CreateRect("Owned", p);
+    auto* owned = UIBuilder::CreateRect("Owned", pi);
     owned->SetSize({800, 330}).SetPosition({420, -170});
     manager->rects[1] = owned->gameObject();
     manager->btnUpgrade = WidgetKit::Button("BtnUpgrade", owned->transform(), "", "ui/ButtonGreen", {-190, 70}, {360, 120}, 40);
@@ -307,6 +321,10 @@ HeroScreen* HeroScreen::Build(engine::Transform* root) {
         if (auto* s = self.get()) s->OpenStats();
     });
     WidgetKit::Label("Selected", owned->transform(), "SELECTED", 40, {0, -70}, {760, 60}, kGold);
+
+    auto* fix = panel->gameObject()->AddComponent<ScreenFix>();
+    fix->rectChar = pc;
+    fix->rectBottom = pi;
 
     host->gameObject()->AddComponent<UIEffectManager>();
     // Closed until asked for (or until it brings a tried hero forward, when it starts).

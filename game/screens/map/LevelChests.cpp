@@ -3,8 +3,12 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Format.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
@@ -130,6 +134,39 @@ void LevelRewardManager::ShowReward(int indexLevelReward) {
     if (!popup) return;
     WidgetKit::SetText(popup->textTitle, "CHEST " + std::to_string(map) + "-" + std::to_string(level));
     popup->SetupReward(typeReward, ValueReward, hero);
+    boxGif = popup->GetBoxGif();
+}
+
+void LevelRewardManager::PlayEffect() {
+    const int index = int(typeReward) - 1;
+    if (typeReward == TypeReward::None || index < 0 || index >= int(pathEffects.size())) return;
+    CreateEffect(index);
+}
+
+void LevelRewardManager::CreateEffect(int index) {
+    if (index < 0 || index >= int(pathEffects.size())) return;
+    if (!posEffect) {
+        auto* holder = engine::UIBuilder::CreateRect("PosEffect", rectUI.get());
+        holder->SetSize({0, 0});
+        posEffect = holder->transform();
+    }
+    auto* at = posEffect.get();
+    // On the box of the popup that just opened, over it.
+    at->gameObject()->SetActive(true);
+    if (auto* box = boxGif.get()) at->SetParent(box, false);
+    at->SetAsLastSibling();
+    if (auto* rt = engine::RectTransform::Of(at->gameObject())) rt->SetPosition({0, 0});
+    auto* go = engine::Instantiate(pathEffects[size_t(index)], at);
+    if (!go) {
+        spdlog::warn("chest: no effect template {}", pathEffects[size_t(index)]);
+        return;
+    }
+    if (auto* rt = engine::RectTransform::Of(go)) rt->SetPosition({0, 0});
+    if (auto* burst = go->GetComponent<UISparkBurst>()) burst->Play();
+}
+
+void LevelRewardManager::CloseEffect() {
+    if (auto* at = posEffect.get()) at->gameObject()->SetActive(false);
 }
 
 // --- a chest button ------------------------------------------------------------
@@ -224,22 +261,75 @@ void UILevelReward::SetupReward(TypeReward type, int value, const std::string& i
 
 void UILevelReward::Show() {
     WidgetKit::PlayUI("UI_Popup_Open");
-    if (auto* a = animPop.get()) a->show();
+    auto opened = [] {
+        if (auto* manager = LevelRewardManager::Instance()) manager->PlayEffect();
+    };
+    if (auto* a = animPop.get())
+        a->show(opened);
+    else
+        opened();
+}
+
+engine::Transform* UILevelReward::GetBoxGif() const {
+    auto* img = imgReward.get();
+    return img ? img->transform() : nullptr;
 }
 
 void UILevelReward::Hide() {
-    WidgetKit::PlayUI("UI_Back");
-    engine::Ref<UILevelReward> self(this);
-    auto gone = [self] {
-        if (auto* p = self.get()) engine::Destroy(p->gameObject());
-    };
-    if (auto* a = animPop.get())
-        a->hide(gone);
-    else
-        gone();
+    if (auto* manager = LevelRewardManager::Instance()) manager->CloseEffect();
+    PopupBuilder::HideAndDestroy(animPop.get(), gameObject());
+}
+
+// --- the opening effects --------------------------------------------------------
+
+void UISparkBurst::Play() {
+    for (auto& s : sparks_)
+        if (auto* img = s.img.get()) engine::Destroy(img->gameObject());
+    sparks_.clear();
+    age_ = 0;
+    constexpr float kTurn = 6.2831853f;
+    for (int i = 0; i < count; ++i) {
+        // Evenly around the circle, three rings of speed: the same burst every time.
+        const float angle = kTurn * float(i) / float(count) + 0.35f * float(i % 2);
+        const float pace = speed * (0.6f + 0.2f * float(i % 3));
+        auto* img = engine::UIBuilder::CreateImage("Spark", transform(), color, "ui/Circle");
+        img->raycastTarget = false;
+        img->rectTransform()->SetSize({i % 3 == 0 ? 30.f : 20.f, i % 3 == 0 ? 30.f : 20.f}).SetPosition({0, 0});
+        sparks_.push_back({engine::Ref<engine::Image>(img), {std::cos(angle) * pace, std::sin(angle) * pace}});
+    }
+}
+
+void UISparkBurst::Update() {
+    if (sparks_.empty()) return;
+    const float dt = engine::Time::unscaledDeltaTime;
+    age_ += dt;
+    const float left = std::max(0.f, 1.f - age_ / std::max(lifetime, 0.01f));
+    for (auto& s : sparks_)
+        if (auto* img = s.img.get()) {
+            auto* rt = img->rectTransform();
+            rt->SetPosition(rt->anchoredPosition + s.velocity * dt);
+            img->color = {color.r, color.g, color.b, color.a * left};
+        }
+    if (age_ < lifetime) return;
+    for (auto& s : sparks_)
+        if (auto* img = s.img.get()) engine::Destroy(img->gameObject());
+    sparks_.clear();
+    // A burst made for one opening removes itself with its last spark.
+    engine::Destroy(gameObject());
 }
 
 void UILevelReward::RegisterTemplate() {
+    const std::array<std::pair<const char*, engine::Color>, 4> looks{{{"Effects/ChestGold", {1, 0.82f, 0.25f, 1}},
+                                                                      {"Effects/ChestGem", {0.45f, 0.85f, 1, 1}},
+                                                                      {"Effects/ChestExp", {0.5f, 1, 0.45f, 1}},
+                                                                      {"Effects/ChestStamina", {1, 0.55f, 0.2f, 1}}}};
+    for (const auto& [path, color] : looks)
+        engine::Resources::RegisterTemplate(path, [color] {
+            auto* root = engine::UIBuilder::CreateRect("ChestEffect", nullptr);
+            root->SetSize({0, 0});
+            root->gameObject()->AddComponent<UISparkBurst>()->color = color;
+            return root->gameObject();
+        });
     engine::Resources::RegisterTemplate(LevelRewardManager::kPopup, [] {
         using engine::UIBuilder;
         engine::World::Batch batch;

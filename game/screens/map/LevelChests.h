@@ -57,12 +57,24 @@ public:
     int ValueReward = 0;
     /// The container of the opening popups.
     engine::Ref<engine::Transform> rectUI;
+    /// The opening effects of a Gold, Gem, Exp and Stamina chest.
+    std::array<std::string, 4> pathEffects{"Effects/ChestGold", "Effects/ChestGem", "Effects/ChestExp", "Effects/ChestStamina"};
+    /// Where an effect plays: moved onto the opening box, over the popups.
+    engine::Ref<engine::Transform> posEffect;
+    /// The open popup's box.
+    engine::Ref<engine::Transform> boxGif;
 
     /// Which level-gated hero the chest of map `idMap` and level `level` makes buyable.
     static UnLockHero _unlockHero(int idMap, int level);
     /// Pays chest `indexLevelReward` of the shown map and difficulty (and makes its hero buyable once), then opens
     /// its popup. The caller has saved the claim.
     void ShowReward(int indexLevelReward);
+    /// The effect of the reward being opened, on the open box; none for a chest that pays nothing.
+    void PlayEffect();
+    /// Plays effect `index` (reward type - 1) on the box.
+    void CreateEffect(int index);
+    /// Hides the effects; the next chest shows them again.
+    void CloseEffect();
 
     void Awake() override;
     void OnDestroy() override;
@@ -111,8 +123,33 @@ public:
     void SetupReward(TypeReward type, int value, const std::string& idHero = {});
     void Show();
     void Hide();
+    /// The box whose opening the effect marks.
+    engine::Transform* GetBoxGif() const;
 
     static void RegisterTemplate();
+};
+
+/// A burst of sparks drawn with the interface: small images fly out of the centre and fade, on real time (the map
+/// screen also runs while the game is paused), then remove themselves.
+class UISparkBurst : public engine::Behaviour {
+public:
+    engine::Color color = engine::Color::White();
+    int count = 16;
+    /// Real seconds a spark lives.
+    float lifetime = 0.9f;
+    /// Canvas units per real second.
+    float speed = 380;
+    void Play();
+    bool Playing() const { return !sparks_.empty(); }
+    void Update() override;
+
+private:
+    struct Spark {
+        engine::Ref<engine::Image> img;
+        engine::Vec2 velocity;
+    };
+    std::vector<Spark> sparks_;
+    float age_ = 0;
 };
 
 }  // namespace game

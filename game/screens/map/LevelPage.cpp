@@ -9,6 +9,7 @@
 #include "game/economy/CoinManager.h"
 #include "game/screens/map/LevelChests.h"
 #include "game/screens/map/LevelManager.h"
+#include "game/shell/core/TaskUtil.h"
 #include "game/shell/scenes/Manager.h"
 #include "game/shell/uikit/LocalPosition.h"
 #include "game/shell/uikit/Mover.h"
@@ -210,7 +211,12 @@ void ButtonModeManager::Start() {
         m->RegisterChangeMap([self] {
             if (auto* p = self.get()) p->Refresh();
         });
-    Refresh();
+    // The buttons wake a moment after the screen: until then a press does nothing.
+    for (auto& b : btns)
+        if (auto* button = b.get(); button && button->btn) button->btn->Block(true);
+    TaskUtil::Schedule(this, [self] {
+        if (auto* p = self.get()) p->Refresh();
+    }, kStartDelay);
 }
 
 void ButtonModeManager::Refresh() {

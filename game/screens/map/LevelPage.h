@@ -102,6 +102,8 @@ public:
 class ButtonModeManager : public engine::Behaviour {
 public:
     std::vector<engine::Ref<ButtonMode>> btns;
+    /// Real seconds after the screen starts before the buttons read their open state and take presses.
+    static constexpr float kStartDelay = 0.25f;
     void Awake() override;
     void Start() override;
     void Refresh();

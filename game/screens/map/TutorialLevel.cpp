@@ -17,6 +17,7 @@
 #include "game/screens/map/LevelChests.h"
 #include "game/screens/map/LevelPage.h"
 #include "game/shell/core/BadLogic.h"
+#include "game/shell/uikit/AnimHand.h"
 #include "game/shell/uikit/UIButton.h"
 #include "game/shell/uikit/WidgetKit.h"
 
@@ -41,6 +42,9 @@ void LiftNextLevel(bool lift) {
     }
 }
 
+/// Real seconds between the hint hand's two poses.
+constexpr float kHandTap = 0.35f;
+
 /// A hint panel `y` canvas units from the middle: over the page's locked last row, or above the pre-fight popup.
 engine::GameObject* Step(const std::string& name, engine::Transform* parent, const std::string& text, float y) {
     auto* panel = engine::UIBuilder::CreateImage(name, parent, {1, 0.96f, 0.86f, 0.96f});
@@ -49,6 +53,20 @@ engine::GameObject* Step(const std::string& name, engine::Transform* parent, con
     rt->Place({0.5f, 0.5f}, {0, y}, {1200, 120});
     WidgetKit::Label("Text", panel->transform(), text, 40, {-40, 0}, {1000, 100}, kInk);
     return panel->gameObject();
+}
+
+/// A hand at the end of a hint that taps on and on: raised, then pressed.
+void TapHand(engine::GameObject* hint) {
+    auto* hand = engine::UIBuilder::CreateRect("Hand", hint->transform());
+    hand->SetSize({100, 100}).SetPosition({535, 0});
+    auto* taps = hand->gameObject()->AddComponent<AnimHand>();
+    taps->fDelay = kHandTap;
+    for (const char* sprite : {"ui/HandUp", "ui/HandDown"}) {
+        auto* frame = engine::UIBuilder::CreateImage(sprite + 3, hand->transform(), engine::Color::White(), sprite);
+        frame->rectTransform()->Stretch();
+        frame->raycastTarget = false;
+        taps->rects.emplace_back(frame->gameObject());
+    }
 }
 
 }  // namespace
@@ -112,6 +130,7 @@ void BuildLevelTutorial(engine::Transform* root) {
     auto* ui = overlay->gameObject()->AddComponent<UITutorialLevel>();
 
     auto* choose = Step("Step0", overlay->transform(), "Tap the level with the gold mark", -330);
+    TapHand(choose);
     ui->steps[0] = engine::Ref<engine::GameObject>(choose);
 
     auto* ready = Step("Step1", overlay->transform(), "A boost helps for one fight. Then FIGHT!", 470);

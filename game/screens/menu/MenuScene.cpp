@@ -17,6 +17,7 @@
 #include "game/screens/menu/MenuUI.h"
 #include "game/screens/menu/NewUICantro.h"
 #include "game/screens/menu/PlayerBadge.h"
+#include "game/screens/menu/UILevelUp.h"
 #include "game/screens/menu/MenuManager.h"
 #include "game/screens/profile/StartGame.h"
 #include "game/screens/survival-entry/UISurvivalLock.h"
@@ -70,6 +71,7 @@ void BuildPanel(engine::Transform* root) {
 
 void MenuScene::Register() {
     UITutorialFight::RegisterTemplate();
+    UILevelUp::RegisterTemplate();
     engine::SceneManager::Register(Name(SceneName::Menu), int(SceneName::Menu), Build);
 }
 
@@ -190,6 +192,7 @@ void MenuScene::Build() {
     auto* lock = UIBuilder::CreateBlocker("Lock", root, {0, 0, 0, 0.45f});
     lock->gameObject()->SetActive(false);
     ui->tLock = lock->gameObject();
+    root->gameObject()->AddComponent<LevelUpOpener>()->parent = engine::Ref<engine::Transform>(root);
 }
 
 }  // namespace game

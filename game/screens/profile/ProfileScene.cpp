@@ -6,6 +6,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "game/economy/VipMemberData.h"
+#include "game/economy/VipWidgets.h"
 #include "game/screens/profile/StartCantro.h"
 #include "game/shell/uikit/PopupBuilder.h"
 #include "game/shell/uikit/WidgetKit.h"
@@ -34,6 +36,12 @@ UIInforPlayer* BuildInfor(engine::Transform* root, StartCantro* cantro) {
     infor->imgAvatar = UIBuilder::CreateImage("Avatar", content);
     infor->imgAvatar->rectTransform()->SetSize({130, 130}).SetPosition({-400, 150});
     infor->imgAvatar->raycastTarget = false;
+    // The player's VIP tier, opposite the avatar: its badge and number.
+    auto* vip = UIBuilder::CreateImage("VipBadge", content, Color::White(), VipMemberData::SpritePath(0));
+    vip->rectTransform()->SetSize({96, 96}).SetPosition({400, 160});
+    vip->raycastTarget = false;
+    vip->gameObject()->AddComponent<VipAvatar>()->img = vip;
+    WidgetKit::Label("VipTier", content, "VIP " + std::to_string(VipMemberData::Tier()), 32, {400, 90}, {180, 44}, kInk);
     engine::Ref<StartCantro> self(cantro);
     WidgetKit::Button("BtnChangeName", content, "CHANGE NAME", "ui/ButtonGreen", {-220, -130}, {400, 110}, 40)->Register([self] {
         if (auto* s = self.get()) s->ShowChangeName();

@@ -11,6 +11,7 @@
 #include "game/screens/upgrade/TutorialUpgradeHero.h"
 #include "game/screens/upgrade/UpgradeHeroManager.h"
 #include "game/shell/core/GameTypes.h"
+#include "game/shell/uikit/AnimatorPopUpScript.h"
 #include "game/shell/uikit/PopupBuilder.h"
 #include "game/shell/uikit/WidgetKit.h"
 
@@ -96,7 +97,8 @@ void UpgradeScene::Build() {
     auto* root = canvas->transform();
     auto* back = UIBuilder::CreateBlocker("Backdrop", root, {0.04f, 0.05f, 0.09f, 0.97f});
     back->rectTransform()->Stretch();
-    WidgetKit::Label("Title", root, "UPGRADE", 80, {0, 450}, {800, 110}, {1, 0.82f, 0.3f, 1});
+    auto* title = WidgetKit::Label("Title", root, "UPGRADE", 80, {0, 450}, {800, 110}, {1, 0.82f, 0.3f, 1});
+    engine::RectTransform::Of(title)->Place({0.5f, 1}, {0, -35}, {800, 110});  // wide windows are shorter
     auto* manager = canvas->gameObject()->AddComponent<UpgradeHeroManager>();
     auto* menu = canvas->gameObject()->AddComponent<UpgradeMenu>();
     auto* btnBack = WidgetKit::Button("BtnBackToMenu", root, "BACK", "ui/ButtonOrange", {0, 0}, {240, 100}, 40);
@@ -149,6 +151,38 @@ void UpgradeScene::Build() {
         if (auto* x = r.get()) x->Hide();
     });
     manager->uiUpgradeReport = report;
+
+    // What the four stats do: the INFO button opens it, its OK closes it.
+    PopupParts help = PopupBuilder::Create("UIStatInfo", root, {1200, 680}, "STATS", false);
+    auto* info = help.popup->gameObject()->AddComponent<InfoUI>();
+    info->animPop = help.popup;
+    const Color kPaper{0.22f, 0.17f, 0.12f, 1};
+    const struct {
+        const char* label;
+        const char* text;
+    } kStats[] = {{"ATK", "Damage of every hit you land"},
+                  {"DEF", "Takes off part of every hit you get"},
+                  {"HP", "Health your hero starts the fight with"},
+                  {"SPD", "How fast your hero runs and jumps"}};
+    float y = 210;
+    for (const auto& st : kStats) {
+        WidgetKit::Label(std::string("Label") + st.label, help.content->transform(), st.label, 44, {-420, y}, {160, 70},
+                         {0.8f, 0.45f, 0.1f, 1});
+        WidgetKit::Label(std::string("Text") + st.label, help.content->transform(), st.text, 38, {90, y}, {820, 70}, kPaper,
+                         engine::TextAnchor::MiddleLeft);
+        y -= 85;
+    }
+    WidgetKit::Label("Note", help.content->transform(), "Coins and gems raise a stat one step", 36, {0, y}, {1000, 60},
+                     kPaper);
+    auto* close = WidgetKit::Button("BtnInfoOk", help.content->transform(), "OK", "ui/ButtonGreen", {0, -220}, {300, 90}, 44);
+    close->Register([i = engine::Ref<InfoUI>(info)] {
+        if (auto* x = i.get()) x->Hide();
+    });
+    auto* btnInfo = WidgetKit::Button("BtnStatInfo", root, "INFO", "ui/ButtonOrange", {0, 0}, {200, 100}, 40);
+    engine::RectTransform::Of(btnInfo)->Place({1, 1}, {-130, -70}, {200, 100});
+    btnInfo->Register([i = engine::Ref<InfoUI>(info)] {
+        if (auto* x = i.get()) x->Show();
+    });
 }
 
 }  // namespace game

@@ -10,9 +10,26 @@ namespace game::PelmarSDK::CrossPromotion {
 
 using engine::net::HttpResult;
 
+std::string DownloadUtils::ServerBaseUrl(const std::string& sessionAddress) {
+    auto url = engine::net::ParseUrl(sessionAddress);
+    if (!url) return "";
+    const std::string scheme = url->Secure() ? "https" : "http";
+    const bool defaultPort = url->port == (url->Secure() ? "443" : "80");
+    const std::string host = url->host.find(':') != std::string::npos ? "[" + url->host + "]" : url->host;
+    return scheme + "://" + host + (defaultPort ? "" : ":" + url->port) + "/";
+}
+
 std::string DownloadUtils::BaseUrl() {
     std::string base = engine::Settings::GetString("promo.baseUrl", "");
-    if (base.empty()) return "";
+    if (base.empty()) {
+        // Our own game server hands out the promotion too: the session's address, spoken as plain http(s).
+        const std::string session = engine::Settings::GetString("server.address", "ws://127.0.0.1:3000");
+        base = ServerBaseUrl(session);
+        if (base.empty())
+            spdlog::warn("settings: server.address \"{}\" is no server address; no cross-promotion",
+                         engine::net::MaskSecrets(session));
+        return base;
+    }
     auto url = engine::net::ParseUrl(base);
     if (!url || (url->scheme != "http" && url->scheme != "https") || !url->query.empty()) {
         spdlog::warn("settings: promo.baseUrl \"{}\" is not an http or https address", engine::net::MaskSecrets(base));
@@ -85,7 +102,8 @@ void DownloadUtils::DownloadConfig(const std::string& baseUrl, const std::string
     configClient_->Get(request(url), [this, alive, baseUrl, request, read, onError](const HttpResult& r) {
         if (!*alive) return;
         if (r.networkError) {
-            spdlog::warn("promotion list: no answer ({})", r.error);
+            spdlog::warn("promotion list: no answer from {} ({}); no promotion this time", engine::net::MaskSecrets(baseUrl),
+                         r.error);
             onError();
             return;
         }

@@ -22,9 +22,13 @@ public:
     static constexpr size_t kMostVideoBytes = 48u << 20;
     static constexpr double kVideoSeconds = 180;
 
-    /// The configuration server's base address (setting "promo.baseUrl") ending in '/'; empty when it is not set or
-    /// not an http or https address (logged).
+    /// The configuration server's base address ending in '/': the setting "promo.baseUrl" when set, else the game
+    /// server of "server.address" (which answers the promotion requests too); empty when neither gives an http or
+    /// https address (logged).
     static std::string BaseUrl();
+    /// The plain http(s) root of a session address ("ws://host:3000/..." -> "http://host:3000/"); empty when it is
+    /// not an address.
+    static std::string ServerBaseUrl(const std::string& sessionAddress);
     /// Makes a received list safe to use: cache members dropped (the cache paths are always ours), games whose name
     /// cannot name a file or whose package id is not one left out, video addresses that are neither https nor of the
     /// base address's own scheme cleared, games left with no address and repeats of a game left out. Each is logged.

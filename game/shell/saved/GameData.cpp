@@ -31,6 +31,8 @@ void GameData::SetDayRewarded(const std::string& day, bool rewarded) { SetB("Day
 int GameData::UserVip() { return std::clamp(GetI("UserVip", 0), 0, 5); }
 void GameData::SetUserVip(int v) { SetI("UserVip", v); }
 int GameData::PlayerLevel() { return GetI("PlayerLevel", 1); }
+int GameData::LevelUpShown() { return GetI("LevelUpShown", -1); }
+void GameData::SetLevelUpShown(int v) { SetI("LevelUpShown", v); }
 void GameData::SetPlayerLevel(int v) { SetI("PlayerLevel", v); }
 int GameData::PlayerExp() { return GetI("PlayerExp", 0); }
 void GameData::SetPlayerExp(int v) { SetI("PlayerExp", v); }

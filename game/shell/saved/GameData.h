@@ -20,6 +20,9 @@ struct GameData {
     static void SetUserVip(int v);
     static int PlayerLevel();
     static void SetPlayerLevel(int v);
+    /// The player level the menu last announced with its level-up popup; -1 before the first menu.
+    static int LevelUpShown();
+    static void SetLevelUpShown(int v);
     static int PlayerExp();
     static void SetPlayerExp(int v);
     static float ProcessingLevel();

@@ -1,6 +1,7 @@
 // The day keeper.
 #include "game/shell/scenes/TimeManager.h"
 
+#include <algorithm>
 #include <ctime>
 #include <vector>
 
@@ -188,8 +189,9 @@ void TimeManager::Start() {
     }
     engine::net::HttpRequest request;
     request.url = _url;
-    request.timeoutSeconds = 10;
-    request.connectTimeoutSeconds = 5;
+    const double wait = std::max(0.1, webTimeoutSeconds);  // never "no limit"
+    request.timeoutSeconds = wait;
+    request.connectTimeoutSeconds = std::min(5.0, wait);
     request.maxBytes = 256;  // a date and a time
     request.maxRedirects = 0;
     web_ = std::make_unique<engine::net::HttpClient>();

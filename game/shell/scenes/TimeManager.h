@@ -48,6 +48,9 @@ public:
     std::string _currentDate, _currentTime;
     /// A body was received and split; until then, and after a failed or bad answer, the device clock serves.
     bool TimeIsReady = false;
+    /// Longest wait for the web time service's answer, real seconds; a slower one is given up and the device
+    /// clock serves.
+    double webTimeoutSeconds = 10;
 
     /// The device's local date as month-day-year without zero padding ("1-5-2019").
     static std::string TimeSystem();

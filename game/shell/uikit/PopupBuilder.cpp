@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/shell/uikit/AnimatorPopUpScript.h"
+#include "game/shell/uikit/WidgetKit.h"
 
 namespace game {
 
@@ -54,6 +55,18 @@ PopupParts PopupBuilder::Create(const std::string& name, engine::Transform* pare
     parts.popup->Panels = content->gameObject();
     root->SetActive(false);
     return parts;
+}
+
+void PopupBuilder::HideAndDestroy(AnimatorPopUpScript* anim, engine::GameObject* popup) {
+    WidgetKit::PlayUI("UI_Back");
+    engine::Ref<engine::GameObject> self(popup);
+    auto gone = [self] {
+        if (auto* p = self.get()) engine::Destroy(p);
+    };
+    if (anim)
+        anim->hide(gone);
+    else
+        gone();
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+class GameObject;
 class Transform;
 class RectTransform;
 class Text;
@@ -36,6 +37,8 @@ public:
                              bool ownCanvas);
     /// Sorting order of popups that have a canvas of their own: above the screens, below the toasts.
     static constexpr int kSortingOrder = 500;
+    /// Plays the closing sound and `anim`'s closing, then destroys `popup` (at once when there is no driver).
+    static void HideAndDestroy(AnimatorPopUpScript* anim, engine::GameObject* popup);
 };
 
 }  // namespace game

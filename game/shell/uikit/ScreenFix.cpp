@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Draw2D.h"
 
 namespace game {
 
@@ -23,13 +24,20 @@ bool ScreenFix::ScaleFor(float aspect, engine::Vec2& scale) {
 }
 
 void ScreenFix::Awake() {
-    auto* cam = engine::Camera::main();
-    if (!cam) {
-        spdlog::warn("ScreenFix: no camera, the panels keep their scale");
+    // A screen of canvases alone (the menu) has no camera: the window's own shape is what the camera would see.
+    float aspect = 0;
+    if (auto* cam = engine::Camera::main()) {
+        aspect = cam->aspect();
+    } else {
+        const engine::Vec2 screen = engine::Draw2D::ScreenSize();
+        if (screen.x > 0 && screen.y > 0) aspect = screen.x / screen.y;
+    }
+    if (!(aspect > 0)) {
+        spdlog::warn("ScreenFix: neither a camera nor a screen size, the panels keep their scale");
         return;
     }
     engine::Vec2 scale;
-    if (!ScaleFor(cam->aspect(), scale)) return;
+    if (!ScaleFor(aspect, scale)) return;
     if (auto* t = rectChar.get()) t->SetLocalScale(scale);
     if (auto* t = rectBottom.get()) t->SetLocalScale(scale);
 }

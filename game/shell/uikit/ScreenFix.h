@@ -13,7 +13,7 @@ public:
     engine::Ref<engine::Transform> rectChar;
     engine::Ref<engine::Transform> rectBottom;
 
-    /// Reads the main camera's aspect (width over height) and scales both panels.
+    /// Reads the main camera's aspect (width over height; the screen's without a camera) and scales both panels.
     void Awake() override;
     /// The panels' scale for an aspect: (0.9, 0.85) from 2.33, (0.93, 0.93) from 2.16, (0.95, 0.95) from 2.0,
     /// false (unchanged) below.

@@ -233,3 +233,27 @@ TEST(UIScrollRect, DragMovesTheContentClampedAndHorizontalListsStepSideways) {
     EXPECT_FLOAT_EQ(row->content->anchoredPosition.x, -200);
     EXPECT_FLOAT_EQ(row->content->anchoredPosition.y, 0);
 }
+
+TEST(UIScrollbar, ATopDownBarHasItsZeroAtTheTopAndFollowsThePointerThatWay) {
+    uitest::Scene s;
+    auto* bar = UIBuilder::CreateScrollbar("Bar", s.root(), ScrollbarDirection::TopToBottom);
+    RectTransform::Of(bar)->Place({0.5f, 0.5f}, {0, 0}, {30, 400});
+    bar->SetSize(0.25f);
+    RectTransform* handle = bar->handleRect.get();
+    ASSERT_TRUE(handle);
+    bar->SetValueWithoutNotify(0);
+    EXPECT_FLOAT_EQ(handle->anchorMax.y, 1) << "0: the handle at the top";
+    EXPECT_FLOAT_EQ(handle->anchorMin.y, 0.75f);
+    bar->SetValueWithoutNotify(1);
+    EXPECT_FLOAT_EQ(handle->anchorMin.y, 0);
+    EXPECT_FLOAT_EQ(handle->anchorMax.y, 0.25f);
+    // Dragged from the bottom up to the top, the value runs back to 0.
+    std::vector<float> heard;
+    bar->onValueChanged.AddListener([&](float v) { heard.push_back(v); });
+    s.Frame();
+    ASSERT_TRUE(ScriptedUI::Drag(handle->gameObject(), {0, 1000}, 4));
+    s.Frame(8);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_FLOAT_EQ(bar->value(), 0);
+    for (size_t i = 1; i < heard.size(); ++i) EXPECT_LE(heard[i], heard[i - 1]) << "the value only falls on the way up";
+}

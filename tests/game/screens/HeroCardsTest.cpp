@@ -339,8 +339,12 @@ TEST(HeroCards, BuyingForCoinsOrGemsPaysOnceThroughTheConfirmThenCelebrates) {
     ASSERT_TRUE(show);
     EXPECT_TRUE(Shown(show->rectShow));
     EXPECT_FALSE(Shown(show->rectConvert));
+    // The way on shows a moment after the popup has opened.
+    engine::Ref<engine::GameObject> ok(show->btnOk->gameObject());
+    for (int f = 0; f < 120 && !Shown(ok); ++f) g.s.h.Step();
+    g.s.h.Step(5);
     g.s.Snapshot("hero_cards_shown");
-    g.Click(show->btnOk->gameObject());
+    g.Click(ok.get());
     g.s.h.Step(40);
     EXPECT_EQ(wallet->coin(), 0) << "a new hero pays nothing back";
     g.s.Snapshot("hero_cards_bought");

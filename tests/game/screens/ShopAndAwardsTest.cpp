@@ -26,6 +26,10 @@
 #include "game/shell/saved/AchievementData.h"
 #include "game/shell/saved/GameData.h"
 #include "game/shell/scenes/Manager.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Scrollbar.h"
+#include "game/shell/uikit/ScrollViewCantro.h"
+#include "support/LayoutCheck.h"
 #include "support/LogCapture.h"
 #include "support/ShellGame.h"
 
@@ -189,6 +193,11 @@ TEST_F(Screens, TheLastLevelPaysOnceAndThenShowsItsFinishedMarker) {
     ASSERT_TRUE(row->bClaimed);
     EXPECT_TRUE(row->btnClaim->gameObject()->activeSelf());
     EXPECT_FALSE(row->rectDone->activeSelf());
+    // The row is below the five in view: a press there reaches nothing until the list shows it.
+    Press(row->btnClaim.get());
+    EXPECT_EQ(Wallet().Gem(), 0);
+    engine::FindObjectOfType<AchievementCantro>()->ShowRow(row);
+    g.s.h.Step(2);
     Press(row->btnClaim.get());
     EXPECT_EQ(Wallet().Gem(), config->listTarget_Reward.back().reward);
     EXPECT_FALSE(row->btnClaim->gameObject()->activeSelf());
@@ -200,6 +209,83 @@ TEST_F(Screens, TheLastLevelPaysOnceAndThenShowsItsFinishedMarker) {
     EXPECT_FALSE(row->btnClaim->gameObject()->activeSelf());
     EXPECT_TRUE(row->rectDone->activeSelf());
     EXPECT_EQ(Wallet().Gem(), config->listTarget_Reward.back().reward);
+}
+
+TEST_F(Screens, TheAchievementListDragsSettlesOnAWholeRowInGameTimeAndItsBarFollowsBothWays) {
+    Open(SceneName::Achievement, 0);
+    auto* screen = engine::FindObjectOfType<AchievementCantro>();
+    ASSERT_TRUE(screen && screen->list);
+    ScrollViewCantro* list = screen->list.get();
+    engine::RectTransform* rows = list->container.get();
+    engine::Scrollbar* bar = list->scrollBar.get();
+    ASSERT_TRUE(rows && bar);
+    EXPECT_EQ(list->numberSteps, 6) << "ten rows, five in view";
+    EXPECT_FLOAT_EQ(list->max, 5 * list->rangeY);
+    const float px = engine::RectTransform::Of(list)->ScaleFactor();  // screen pixels per canvas unit
+    auto drag = [&](float units) {
+        ASSERT_TRUE(engine::ScriptedUI::Drag(list->gameObject(), {0, units * px}, 6));
+        g.s.h.Step(8);
+    };
+    // A drag of about two rows, let go while the game is paused: the list stays where it was let go.
+    drag(2 * list->rangeY - 30);
+    const float released = rows->anchoredPosition.y;
+    EXPECT_GT(released, 1.5f * list->rangeY);
+    EXPECT_LT(released, 2.f * list->rangeY);
+    g.s.h.AdvanceSeconds(0.5);
+    EXPECT_FLOAT_EQ(rows->anchoredPosition.y, released) << "the settling counts game time";
+    // Running again, it settles on the second row; the bar shows where.
+    engine::Time::timeScale = 0.5f;
+    g.s.h.AdvanceSeconds(1);
+    EXPECT_FLOAT_EQ(rows->anchoredPosition.y, 2 * list->rangeY);
+    EXPECT_NEAR(bar->value(), 0.4f, 1e-4f);
+    // Beyond the last step it is held there; a short pull back from the top stays where it is let go.
+    engine::Time::timeScale = 1;
+    drag(20 * list->rangeY);
+    g.s.h.AdvanceSeconds(0.5);
+    EXPECT_FLOAT_EQ(rows->anchoredPosition.y, list->max);
+    EXPECT_NEAR(bar->value(), 1, 1e-4f);
+    drag(-20 * list->rangeY);
+    EXPECT_FLOAT_EQ(rows->anchoredPosition.y, 0);
+    drag(list->rangeY / 3);
+    const float small = rows->anchoredPosition.y;
+    EXPECT_GT(small, 0);
+    g.s.h.AdvanceSeconds(0.5);
+    EXPECT_FLOAT_EQ(rows->anchoredPosition.y, small);
+    // The bar, dragged down to its end, scrolls the list to its end; held, its handle grows a little and sinks,
+    // and let go it is back to its size and place.
+    engine::RectTransform* handle = bar->handleRect.get();
+    const engine::Vec2 scale = handle->transform()->LocalScale();
+    engine::Input::InjectPointerDown(engine::ScriptedUI::CenterOf(handle->gameObject()));
+    g.s.h.Step(2);
+    EXPECT_NEAR(handle->transform()->LocalScale().y, scale.y + 0.05f, 1e-5f);
+    EXPECT_FLOAT_EQ(handle->transform()->LocalScale().x, scale.x);
+    const engine::Vec2 at = engine::ScriptedUI::CenterOf(handle->gameObject());
+    engine::Input::InjectPointerUp(at);
+    g.s.h.Step(2);
+    EXPECT_EQ(handle->transform()->LocalScale(), scale);
+    ASSERT_TRUE(engine::ScriptedUI::Drag(handle->gameObject(), {0, -2000}, 6));
+    g.s.h.Step(8);
+    EXPECT_FLOAT_EQ(rows->anchoredPosition.y, list->max);
+    EXPECT_EQ(handle->transform()->LocalScale(), scale);
+    g.s.Snapshot("achievements_scrolled");
+}
+
+TEST(AchievementList, TheScreenReadsWellAtEachSize) {
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        ShellGame g(w, h);
+        ASSERT_TRUE(Manager::OpenOnTop(SceneName::Achievement, true));
+        ASSERT_TRUE(g.RunUntilLoaded("Achievement"));
+        g.s.h.AdvanceSeconds(1.5);
+        // Rows scrolled out of the list's window are masked away: only what shows counts.
+        std::string problems;
+        for (auto& p : testkit::LayoutProblems({float(w), float(h)}))
+            if (p.find("AchievementCanvas/") != std::string::npos &&
+                !(p.find("/List/Viewport/") != std::string::npos && p.find("leaves the window") != std::string::npos))
+                problems += p + "\n";
+        EXPECT_EQ(problems, "");
+        g.s.Snapshot("achievements_" + std::to_string(w) + "x" + std::to_string(h));
+    }
 }
 
 TEST_F(Screens, ExchangeGivesItsFirstBonusOnceAndNeedsTheGems) {

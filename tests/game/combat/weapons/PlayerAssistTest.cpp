@@ -7,6 +7,7 @@
 #include "game/combat/weapons/PlayerWeaponPick.h"
 #include "game/combat/weapons/WeaponPlayerCantro.h"
 #include "game/combat/weapons/WeaponTestKit.h"
+#include "game/combat/weapons/WeaponsSetup.h"
 
 using namespace weapontest;
 using namespace game;
@@ -146,4 +147,34 @@ TEST_F(AssistTest, SwingButtonCoolsDownInGameTimeWithADrainingFill) {
     EXPECT_TRUE(skill->active->gameObject()->activeSelf());
     EXPECT_LE(buttons->imgFill->fillAmount, 0.f);
     engine::Time::timeScale = 1;
+}
+
+TEST_F(AssistTest, TheOfferCirclesSitOnTheDraggedHandAndTheWeaponAtEveryFrameEnd) {
+    WeaponsSetup::BuildFight(nullptr);  // the fight's assist, with its line and circles
+    auto* pick = PlayerWeaponPick::Instance.get();
+    ASSERT_TRUE(pick && pick->circleA && pick->cirlceB);
+    Hand right = MakeHand(ClassChar::Player, {0, 0});
+    StepPhysics();
+    auto* cache = GameObject::Create("Offered")->AddComponent<CacheWeapon>();
+    cache->transform()->SetPosition({30, 2});
+    cache->transform()->SetRotation(35);
+    pick->Show(cache->transform(), cache);
+    pick->Pick();
+    int moving = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        const engine::Vec2 before = right.limb->transform()->Position();
+        h.Step();
+        auto* hand = pick->start.get();
+        ASSERT_TRUE(hand);
+        if (engine::Vec2::Distance(before, hand->Position()) > 0.01f) ++moving;
+        EXPECT_LT(engine::Vec2::Distance(pick->circleA->Position(), hand->Position()), 1e-4f) << "frame " << frame;
+        EXPECT_NEAR(pick->circleA->Rotation(), hand->Rotation(), 1e-3f);
+        EXPECT_LT(engine::Vec2::Distance(pick->cirlceB->Position(), cache->transform()->Position()), 1e-4f);
+        EXPECT_NEAR(pick->cirlceB->Rotation(), 35, 1e-3f);
+    }
+    EXPECT_GT(moving, 5) << "the hand was not dragged";
+    EXPECT_TRUE(pick->circleA->gameObject()->activeSelf());
+    cache->bPicked = true;
+    h.Step();
+    EXPECT_FALSE(pick->circleA->gameObject()->activeSelf());
 }

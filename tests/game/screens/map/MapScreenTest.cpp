@@ -21,6 +21,8 @@
 #include "game/screens/map/LevelManager.h"
 #include "game/screens/map/LevelPage.h"
 #include "game/screens/map/TutorialLevel.h"
+#include "game/shell/uikit/AnimHand.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ScriptedUI.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/screens/menu/MenuUI.h"
@@ -181,10 +183,22 @@ TEST_F(MapScreen, PagesWrapAroundTheSevenMapsAndSlideWhilePaused) {
 TEST_F(MapScreen, AHardLevelWonFromTheMapOpensTheNextOneAtHard) {
     Start(30);  // map 1 done at Normal: Hard opens with the screen
     LevelData::SetFocusMap(0);
-    ASSERT_TRUE(Open());
+    // The difficulty buttons wake 0.25 s of real time after the screen, also while the game is paused.
+    engine::Time::timeScale = 0;
+    engine::SceneManager::LoadScene(Name(SceneName::Map));
+    h.Step(3);
+    ASSERT_TRUE(LevelManager::Instance());
     EXPECT_EQ(LevelData::GetMaxLevelUnlock("map1", MODE::Hard), 1);
     auto* hard = engine::GameObject::Find("BtnModeHard");
     ASSERT_TRUE(hard);
+    EXPECT_FALSE(hard->GetComponent<engine::Button>()->interactable);
+    hard->GetComponent<UIButton>()->Click();
+    h.Step();
+    EXPECT_EQ(LevelManager::Instance()->currentMode, MODE::Normal);
+    h.AdvanceSeconds(0.25);
+    EXPECT_TRUE(hard->GetComponent<engine::Button>()->interactable);
+    engine::Time::timeScale = 1;
+    h.AdvanceSeconds(1);  // the page's slide
     hard->GetComponent<UIButton>()->Click();
     h.Step();
     EXPECT_EQ(LevelManager::Instance()->currentMode, MODE::Hard);
@@ -299,6 +313,42 @@ TEST_F(MapScreen, AChestIsPaidOnceWhenTheScreenIsLeftWhileItOpensAndMakesItsHero
     EXPECT_EQ(log.Count("chest: 1-4 at Normal pays"), 1);
     EXPECT_EQ(log.Count("hero C5 can be bought"), 1);
     EXPECT_EQ(log.Count("chest: 1-9 at Normal pays " + std::to_string(nine.ValueReward) + " Exp"), 1);
+}
+
+TEST_F(MapScreen, AnOpenedChestBurstsOnItsBoxInRealTimeAndTheBurstIsGoneWithItsPopup) {
+    const char* shots = std::getenv("RA_SCREENSHOTS");
+    if (shots) h.world().GetSystem<engine::RenderDevice>().OpenOffscreen(1280, 720);
+    Start(11);  // chests 4 (coins) and 9 (experience) open with the page
+    LevelData::SetFocusMap(0);
+    engine::Time::timeScale = 0;  // the map runs on real time
+    engine::SceneManager::LoadScene(Name(SceneName::Map));
+    std::vector<UISparkBurst*> bursts;
+    for (int i = 0; i < 180 && bursts.empty(); ++i) {
+        h.Step();
+        bursts = engine::FindObjectsOfType<UISparkBurst>();
+    }
+    ASSERT_FALSE(bursts.empty());
+    auto popups = engine::FindObjectsOfType<UILevelReward>();
+    ASSERT_EQ(popups.size(), 2u);
+    auto* burst = bursts.front();
+    EXPECT_TRUE(burst->Playing());
+    // It plays on the box of a popup, in the colour of that chest's reward.
+    bool onABox = false;
+    for (auto* popup : popups)
+        for (auto* t = burst->transform(); t; t = t->Parent())
+            if (t == popup->GetBoxGif()) onABox = true;
+    EXPECT_TRUE(onABox);
+    const auto* spark = burst->transform()->GetChild(0)->gameObject()->GetComponent<engine::Image>();
+    const engine::Vec2 start = spark->rectTransform()->anchoredPosition;
+    h.AdvanceSeconds(0.3);
+    EXPECT_GT((spark->rectTransform()->anchoredPosition - start).Length(), 50.f);  // the sparks fly out while paused
+    if (shots) h.world().GetSystem<engine::RenderDevice>().SavePNG(std::string(shots) + "/chest-burst.png");
+    h.AdvanceSeconds(1.5);
+    EXPECT_TRUE(engine::FindObjectsOfType<UISparkBurst>().empty());  // each burst removes itself
+    for (auto* popup : engine::FindObjectsOfType<UILevelReward>()) popup->Hide();
+    h.AdvanceSeconds(1);
+    EXPECT_TRUE(engine::FindObjectsOfType<UILevelReward>().empty());
+    EXPECT_EQ(log.Count("no effect template"), 0);
 }
 
 TEST_F(MapScreen, BoostsSpendToTheLastGemAreRefusedWhenShortAndReachTheFightStartedFromThePopup) {
@@ -438,6 +488,24 @@ TEST_F(MapScreen, TheLevelTutorialLocksThePageButTheNextLevelAndItsOkUnlocksIt) 
     ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(overlay->steps[0]->activeSelf());
     EXPECT_FALSE(overlay->steps[1]->activeSelf());
+    {
+        // The hint's hand taps in real time, also while the game is paused: always exactly one of its two poses.
+        auto* hand = overlay->steps[0]->transform()->Find("Hand");
+        ASSERT_NE(hand, nullptr);
+        auto* taps = hand->gameObject()->GetComponent<AnimHand>();
+        ASSERT_TRUE(taps && taps->rects.size() == 2);
+        engine::Time::timeScale = 0;
+        int swaps = 0;
+        bool raised = taps->rects[0]->activeSelf();
+        for (int f = 0; f < 60; ++f) {
+            h.Step();
+            ASSERT_NE(taps->rects[0]->activeSelf(), taps->rects[1]->activeSelf()) << "frame " << f;
+            if (taps->rects[0]->activeSelf() != raised) ++swaps, raised = !raised;
+        }
+        engine::Time::timeScale = 1;
+        EXPECT_GE(swaps, 2);
+        EXPECT_LE(swaps, 3);
+    }
     auto* ui = engine::FindObjectOfType<LevelUI>();
     ASSERT_NE(ui, nullptr);
     const int map = levels->currentMap;

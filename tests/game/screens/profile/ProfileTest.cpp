@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Text.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/UINotEnoughCoin.h"
+#include "game/economy/VipMemberData.h"
+#include "game/economy/VipWidgets.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/screens/menu/PlayerBadge.h"
 #include "game/screens/profile/StartCantro.h"
@@ -14,6 +19,7 @@
 #include "game/shell/saved/SettingData.h"
 #include "game/shell/scenes/Manager.h"
 #include "game/screens/profile/StartGame.h"
+#include "support/LayoutCheck.h"
 #include "support/ShellGame.h"
 
 using namespace game;
@@ -163,4 +169,29 @@ TEST_F(Profile, ABlankNameIsRefusedAndANameIsChangedOnlyOncePaid) {
     g.s.h.Step();
     EXPECT_EQ(SettingData::PlayerName(), "Trinity");
     EXPECT_EQ(wallet->coin(), 1000);
+}
+
+TEST_F(Profile, TheInformationPopupShowsTheSavedVipTier) {
+    SettingData::SetPlayerName("Neo");
+    struct Case {
+        int tier, w, h;
+    } cases[] = {{0, 1280, 720}, {3, 1920, 1080}, {5, 1280, 720}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tier);
+        g.s.h.world().GetSystem<engine::RenderDevice>().OpenOffscreen(c.w, c.h);
+        GameData::SetUserVip(c.tier);
+        OpenFromBadge();
+        auto* badge = engine::FindObjectOfType<VipAvatar>();
+        ASSERT_TRUE(badge && badge->img);
+        EXPECT_EQ(badge->img->sprite, engine::Sprite::Load(VipMemberData::SpritePath(c.tier)));
+        auto* label = ShellGame::Find("VipTier");
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->GetComponent<engine::Text>()->text, "VIP " + std::to_string(c.tier));
+        const auto problems = testkit::LayoutProblems({float(c.w), float(c.h)});
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        EXPECT_TRUE(g.s.h.world().GetSystem<engine::RenderDevice>().SavePNG(
+            testkit::TestOutputDir() + "/profile-vip-" + std::to_string(c.tier) + ".png"));
+        engine::SceneManager::UnloadSceneAsync(int(SceneName::StartGame));
+        g.s.h.Step(2);
+    }
 }

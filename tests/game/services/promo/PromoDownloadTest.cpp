@@ -168,3 +168,31 @@ TEST_F(PromoDownloadTest, StartingAgainEndsTheRunningPassAndItsDownloads) {
     EXPECT_TRUE(CrossPromoFlag::ReadyToShowPromo());
     EXPECT_EQ(engine::FindObjectsOfType<PromoDownloadController>().size(), 0u);
 }
+
+TEST(PromoAddress, TheGameServersAddressUnlessTheSettingNamesAnother) {
+    struct Case {
+        const char* promo;
+        const char* session;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"", "ws://127.0.0.1:3000", "http://127.0.0.1:3000/"},
+        {"", "wss://play.example", "https://play.example/"},
+        {"", "wss://play.example:8443/arena/?key=k", "https://play.example:8443/"},
+        {"", "ws://player:secret@play.example:4000", "http://play.example:4000/"},
+        {"", "ws://[::1]:3000", "http://[::1]:3000/"},
+        {"", "not an address", ""},
+        {"http://promo.example/ads", "ws://127.0.0.1:3000", "http://promo.example/ads/"},
+        {"ftp://promo.example/", "ws://127.0.0.1:3000", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.promo) + " | " + c.session);
+        testkit::TempDir dir;
+        std::ofstream(dir.path + "/settings.json")
+            << nlohmann::json{{"promo", {{"baseUrl", c.promo}}}, {"server", {{"address", c.session}}}}.dump();
+        engine::WorldConfig config;
+        config.dataDir = dir.path;
+        testkit::Harness h(config);
+        EXPECT_EQ(DownloadUtils::BaseUrl(), c.want);
+    }
+}
