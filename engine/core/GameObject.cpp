@@ -1,6 +1,8 @@
 // GameObject creation, activation, layers and lookup.
 #include "engine/core/GameObject.h"
 
+#include <string_view>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -65,14 +67,16 @@ void GameObject::SetActive(bool active) {
 GameObject* GameObject::Find(const std::string& name) {
     auto* w = World::Current();
     if (!w) return nullptr;
-    // A path "A/B" names a child B of a root A.
+    // A path "A/B" names a child B of a root A. The name is compared first: it sits in the object, while
+    // IsAlive reads another block, and most objects have another name.
     auto slash = name.find('/');
+    const std::string_view first = slash == std::string::npos ? std::string_view(name) : std::string_view(name).substr(0, slash);
     for (auto& up : w->Objects()) {
         GameObject* go = up.get();
-        if (!go || !go->IsAlive() || !go->activeInHierarchy()) continue;
+        if (!go || go->name != first || !go->IsAlive() || !go->activeInHierarchy()) continue;
         if (slash == std::string::npos) {
-            if (go->name == name) return go;
-        } else if (!go->transform()->Parent() && go->name == name.substr(0, slash)) {
+            return go;
+        } else if (!go->transform()->Parent()) {
             if (auto* t = go->transform()->Find(name.substr(slash + 1)); t && t->gameObject()->activeInHierarchy())
                 return t->gameObject();
         }
@@ -84,7 +88,7 @@ GameObject* GameObject::FindWithTag(const std::string& tag) {
     auto* w = World::Current();
     if (!w) return nullptr;
     for (auto& go : w->Objects())
-        if (go && go->IsAlive() && go->activeInHierarchy() && go->tag == tag) return go.get();
+        if (go && go->tag == tag && go->IsAlive() && go->activeInHierarchy()) return go.get();
     return nullptr;
 }
 
@@ -93,7 +97,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
     auto* w = World::Current();
     if (!w) return out;
     for (auto& go : w->Objects())
-        if (go && go->IsAlive() && go->activeInHierarchy() && go->tag == tag) out.push_back(go.get());
+        if (go && go->tag == tag && go->IsAlive() && go->activeInHierarchy()) out.push_back(go.get());
     return out;
 }
 

@@ -2,6 +2,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 
 #include "engine/core/Log.h"
@@ -39,11 +40,7 @@ World::~World() {
     for (auto& list : lists_) list.entries.clear();
     // In reverse order; a system going away is no longer found by those destroyed after it.
     for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) {
-        for (auto e = systemIndex_.begin(); e != systemIndex_.end(); ++e)
-            if (e->second == it->get()) {
-                systemIndex_.erase(e);
-                break;
-            }
+        std::replace(systemBySlot_.begin(), systemBySlot_.end(), static_cast<System*>(it->get()), static_cast<System*>(nullptr));
         it->reset();
     }
     systems_.clear();
@@ -51,8 +48,14 @@ World::~World() {
     if (current_ == this) current_ = nullptr;
 }
 
-void World::AddSystem(std::unique_ptr<System> s, std::type_index type) {
-    systemIndex_[type] = s.get();
+size_t World::NextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void World::AddSystem(std::unique_ptr<System> s, size_t slot) {
+    if (systemBySlot_.size() <= slot) systemBySlot_.resize(slot + 1, nullptr);
+    systemBySlot_[slot] = s.get();
     systems_.push_back(std::move(s));
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const std::unique_ptr<System>& a, const std::unique_ptr<System>& b) { return a->Order() < b->Order(); });
@@ -433,7 +436,9 @@ void World::StopRoutinesOf(GameObject* go, Behaviour* only) {
 void World::ResumeRoutines() {
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
-        auto st = routines_[i];
+        // A plain pointer for the checks (most routines wait): the list keeps it alive until the erase below,
+        // and only one that resumes is held, since it may start routines that grow the list.
+        RoutineState* st = routines_[i].get();
         if (st->stopped || st->done) continue;
         Behaviour* o = st->owner.get();
         if (!o || !o->gameObject()->activeInHierarchy()) {
@@ -464,7 +469,10 @@ void World::ResumeRoutines() {
                 ready = !w.child || w.child->done || w.child->stopped;
                 break;
         }
-        if (ready) ResumeNow(st);
+        if (ready) {
+            std::shared_ptr<RoutineState> held = routines_[i];
+            ResumeNow(held);
+        }
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                    [](const std::shared_ptr<RoutineState>& s) { return (s->stopped || s->done) && !s->running; }),
@@ -473,7 +481,13 @@ void World::ResumeRoutines() {
 
 // Frame loop ----------------------------------------------------------------
 
-bool World::ShouldRun(Component* c) const { return c && c->started_ && c->enabledCalled_ && c->IsEnabledAndActive(); }
+// Component::IsEnabledAndActive written out: this runs for every listed component in every pass.
+bool World::ShouldRun(Component* c) const {
+    if (!c || !c->started_ || !c->enabledCalled_) return false;
+    const GameObject* go = c->gameObject_;
+    if (!go || !go->activeInHierarchy() || !c->IsAlive()) return false;
+    return !c->IsBehaviour() || bool(static_cast<const Behaviour*>(c)->enabled);
+}
 
 void World::RunStartsPending() {
     for (int round = 0; round < 64 && !pendingStart_.empty(); ++round) {

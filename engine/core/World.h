@@ -62,15 +62,22 @@ public:
         if (auto* s = FindSystem<S>()) return *s;
         auto owned = std::make_unique<S>();
         S* raw = owned.get();
-        AddSystem(std::move(owned), typeid(S));
+        AddSystem(std::move(owned), SystemSlot<S>());
         return *raw;
     }
+    /// An index, not a hash of the type's name: components look their systems up in every frame's loops.
     template <class S>
     S* FindSystem() const {
-        auto it = systemIndex_.find(typeid(S));
-        return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
+        size_t slot = SystemSlot<S>();
+        return slot < systemBySlot_.size() ? static_cast<S*>(systemBySlot_[slot]) : nullptr;
     }
-    void AddSystem(std::unique_ptr<System> s, std::type_index type);
+    void AddSystem(std::unique_ptr<System> s, size_t slot);
+    /// The number of the system type S, the same in every World of the process (given on first use).
+    template <class S>
+    static size_t SystemSlot() {
+        static const size_t slot = NextSystemSlot();
+        return slot;
+    }
 
     // Objects ---------------------------------------------------------------
     GameObject* CreateObject(const std::string& name, Transform* parent);
@@ -164,10 +171,12 @@ private:
     void Compact();
     bool ShouldRun(Component* c) const;
 
+    static size_t NextSystemSlot();
+
     static inline World* current_ = nullptr;
     WorldConfig config_;
     std::vector<std::unique_ptr<System>> systems_;
-    std::unordered_map<std::type_index, System*> systemIndex_;
+    std::vector<System*> systemBySlot_;  // by SystemSlot; null where that type has no system here
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::array<CallbackList, size_t(FrameCallback::Count)> lists_;
     std::vector<Ref<Component>> pendingStart_;

@@ -122,7 +122,27 @@ std::vector<RaycastHit2D> Cast(const char* what, Vec2 origin, Vec2 dir, float le
     ray.all = all;
     ray.length = length;
     ray.hits = &hits;
-    sys->B2World().RayCast(&ray, ToB2(origin), ToB2(origin + dir * length));
+    // b2World::RayCast over the broad-phase tree, but a fixture the mask refuses is passed over before its
+    // shape is cast (a hero's floor cast starts among its own limbs): the same visits, the same hits.
+    struct Tree {
+        const b2BroadPhase* broadPhase;
+        Ray* ray;
+        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+            auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            b2Fixture* fixture = proxy->fixture;
+            if (!Accepts(*ray->sys, fixture, ray->mask)) return -1;
+            b2RayCastOutput output;
+            if (!fixture->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+            float fraction = output.fraction;
+            b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+            return ray->ReportFixture(fixture, point, output.normal, fraction);
+        }
+    } tree{&sys->B2World().GetContactManager().m_broadPhase, &ray};
+    b2RayCastInput input;
+    input.maxFraction = 1.0f;
+    input.p1 = ToB2(origin);
+    input.p2 = ToB2(origin + dir * length);
+    tree.broadPhase->RayCast(&tree, input);
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
     return hits;

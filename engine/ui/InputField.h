@@ -13,7 +13,7 @@ namespace engine {
 class Text;
 class Graphic;
 
-class InputField : public Selectable {
+class InputField final : public Selectable {
 public:
     /// Shows the field's text (its rich text is switched off).
     Ref<Text> textComponent;

@@ -168,6 +168,9 @@ void BackgroundManager::Awake() {
     lateMap = TaskUtil::GetInt("BackgroundManager_LateMap", 0);
     int id = GetIDMap();
     if (!bDontCreate) CreateMap(id);
+    // The music starts a second into the fight: its bank (tracks made from their recipes) is read now, while
+    // the fight loads, rather than in a frame of the fight (it is kept for the fights after this one).
+    engine::Resources::Load<AudioData>(MusicManager::kBank);
     TaskUtil::ScheduleWithTimeScale(
         this, [this] { _Start(); }, 1.f);
 }

@@ -9,7 +9,7 @@
 
 namespace game {
 
-class StatusKv : public engine::Behaviour {
+class StatusKv final : public engine::Behaviour {
 public:
     /// The fighter is down (posture gravity falls).
     bool bDown = false;

@@ -38,7 +38,12 @@ void AutoPlay::Update() {
     if (!BadLogic::bReady) {
         driving_ = true;
         // The first fight's tutorial asks the hero to walk to its marker before the fight starts.
-        auto* marker = engine::GameObject::Find("MyTarget");
+        // Looked up by name until found, then kept while it exists: a lookup scans every object of the scene.
+        engine::GameObject* marker = marker_.get();
+        if (!marker) {
+            marker = engine::GameObject::Find("MyTarget");
+            marker_ = engine::Ref<engine::GameObject>(marker);
+        }
         if (marker && marker->activeInHierarchy()) {
             float dx = marker->transform()->Position().x - transform()->Position().x;
             engine::Input::SetScriptedAxes({dx > 0 ? 1.f : -1.f, 0});

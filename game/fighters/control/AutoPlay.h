@@ -7,6 +7,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace game {
 
 class AutoPlay : public engine::Behaviour {
@@ -28,6 +32,7 @@ public:
 
 private:
     bool driving_ = false;
+    engine::Ref<engine::GameObject> marker_;  // the tutorial's marker once found (it is hidden when reached, not destroyed)
 };
 
 }  // namespace game

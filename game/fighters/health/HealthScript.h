@@ -10,7 +10,7 @@
 
 namespace game {
 
-class HealthScript : public engine::Behaviour {
+class HealthScript final : public engine::Behaviour {
 public:
     /// Current health; set from the HP stat before the component starts; may fall below 0 on the killing blow.
     float health = 0;
