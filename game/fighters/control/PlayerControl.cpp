@@ -16,6 +16,7 @@
 #include "game/fighters/body/PlayerLogic.h"
 #include "game/fighters/body/StatusKv.h"
 #include "game/fighters/health/PlayerShieldContact.h"
+#include "game/fighters/seams/FightSeams.h"
 #include "game/fighters/seams/HitHooks.h"
 #include "game/fighters/stats/CharacterConfig.h"
 #include "game/shell/core/TaskUtil.h"
@@ -24,7 +25,10 @@
 namespace game {
 
 engine::Vec2 PlayerControl::Axes() {
-    static engine::Ref<engine::Joystick> stick;
+    // The stick is looked up once per fight (kept with the fight's seams), or on every call outside one.
+    auto* seams = FightSeams::Current();
+    engine::Ref<engine::Joystick> found;
+    engine::Ref<engine::Joystick>& stick = seams ? seams->joystick : found;
     if (!stick)
         if (auto* w = engine::World::Current()) stick = w->FindObjectOfType<engine::Joystick>();
     if (stick && stick->isActiveAndEnabled()) return stick->Direction();

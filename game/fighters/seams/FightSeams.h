@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Joystick.h"
 #include "game/fighters/seams/FightHooks.h"
 #include "game/fighters/seams/HitHooks.h"
 #include "game/shell/core/GameTypes.h"
@@ -60,6 +61,9 @@ public:
     // spot (false when it could not be), and a player hand's grip handed to the weapon pick assist.
     std::function<bool(WeaponID, engine::Vec2)> SpawnWeapon;
     std::function<void(bool left, TriggerWPStatus*)> RegisterPlayerHand;
+
+    /// The fight HUD's joystick once the player's steering has found it.
+    engine::Ref<engine::Joystick> joystick;
 
 private:
     static inline FightSeams* current_ = nullptr;
