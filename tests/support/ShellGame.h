@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/ScriptedUI.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/economy/VipMemberData.h"
 #include "game/screens/menu/MenuUI.h"
 #include "game/screens/profile/UiRegisterName.h"
 #include "game/shell/saved/CharacterData.h"
@@ -59,6 +60,12 @@ public:
         engine::SceneManager::LoadScene(game::FirstSceneName());
         ASSERT_TRUE(RunUntilActive("Menu"));
         s.h.Step(2);
+    }
+    /// To the menu with today's VIP gift already taken (a first day when none was set), so nothing covers it.
+    void LaunchToQuietMenu() {
+        if (game::GameData::DayCount() == 0) game::GameData::SetDayCount(1);
+        game::VipMemberData::SetVipRewarded(true);
+        LaunchToMenu();
     }
     /// The first live object named `name`.
     static engine::GameObject* Find(const std::string& name) { return engine::GameObject::Find(name); }

@@ -19,9 +19,7 @@ namespace {
 CardSelectCharacterManager* Cards() { return CardSelectCharacterManager::Instance(); }
 
 void OpenCards(ShellGame& g) {
-    if (GameData::DayCount() == 0) GameData::SetDayCount(1);
-    VipMemberData::SetVipRewarded(true);
-    g.LaunchToMenu();
+    g.LaunchToQuietMenu();
     g.Click(ShellGame::Find("BtnHeroes"));
     g.Click(ShellGame::Find("BtnCards"));
     ASSERT_TRUE(Cards());
@@ -116,9 +114,7 @@ TEST(HeroListDots, TheDotFollowsThePagingButtonsAndWrapsAtBothSizes) {
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         ShellGame g(w, h);
-        if (GameData::DayCount() == 0) GameData::SetDayCount(1);
-        VipMemberData::SetVipRewarded(true);
-        g.LaunchToMenu();
+        g.LaunchToQuietMenu();
         g.Click(ShellGame::Find("BtnHeroes"));
         g.Click(ShellGame::Find("BtnList"));
         g.s.h.AdvanceSeconds(1);

@@ -37,9 +37,7 @@ CardSelectCharacterManager* Cards() { return CardSelectCharacterManager::Instanc
 
 /// The menu, the hero screen and its cards, once the opening paging has ended.
 void OpenCards(ShellGame& g) {
-    if (GameData::DayCount() == 0) GameData::SetDayCount(1);
-    VipMemberData::SetVipRewarded(true);
-    g.LaunchToMenu();
+    g.LaunchToQuietMenu();
     g.Click(ShellGame::Find("BtnHeroes"));
     g.Click(ShellGame::Find("BtnCards"));
     ASSERT_TRUE(Cards());
@@ -178,9 +176,7 @@ TEST(HeroCards, OpeningPagesToTheSelectionAtItsTimeScale) {
     for (float scale : {2.f, 0.f}) {
         SCOPED_TRACE(scale);
         ShellGame g;
-        if (GameData::DayCount() == 0) GameData::SetDayCount(1);
-        VipMemberData::SetVipRewarded(true);
-        g.LaunchToMenu();
+        g.LaunchToQuietMenu();
         g.Click(ShellGame::Find("BtnHeroes"));
         engine::Time::timeScale = scale;
         g.Click(ShellGame::Find("BtnCards"));
@@ -204,9 +200,7 @@ TEST(HeroCards, OpeningOnC5PagesFourTimesAtTripleSpeedAndPagingWrapsBothWays) {
     ShellGame g;
     CharacterData::SetCharacterUnlock("C5");
     CharacterData::SetCurrentCharacterID("C5");
-    if (GameData::DayCount() == 0) GameData::SetDayCount(1);
-    VipMemberData::SetVipRewarded(true);
-    g.LaunchToMenu();
+    g.LaunchToQuietMenu();
     g.Click(ShellGame::Find("BtnHeroes"));
     g.Click(ShellGame::Find("BtnCards"));
     auto* cards = Cards();

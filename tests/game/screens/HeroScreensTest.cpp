@@ -31,13 +31,6 @@ using namespace game;
 using shelltest::ShellGame;
 
 namespace {
-/// To the menu, with today's VIP gift already taken, so nothing covers the menu.
-void Launch(ShellGame& g) {
-    if (GameData::DayCount() == 0) GameData::SetDayCount(1);
-    VipMemberData::SetVipRewarded(true);
-    g.LaunchToMenu();
-}
-
 SelectCharacterManager* Select() { return SelectCharacterManager::Instance(); }
 
 void OpenAndPageTo(ShellGame& g, int index) {
@@ -62,7 +55,7 @@ bool Answer(SelectCharacterManager* s) {
 
 TEST(HeroScreens, AFreshProfileOwnsC1OnceAndMayFight) {
     ShellGame g;
-    Launch(g);
+    g.LaunchToQuietMenu();
     ASSERT_TRUE(Select());
     EXPECT_TRUE(CharacterData::GetCharacterUnlock("C1"));
     EXPECT_EQ(GameData::CountHeroUnlock(), 1);
@@ -78,7 +71,7 @@ TEST(HeroScreens, AFreshProfileOwnsC1OnceAndMayFight) {
 
 TEST(HeroScreens, BuyingACoinHeroSpendsToExactlyZeroSelectsItAndTheCampaignPasses) {
     ShellGame g;
-    Launch(g);
+    g.LaunchToQuietMenu();
     auto* wallet = CoinManager::Instance();
     wallet->PurchaseCoin(1500 - wallet->coin());
     OpenAndPageTo(g, 1);
@@ -101,7 +94,7 @@ TEST(HeroScreens, BackFromTheNotOwnedPopupReturnsToTheSavedSelection) {
     ShellGame g;
     CharacterData::SetCharacterUnlock("C2");
     CharacterData::SetCurrentCharacterID("C2");
-    Launch(g);
+    g.LaunchToQuietMenu();
     EXPECT_EQ(Select()->currentID, 1);
     OpenAndPageTo(g, 2);
     EXPECT_EQ(CharacterData::CurrentCharacterID(), "C2");  // browsing a hero not owned keeps the selection
@@ -115,7 +108,7 @@ TEST(HeroScreens, BackFromTheNotOwnedPopupReturnsToTheSavedSelection) {
 
 TEST(HeroScreens, WholeHeroUpgradeKeepsStatLevelsPaidForAndStopsAtItsTop) {
     ShellGame g;
-    Launch(g);
+    g.LaunchToQuietMenu();
     CharacterData::UpgradeCharacterLevel("C1", UPGRADE_TYPE::ATK, 5);
     auto* wallet = CoinManager::Instance();
     wallet->PurchaseCoin(100000);
@@ -147,7 +140,7 @@ TEST(HeroScreens, ATrialHeroMayFightUntilItsDayRunsOut) {
         CharacterData::SetCharacterUnlockTry("C3", true);
         CharacterData::SetTime_CharacterUnlockTry("C3", start);
         CharacterData::SetCurrentCharacterID("C3");
-        Launch(g);
+        g.LaunchToQuietMenu();
         auto* s = Select();
         s->timeTry->clock = [] { return std::string("10:0:0"); };
         EXPECT_EQ(Answer(s), *start != 0);
@@ -158,7 +151,7 @@ TEST(HeroScreens, ATrialHeroMayFightUntilItsDayRunsOut) {
     CharacterData::SetCharacterUnlockTry("C3", true);
     CharacterData::SetTime_CharacterUnlockTry("C3", "0:0:0");
     CharacterData::SetCurrentCharacterID("C3");
-    Launch(g);
+    g.LaunchToQuietMenu();
     auto* s = Select();
     s->timeTry->clock = [] { return std::string("23:59:57"); };  // two seconds before the day is over
     g.Click(ShellGame::Find("BtnHeroes"));
@@ -174,7 +167,7 @@ TEST(HeroScreens, VideoUnlockCountsOnlyWatchedVideos) {
     ShellGame g;
     CharacterData::SetValueUnlock(3, 4);  // C4 needs 5
     GameData::SetPlayerLevel(5);           // past its level gate
-    Launch(g);
+    g.LaunchToQuietMenu();
     OpenAndPageTo(g, 3);
     auto* video = Select()->unlockVideo.get();
     ASSERT_TRUE(video);
@@ -197,7 +190,7 @@ TEST(HeroScreens, VideoUnlockCountsOnlyWatchedVideos) {
 
 TEST(HeroScreens, UpgradeScreenGatesByPlayerLevelAndLocksHeroesNotOwned) {
     ShellGame g;
-    Launch(g);
+    g.LaunchToQuietMenu();
     CoinManager::Instance()->PurchaseCoin(100000);
     CharacterData::UpgradeCharacterLevel("C1", UPGRADE_TYPE::ATK, 1);  // coins need player level 2
     g.Click(ShellGame::Find("BtnHeroes"));
@@ -237,7 +230,7 @@ TEST(HeroScreens, HeroListOrdersOwnedFirstPagesOneAtATimeAndNeverSelectsAHeroNot
     CharacterData::SetCharacterUnlock("C4");
     CharacterData::SetCharacterUnlock("C7");
     CharacterData::SetCurrentCharacterID("C4");
-    Launch(g);
+    g.LaunchToQuietMenu();
     g.Click(ShellGame::Find("BtnHeroes"));
     g.Click(ShellGame::Find("BtnList"));
     auto* list = SelectHeroManager::Instance();
@@ -274,7 +267,7 @@ TEST(HeroScreens, HeroListOrdersOwnedFirstPagesOneAtATimeAndNeverSelectsAHeroNot
 
 TEST(HeroScreens, ATrialFightUsesTheTriedHeroAndItsUnlockChoiceBringsItForward) {
     ShellGame g;
-    Launch(g);
+    g.LaunchToQuietMenu();
     OpenAndPageTo(g, 2);
     Select()->ClickTry();  // after the trial's video, watched or not
     for (int f = 0; f < 60 * 30 && !BadLogic::bTryLevel; ++f) g.s.h.Step();
@@ -302,7 +295,7 @@ TEST(HeroScreens, UpgradeScreenOpensOnTheSelectedHeroWithinItsRange) {
         CharacterData::SetCharacterUnlock(saved);
         CharacterData::SetCurrentCharacterID(saved);
         CharacterData::IFocusCharId = 0;
-        Launch(g);
+        g.LaunchToQuietMenu();
         Manager::OpenOnTop(SceneName::Upgrade, false);
         ASSERT_TRUE(g.RunUntilLoaded("Upgrade"));
         g.s.h.Step(2);
@@ -314,7 +307,7 @@ TEST(HeroScreens, UpgradeScreenOpensOnTheSelectedHeroWithinItsRange) {
 TEST(HeroScreens, AGiftedHeroIsOwnedSelectedAndShownAndVipTiersDiscountUpgradeGems) {
     ShellGame g;
     GameData::SetUserVip(5);
-    Launch(g);
+    g.LaunchToQuietMenu();
     auto* gifts = GiftManager::Instance();
     ASSERT_TRUE(gifts);
     gifts->UnlockHero(5);

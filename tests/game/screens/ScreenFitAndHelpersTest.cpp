@@ -27,12 +27,6 @@ using namespace game;
 using shelltest::ShellGame;
 
 namespace {
-void Launch(ShellGame& g) {
-    if (GameData::DayCount() == 0) GameData::SetDayCount(1);
-    VipMemberData::SetVipRewarded(true);
-    g.LaunchToMenu();
-}
-
 bool Shown(engine::GameObject* go) { return go && go->activeInHierarchy(); }
 
 /// The layout problems on screen, only those of objects under `within` when one is named.
@@ -60,7 +54,7 @@ TEST(HeroScreenFit, WideWindowsShrinkTheHeroAndDetailPanelsAndTheScreenStillRead
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         ShellGame g(c.w, c.h);
-        Launch(g);
+        g.LaunchToQuietMenu();
         g.Click(ShellGame::Find("BtnHeroes"));
         g.s.h.Step(60);
         auto* fix = engine::FindObjectOfType<ScreenFix>();
@@ -106,7 +100,7 @@ TEST(NewHeroPopup, TheWayOnShowsAfterItsDelayInRealTimeAndTheLightBlinks) {
         SCOPED_TRACE("time scale " + std::to_string(scale));
         TimeScaleGuard restore;
         ShellGame g;
-        Launch(g);
+        g.LaunchToQuietMenu();
         g.Click(ShellGame::Find("BtnHeroes"));
         g.Click(ShellGame::Find("BtnCards"));
         auto* cards = CardSelectCharacterManager::Instance();
@@ -143,7 +137,7 @@ TEST(UpgradeInfo, TheInfoButtonOpensTheStatsPopupAndItsOkClosesItAtBothSizes) {
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{2560, 1080}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         ShellGame g(w, h);
-        Launch(g);
+        g.LaunchToQuietMenu();
         g.Click(ShellGame::Find("BtnHeroes"));
         g.Click(ShellGame::Find("BtnStats"));
         ASSERT_TRUE(g.RunUntilLoaded("Upgrade"));

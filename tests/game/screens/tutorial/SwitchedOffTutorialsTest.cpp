@@ -30,14 +30,6 @@
 using namespace game;
 using shelltest::ShellGame;
 
-namespace {
-void Launch(ShellGame& g) {
-    if (GameData::DayCount() == 0) GameData::SetDayCount(1);
-    VipMemberData::SetVipRewarded(true);
-    g.LaunchToMenu();
-}
-}  // namespace
-
 TEST(SwitchedOffTutorials, TheLoseScreenHookBelongsToMapThreeOnwardWithoutC6AndDoesNothing) {
     ShellGame g;
     LEVEL level{"map3", 3, MODE::Normal, 33};
@@ -107,7 +99,7 @@ TEST(SwitchedOffTutorials, TheSkillHookShowsOnlyOnItsEventAndMarksItselfDoneWhen
 TEST(SwitchedOffTutorials, TheUpgradeScreenRunsItsPagesOnlyWhenAskedAndThenBuysAttackForCoinsThenGems) {
     ShellGame g;
     CharacterData::IFocusCharId = 0;  // the hero cards of an earlier test focused another hero: this opens on C1
-    Launch(g);
+    g.LaunchToQuietMenu();
     CoinManager::Instance()->PurchaseCoin(100000);
     CoinManager::Instance()->PurchaseGem(1000, false);
     // As in play: not asked, no pages; a paid level writes no "bCompleteUpgrade" (it always reads complete).
@@ -146,7 +138,7 @@ TEST(SwitchedOffTutorials, TheUpgradeScreenRunsItsPagesOnlyWhenAskedAndThenBuysA
 
 TEST(SwitchedOffTutorials, TheCardsNeverStartTheBuyHeroTutorialWhichStartedByHandLiftsBuyThenSelect) {
     ShellGame g;
-    Launch(g);
+    g.LaunchToQuietMenu();
     CoinManager::Instance()->PurchaseCoin(100000);  // every coin hero can be bought now
     g.Click(ShellGame::Find("BtnHeroes"));
     g.Click(ShellGame::Find("BtnCards"));
