@@ -10,24 +10,15 @@
 #include "game/shell/saved/CharacterData.h"
 #include "game/shell/saved/GameData.h"
 #include "support/LayoutCheck.h"
+#include "support/HeroCardsKit.h"
 #include "support/ShellGame.h"
 
 using namespace game;
+using shelltest::Cards;
+using shelltest::OpenCards;
 using shelltest::ShellGame;
 
 namespace {
-CardSelectCharacterManager* Cards() { return CardSelectCharacterManager::Instance(); }
-
-void OpenCards(ShellGame& g) {
-    g.LaunchToQuietMenu();
-    g.Click(ShellGame::Find("BtnHeroes"));
-    g.Click(ShellGame::Find("BtnCards"));
-    ASSERT_TRUE(Cards());
-    for (int f = 0; f < 600 && Cards()->bWaitting; ++f) g.s.h.Step();
-    ASSERT_FALSE(Cards()->bWaitting);
-    g.s.h.Step(30);
-}
-
 /// Presses a real paging button and waits for the row to settle.
 void Press(ShellGame& g, const char* button) {
     g.Click(ShellGame::Find(button));

@@ -27,25 +27,15 @@
 #include "game/services/AllInOne.h"
 #include "game/shell/uikit/LocalPosition.h"
 #include "support/LogCapture.h"
+#include "support/HeroCardsKit.h"
 #include "support/ShellGame.h"
 
 using namespace game;
+using shelltest::Cards;
+using shelltest::OpenCards;
 using shelltest::ShellGame;
 
 namespace {
-CardSelectCharacterManager* Cards() { return CardSelectCharacterManager::Instance(); }
-
-/// The menu, the hero screen and its cards, once the opening paging has ended.
-void OpenCards(ShellGame& g) {
-    g.LaunchToQuietMenu();
-    g.Click(ShellGame::Find("BtnHeroes"));
-    g.Click(ShellGame::Find("BtnCards"));
-    ASSERT_TRUE(Cards());
-    for (int f = 0; f < 600 && Cards()->bWaitting; ++f) g.s.h.Step();
-    ASSERT_FALSE(Cards()->bWaitting);
-    g.s.h.Step(30);
-}
-
 bool Idle() { return Cards() && !Cards()->blocked && !Cards()->bNonControl; }
 
 /// Pages to hero index `index` one card at a time and waits for the row to settle.
