@@ -21,6 +21,7 @@ struct Worker {
     std::unique_ptr<server::DbWorker> worker;
     std::mutex mutex;
     std::vector<std::string> done;  // the jobs in the order they were reported
+    std::promise<void> holdGo_;
 
     Worker() {
         EXPECT_TRUE(store.Open(dir.path + "/server.sqlite"));
@@ -52,6 +53,17 @@ struct Worker {
             if (done[i] == name) return long(i);
         return -1;
     }
+    /// Holds the thread on a first log ("hold") until Release, so what is posted meanwhile queues up.
+    void Hold() {
+        std::promise<void> started;
+        auto go = holdGo_.get_future().share();
+        Post("hold", false, [&started, go] {
+            started.set_value();
+            go.wait();
+        });
+        started.get_future().wait();
+    }
+    void Release() { holdGo_.set_value(); }
     bool WaitCount(size_t n) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (Count() < n)
@@ -66,13 +78,7 @@ struct Worker {
 TEST(DbWorkerTest, ASessionCutsTheRunningGroupOfLogsShortAndIsCommittedOnItsOwn) {
     Worker w;
     // A first log holds the thread while the others queue up, so that they make one group.
-    std::promise<void> holdStarted, holdGo;
-    auto go = holdGo.get_future().share();
-    w.Post("hold", false, [&] {
-        holdStarted.set_value();
-        go.wait();
-    });
-    holdStarted.get_future().wait();
+    w.Hold();
     std::promise<void> firstStarted, firstGo;
     auto firstGoFuture = firstGo.get_future().share();
     constexpr int kLogs = 300;
@@ -86,7 +92,7 @@ TEST(DbWorkerTest, ASessionCutsTheRunningGroupOfLogsShortAndIsCommittedOnItsOwn)
             w.Post("log" + std::to_string(i), false);
         }
     }
-    holdGo.set_value();
+    w.Release();
     // The group of logs is running: now a session comes.
     firstStarted.get_future().wait();
     w.Post("session", true);
@@ -102,13 +108,7 @@ TEST(DbWorkerTest, ASessionCutsTheRunningGroupOfLogsShortAndIsCommittedOnItsOwn)
 
 TEST(DbWorkerTest, LogsStillGoWhileSessionsKeepComing) {
     Worker w;
-    std::promise<void> holdStarted, holdGo;
-    auto go = holdGo.get_future().share();
-    w.Post("hold", false, [&] {
-        holdStarted.set_value();
-        go.wait();
-    });
-    holdStarted.get_future().wait();
+    w.Hold();
     constexpr int kLogs = 200, kSessions = 200;
     for (int i = 0; i < kLogs; ++i) w.Post("log" + std::to_string(i), false);
     // Each session's answer brings the next session, so one is always waiting.
@@ -118,7 +118,7 @@ TEST(DbWorkerTest, LogsStillGoWhileSessionsKeepComing) {
         });
     };
     session(0);
-    holdGo.set_value();
+    w.Release();
     ASSERT_TRUE(w.WaitCount(1 + kLogs + kSessions));
     EXPECT_LT(w.Position("log" + std::to_string(kLogs - 1)), w.Position("session" + std::to_string(kSessions - 1)))
         << "the logs waited until the sessions stopped coming";
