@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -72,6 +73,12 @@ float Top(const engine::Rect& r) { return r.y + r.h; }
 struct BotOn {
     BotOn() { AutoPlay::bEnabled = true; }
     ~BotOn() { AutoPlay::bEnabled = false; }
+};
+
+/// Process-wide time scale, put back to 1 however the test ends.
+struct TimeScale {
+    explicit TimeScale(float s) { engine::Time::timeScale = s; }
+    ~TimeScale() { engine::Time::timeScale = 1; }
 };
 }  // namespace
 
@@ -198,14 +205,19 @@ TEST(VipScreen, ReadsWellOnWideNarrowAndTallWindows) {
 }
 
 TEST(VipScreen, TheBotDragsTheCardsToTheFarEndOnceThenCloses) {
-    BotOn bot;
-    Screen v(2000);
-    Row r(Screen::One<VipScreen>());
-    ASSERT_TRUE(r.Ok());
-    v.s.h.AdvanceSeconds(0.3);
-    EXPECT_FLOAT_EQ(r.X(), r.limit->min);
-    EXPECT_FLOAT_EQ(r.HandleX(), r.bar->max) << "the handle followed the bot's finger";
-    EXPECT_FALSE(r.link->bDragging) << "the bot let go";
-    v.s.h.AdvanceSeconds(0.5);
-    EXPECT_EQ(Screen::One<VipScreen>(), nullptr) << "the bot closes the screen after its look";
+    // The bot counts real time: a paused or slowed game changes nothing.
+    for (float scale : {1.f, 0.5f, 0.f}) {
+        SCOPED_TRACE(scale);
+        BotOn bot;
+        TimeScale paced(scale);
+        Screen v(2000);
+        Row r(Screen::One<VipScreen>());
+        ASSERT_TRUE(r.Ok());
+        v.s.h.AdvanceSeconds(0.3);
+        EXPECT_FLOAT_EQ(r.X(), r.limit->min);
+        EXPECT_FLOAT_EQ(r.HandleX(), r.bar->max) << "the handle followed the bot's finger";
+        EXPECT_FALSE(r.link->bDragging) << "the bot let go";
+        v.s.h.AdvanceSeconds(0.5);
+        EXPECT_EQ(Screen::One<VipScreen>(), nullptr) << "the bot closes the screen after its look";
+    }
 }
