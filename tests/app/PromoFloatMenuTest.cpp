@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -117,6 +118,7 @@ TEST(PromoFloatMenu, TheCardPlaysTheCachedFloatClipInAFreeSpotAndStepsAsideForWh
         // The first pass fetches the clips and brings up the full-screen promo: the card stays out of its way.
         ASSERT_TRUE(RunUntil(g, [] { return PassOver() && Shown("FixedPromo", "Content"); }));
         g.s.h.Step(2);
+        EXPECT_EQ(Shown("FixedPromo", "Content")->transform()->Parent()->Parent(), canvas->transform());
         EXPECT_FALSE(Card());
         EXPECT_TRUE(canvas->SteppedAside());
         g.Click(Shown("FixedPromo", "Content/CloseButton"));
@@ -158,8 +160,16 @@ TEST(PromoFloatMenu, TheCardPlaysTheCachedFloatClipInAFreeSpotAndStepsAsideForWh
 TEST(PromoFloatMenu, ATapOnTheCardRecordsTheFloatClickAndOpensTheStorePageAndAScreenOverTheMenuHidesIt) {
     OurServer server;
     ShellGame g;
+    // The game clock stopped: the pass, the card and its clip run on frames and real time.
+    struct TimeScaleGuard {
+        ~TimeScaleGuard() { engine::Time::timeScale = 1; }
+    } guard;
+    engine::Time::timeScale = 0;
     Launch(g, {{"server", {{"address", server.Address()}}}});
     ASSERT_TRUE(PassThenCard(g));
+    const double clipAt = CardVideo()->videoPlayer->time();
+    g.s.h.Step(30);
+    EXPECT_GT(CardVideo()->videoPlayer->time(), clipAt);
 
     const size_t opened = engine::Device::OpenedURLs().size();
     g.Click(Shown("FloatPromo", "Content"));

@@ -125,15 +125,14 @@ void MenuPromoCanvas::LateUpdate() {
     PlaceCards();
     auto promos = FloatPromos(transform());
     if (promos.empty()) return;
-    const bool covered = Covered();
+    // Only cards the controller has revealed step aside, and come back when the spot is free again.
     if (!hidden_) {
-        // Only cards the controller has revealed step aside, and come back when the spot is free again.
         const bool shown = std::any_of(promos.begin(), promos.end(), [](auto* g) { return g->activeSelf(); });
-        if (shown && covered) {
+        if (shown && Covered()) {
             for (auto* g : promos) g->SetActive(false);
             hidden_ = true;
         }
-    } else if (!covered) {
+    } else if (!Covered()) {
         for (auto* g : promos) g->SetActive(true);
         hidden_ = false;
     }
