@@ -105,7 +105,7 @@ TEST(PromoFloatMenu, TheCardPlaysTheCachedFloatClipInAFreeSpotAndStepsAsideForWh
     OurServer server;
     const struct {
         int w, h;
-    } sizes[] = {{1280, 720}, {1920, 1080}, {900, 1000}, {2340, 1080}};
+    } sizes[] = {{1280, 720}, {1920, 1080}, {900, 1000}, {720, 1280}, {2340, 1080}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
         ShellGame g(size.w, size.h);
