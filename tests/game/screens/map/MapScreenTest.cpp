@@ -1,16 +1,20 @@
 // The map screen through its real scene: the difficulty re-sync (also at start-up), paging through the campaign's
 // maps, the level buttons and chests of a page, the chest table and its hero gates, a chest paid once even when
-// the screen is left while it opens, the pre-fight popup's boosts down to the last gem, the rate-us rule, the fight
-// started from the popup, and the layout at two window sizes.
+// the screen is left while it opens, the pre-fight popup's boosts down to the last gem or for a video, its stamina,
+// the rate-us rule, the fight started from the popup (also for a video, watched or not), and the layout at three
+// window sizes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "app/GameSetup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/AdMediation.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/economy/CoinManager.h"
@@ -26,7 +30,10 @@
 #include "engine/ui/ScriptedUI.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/screens/menu/MenuUI.h"
+#include "game/services/AllInOne.h"
 #include "game/services/MrkRemote.h"
+#include "game/shell/audio/MusicMenuManager.h"
+#include "game/shell/scenes/Manager.h"
 #include "game/services/UIRateUS.h"
 #include "game/shell/saved/CharacterData.h"
 #include "game/shell/saved/GameData.h"
@@ -96,6 +103,34 @@ protected:
     static void SetGems(int gems) {
         auto* wallet = CoinManager::Instance();
         wallet->PurchaseGem(gems - wallet->Gem());
+    }
+    static bool Usable(const engine::Ref<UIButton>& b) { return b && b->btn && b->btn->interactable; }
+    /// The ad stand-in from now on: videos of one real second that end with `outcome`; fillRate 0: none loads.
+    static void Ads(engine::AdOutcome outcome, float fillRate = 1) {
+        auto& o = engine::AdMediation::Instance()->options;
+        o.outcome = outcome;
+        o.countdown = 1;
+        o.loadDelay = 0.2f;
+        o.fillRate = fillRate;
+    }
+    void UntilVideoReady() {
+        for (int i = 0; i < 300 && !AllInOne::Instance()->CheckVideoReward(); ++i) h.Step();
+        ASSERT_TRUE(AllInOne::Instance()->CheckVideoReward());
+    }
+    /// Frames until the log holds `line` once more than `before` times (at most ten real seconds).
+    void UntilLogged(const std::string& line, int before = 0) {
+        for (int i = 0; i < 600 && log.Count(line) <= before; ++i) h.Step();
+        ASSERT_GT(log.Count(line), before) << line;
+    }
+    /// The analytics events the profile kept, by name.
+    int EventCount(const std::string& name) {
+        std::ifstream in(h.dataDir() + "/events.jsonl");
+        int n = 0;
+        for (std::string line; std::getline(in, line);) {
+            auto e = nlohmann::json::parse(line, nullptr, false);
+            if (e.is_object() && e.value("service", "") == "analytics" && e.value("name", "") == name) ++n;
+        }
+        return n;
     }
 };
 
@@ -353,6 +388,7 @@ TEST_F(MapScreen, AnOpenedChestBurstsOnItsBoxInRealTimeAndTheBurstIsGoneWithItsP
 
 TEST_F(MapScreen, BoostsSpendToTheLastGemAreRefusedWhenShortAndReachTheFightStartedFromThePopup) {
     Start(5);
+    Ads(engine::AdOutcome::Watched, 0);  // no video: a short wallet is only refused
     LevelData::SetFocusMap(0);
     ASSERT_TRUE(Open());
     Button(3)->Click();
@@ -370,15 +406,25 @@ TEST_F(MapScreen, BoostsSpendToTheLastGemAreRefusedWhenShortAndReachTheFightStar
     EXPECT_FALSE(GameData::GetBeforeUP(UPGRADE_TYPE::HP));
     EXPECT_EQ(CoinManager::Instance()->Gem(), hp->priceGem - 1);
     EXPECT_TRUE(log.Has("boost: HP costs"));
-    // Exactly the price: spent to 0 and set in the same step.
+    // Exactly the price: spent to 0 and set in the same step; the active mark after a quarter of a real second
+    // behind the waiting overlay, also at double speed.
     SetGems(hp->priceGem);
+    engine::Time::timeScale = 2;
     hp->btnClick->Click();
     EXPECT_EQ(CoinManager::Instance()->Gem(), 0);
     EXPECT_TRUE(GameData::GetBeforeUP(UPGRADE_TYPE::HP));
+    EXPECT_FALSE(hp->btnClick->btn->interactable);
+    EXPECT_TRUE(Manager::IsWaiting());
+    h.AdvanceSeconds(0.2);
+    EXPECT_FALSE(hp->rectActive->activeSelf());
+    h.AdvanceSeconds(0.1);
+    EXPECT_FALSE(Manager::IsWaiting());
     EXPECT_TRUE(hp->rectActive->activeSelf());
     EXPECT_FALSE(hp->btnClick->btn->interactable);
+    engine::Time::timeScale = 1;
     hp->Click();  // a second press buys nothing
     EXPECT_EQ(log.Count("boost: HP +15% bought"), 1);
+    EXPECT_EQ(CoinManager::Instance()->Gem(), 0);
     // Closed and reopened: still active; the other boosts not.
     popup->Hide();
     h.AdvanceSeconds(0.5);
