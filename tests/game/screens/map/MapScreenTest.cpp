@@ -113,6 +113,20 @@ protected:
         o.loadDelay = 0.2f;
         o.fillRate = fillRate;
     }
+    /// The popup of level 1-3 with level 5 to play (the level-4 chest claimed before), over ads set by Ads(), opened
+    /// once a video has loaded (unless none fills).
+    BeforePlayUI* OpenLevelThree(engine::AdOutcome outcome, float fillRate = 1) {
+        Start(5);
+        LevelData::SetLevelReward("map1Normal_4");
+        Ads(outcome, fillRate);
+        LevelData::SetFocusMap(0);
+        if (!Open()) return nullptr;
+        // The popup looks for a video when its opening ends.
+        for (int i = 0; i < 300 && fillRate > 0 && !AllInOne::Instance()->CheckVideoReward(); ++i) h.Step();
+        Button(3)->Click();
+        h.AdvanceSeconds(1);
+        return Popup();
+    }
     void UntilVideoReady() {
         for (int i = 0; i < 300 && !AllInOne::Instance()->CheckVideoReward(); ++i) h.Step();
         ASSERT_TRUE(AllInOne::Instance()->CheckVideoReward());
@@ -443,6 +457,118 @@ TEST_F(MapScreen, BoostsSpendToTheLastGemAreRefusedWhenShortAndReachTheFightStar
     EXPECT_TRUE(GameData::GetBeforeUP(UPGRADE_TYPE::HP));
     h.AdvanceSeconds(4);
     EXPECT_FALSE(GameData::GetBeforeUP(UPGRADE_TYPE::HP));
+}
+
+TEST_F(MapScreen, ABoostShortOfGemsIsOfferedForAVideoAndOnlyAWatchedOneGrantsIt) {
+    ASSERT_TRUE(OpenLevelThree(engine::AdOutcome::Skipped, 0));
+    auto* atk = Boost(UPGRADE_TYPE::ATK);
+    ASSERT_TRUE(atk);
+    SetGems(atk->priceGem - 1);
+    atk->Refresh();
+    EXPECT_FALSE(atk->bVideo) << "no video loaded: the price stays";
+    EXPECT_TRUE(atk->rectGem->activeSelf());
+    // A video loads: the button becomes its offer by itself.
+    engine::AdMediation::Instance()->options.fillRate = 1;
+    UntilVideoReady();
+    h.Step();
+    EXPECT_TRUE(atk->bVideo);
+    EXPECT_TRUE(atk->rectVideo->activeSelf());
+    EXPECT_FALSE(atk->rectGem->activeSelf());
+    EXPECT_TRUE(Usable(atk->btnClick));
+    // The videos run on real time, also while the game is paused.
+    engine::Time::timeScale = 0;
+    // Skipped: no boost, no gem taken, the offer stands.
+    EXPECT_TRUE(engine::ScriptedUI::Click(atk->btnClick.get()));
+    h.Step();
+    EXPECT_FALSE(Usable(atk->btnClick)) << "one request at a time";
+    UntilLogged("boost: ATK video not watched");
+    EXPECT_FALSE(GameData::GetBeforeUP(UPGRADE_TYPE::ATK));
+    EXPECT_EQ(CoinManager::Instance()->Gem(), atk->priceGem - 1);
+    EXPECT_TRUE(atk->bVideo);
+    EXPECT_TRUE(atk->rectVideo->activeSelf());
+    EXPECT_TRUE(Usable(atk->btnClick));
+    EXPECT_FALSE(atk->rectActive->activeSelf());
+    // Asked again on the same ads service and watched: the boost is saved, shown active a quarter of a second
+    // later; still no gem taken.
+    engine::AdMediation::Instance()->options.outcome = engine::AdOutcome::Watched;
+    UntilVideoReady();
+    EXPECT_TRUE(engine::ScriptedUI::Click(atk->btnClick.get()));
+    UntilLogged("boost: ATK +15% granted for a watched video");
+    EXPECT_TRUE(GameData::GetBeforeUP(UPGRADE_TYPE::ATK));
+    EXPECT_TRUE(Manager::IsWaiting());
+    EXPECT_FALSE(atk->rectActive->activeSelf());
+    h.AdvanceSeconds(0.3);
+    EXPECT_FALSE(Manager::IsWaiting());
+    EXPECT_TRUE(atk->rectActive->activeSelf());
+    EXPECT_FALSE(atk->rectVideo->activeSelf());
+    EXPECT_FALSE(Usable(atk->btnClick));
+    EXPECT_EQ(CoinManager::Instance()->Gem(), atk->priceGem - 1);
+    EXPECT_FALSE(GameData::GetBeforeUP(UPGRADE_TYPE::DEF));
+}
+
+TEST_F(MapScreen, ThePopupShowsTheSavedStaminaAndOffersTheVideoFightOnlyWithAReadyVideo) {
+    engine::PlayerPrefs::SetInt("Stamina", 7);
+    auto* popup = OpenLevelThree(engine::AdOutcome::Watched, 0);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->textCurrentStamina->text, "7");
+    EXPECT_FALSE(Usable(popup->btnVideo)) << "no video loaded";
+    GameData::SetStamina(12);
+    BeforePlayManager::Instance()->UpdateStamina();
+    EXPECT_EQ(popup->textCurrentStamina->text, "12");
+    popup->Hide();
+    h.AdvanceSeconds(0.5);
+    // A video has loaded meanwhile: the button is released once the opening has ended, not before.
+    engine::AdMediation::Instance()->options.fillRate = 1;
+    UntilVideoReady();
+    Button(2)->Click();
+    h.Step();
+    EXPECT_FALSE(Usable(Popup()->btnVideo));
+    h.AdvanceSeconds(1);
+    EXPECT_TRUE(Usable(Popup()->btnVideo));
+    EXPECT_EQ(Popup()->textCurrentStamina->text, "12");
+}
+
+TEST_F(MapScreen, AWatchedVideoStartsTheChosenLevelsFightAndIsCounted) {
+    ASSERT_TRUE(OpenLevelThree(engine::AdOutcome::Watched));
+    auto* music = MusicMenuManager::Instance();
+    ASSERT_TRUE(music);
+    music->Play("Menu1");
+    ASSERT_TRUE(music->bPlayingBG);
+    ASSERT_TRUE(Usable(Popup()->btnVideo));
+    EXPECT_TRUE(engine::ScriptedUI::Click(Popup()->btnVideo.get()));
+    h.Step();
+    EXPECT_FALSE(Usable(Popup()->btnVideo));
+    for (int i = 0; i < 900 && !FightContext::Current(); ++i) h.Step();
+    ASSERT_TRUE(FightContext::Current());
+    EXPECT_EQ(LevelData::LevelPlay(), 3);
+    EXPECT_EQ(LevelData::CurrentLevel->Level, 3);
+    EXPECT_TRUE(log.Has("EnemySpawner: EnemyInMap/map1/Normal/Spawner3"));
+    EXPECT_FALSE(music->bPlayingBG);
+    EXPECT_EQ(EventCount("Click_Video_Fight"), 1);
+}
+
+TEST_F(MapScreen, AVideoNotWatchedStartsNoFightAndTheButtonComesBackHalfARealSecondLater) {
+    ASSERT_TRUE(OpenLevelThree(engine::AdOutcome::Skipped));
+    // Three requests in a row on the one ads service, at three time scales.
+    for (float scale : {1.f, 0.f, 2.f}) {
+        SCOPED_TRACE(scale);
+        engine::Time::timeScale = scale;
+        UntilVideoReady();
+        h.Step();
+        ASSERT_TRUE(Usable(Popup()->btnVideo));
+        const int before = log.Count("map: the fight video was not watched");
+        EXPECT_TRUE(engine::ScriptedUI::Click(Popup()->btnVideo.get()));
+        UntilLogged("map: the fight video was not watched", before);
+        EXPECT_FALSE(Usable(Popup()->btnVideo));
+        h.AdvanceSeconds(0.4);
+        EXPECT_FALSE(Usable(Popup()->btnVideo));
+        h.AdvanceSeconds(0.15);
+        EXPECT_TRUE(Usable(Popup()->btnVideo));
+    }
+    EXPECT_TRUE(Popup()->gameObject()->activeInHierarchy());
+    EXPECT_EQ(FightContext::Current(), nullptr);
+    EXPECT_EQ(LevelData::LevelPlay(), 5);
+    EXPECT_EQ(EventCount("Click_Video_Fight"), 0);
 }
 
 TEST_F(MapScreen, RateUsIsOfferedFromTheFifthLevelOfAMapUntilItWasClosed) {
