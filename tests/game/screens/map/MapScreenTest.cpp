@@ -20,10 +20,12 @@
 #include "game/economy/CoinManager.h"
 #include "game/fight/FightContext.h"
 #include "game/fight/levels/LevelData.h"
+#include "game/fighters/control/AutoPlay.h"
 #include "game/screens/map/BeforePlay.h"
 #include "game/screens/map/LevelChests.h"
 #include "game/screens/map/LevelManager.h"
 #include "game/screens/map/LevelPage.h"
+#include "game/screens/map/MapBot.h"
 #include "game/screens/map/TutorialLevel.h"
 #include "game/shell/uikit/AnimHand.h"
 #include "engine/ui/Button.h"
@@ -569,6 +571,31 @@ TEST_F(MapScreen, AVideoNotWatchedStartsNoFightAndTheButtonComesBackHalfARealSec
     EXPECT_EQ(FightContext::Current(), nullptr);
     EXPECT_EQ(LevelData::LevelPlay(), 5);
     EXPECT_EQ(EventCount("Click_Video_Fight"), 0);
+}
+
+// The bot starts every fourth level's fight for a video; a video that brings no fight leaves it to FIGHT.
+TEST_F(MapScreen, TheBotsVideoFightNeverLeavesItOnThePopup) {
+    struct Bot {
+        Bot() { AutoPlay::bEnabled = true; }
+        ~Bot() { AutoPlay::bEnabled = false; }
+    } bot;
+    Start(8);
+    ASSERT_TRUE(MapBot::UsesVideo());
+    for (auto outcome : {engine::AdOutcome::Watched, engine::AdOutcome::Skipped}) {
+        const bool watched = outcome == engine::AdOutcome::Watched;
+        SCOPED_TRACE(watched ? "watched" : "skipped");
+        Ads(outcome);
+        const int asked = log.Count("map: the fight video is asked for (playlevel_8)");
+        const int fights = log.Count("map: the fight of level 1-8 at Normal starts");
+        engine::SceneManager::LoadScene(Name(SceneName::Map));
+        for (int i = 0; i < 60 * 60 && !FightContext::Current(); ++i) h.Step();
+        ASSERT_TRUE(FightContext::Current());
+        EXPECT_EQ(log.Count("map: the fight video is asked for (playlevel_8)"), asked + 1);
+        EXPECT_EQ(log.Count("map: the fight of level 1-8 at Normal starts"), fights + 1);
+        EXPECT_EQ(log.Has("bot: no fight from the video"), !watched);
+        EXPECT_EQ(LevelData::LevelPlay(), 8);
+    }
+    EXPECT_EQ(EventCount("Click_Video_Fight"), 1);
 }
 
 TEST_F(MapScreen, RateUsIsOfferedFromTheFifthLevelOfAMapUntilItWasClosed) {
