@@ -117,7 +117,6 @@ std::string BeforeUP::VideoPlacement() const { return std::string("boost_") + Na
 void BeforeUP::Refresh() {
     bActive = GameData::GetBeforeUP(type);
     bVideo = false;
-    watching_ = false;
     asking_ = false;
     WidgetKit::SetText(textGem, std::to_string(priceGem));
     if (bActive) {
@@ -129,18 +128,22 @@ void BeforeUP::Refresh() {
     WidgetKit::SetActive(rectGem, true);
     if (auto* b = btnClick.get()) b->Block(false);
     auto* wallet = CoinManager::Instance();
-    if (wallet && wallet->Gem() < priceGem) {
-        watching_ = true;
-        if (VideoReady()) ShowVideoOffer();
-    }
+    if (wallet && wallet->Gem() < priceGem && VideoReady()) ShowVideoOffer();
 }
 
 void BeforeUP::Update() {
-    if (watching_ && !bActive && !asking_ && VideoReady()) ShowVideoOffer();
+    // The button follows the wallet while the popup is open: short of gems, a ready video makes it an offer; gems
+    // that came in (the shop on top) bring the price back.
+    if (bActive || asking_ || pendingActive_) return;
+    auto* wallet = CoinManager::Instance();
+    const bool shortOfGems = !wallet || wallet->Gem() < priceGem;
+    if (bVideo && !shortOfGems)
+        Refresh();
+    else if (!bVideo && shortOfGems && VideoReady())
+        ShowVideoOffer();
 }
 
 void BeforeUP::ShowActive() {
-    watching_ = false;
     bVideo = false;
     WidgetKit::SetActive(rectActive, true);
     WidgetKit::SetActive(rectGem, false);
@@ -153,7 +156,6 @@ void BeforeUP::ShowActive() {
 }
 
 void BeforeUP::ShowVideoOffer() {
-    watching_ = false;
     bVideo = true;
     WidgetKit::SetActive(rectGem, false);
     WidgetKit::SetActive(rectVideo, true);
@@ -174,12 +176,8 @@ void BeforeUP::Click() {
             VideoPlacement());
         return;
     }
-    if (Buy(type, priceGem)) {
-        CallbackActive(true);
-        return;
-    }
-    // Short of gems: the button turns into a video offer once a video is ready.
-    if (!GameData::GetBeforeUP(type)) watching_ = true;
+    // Short of gems: refused (the button turns into a video offer once a video is ready).
+    if (Buy(type, priceGem)) CallbackActive(true);
 }
 
 void BeforeUP::AnswerVideo(bool watched) {
@@ -191,7 +189,7 @@ void BeforeUP::AnswerVideo(bool watched) {
     }
     // Not watched: nothing granted, nothing spent; the offer stands.
     spdlog::info("boost: {} video not watched: no boost", Name(type));
-    if (auto* b = btnClick.get()) b->Block(false);
+    if (auto* b = btnClick.get(); b && !bActive) b->Block(false);
 }
 
 void BeforeUP::CallbackActive(bool granted) {
@@ -199,9 +197,10 @@ void BeforeUP::CallbackActive(bool granted) {
     // Saved at once, so a game stopped during the short wait keeps what was paid for.
     GameData::SetBeforeUP(type, 1);
     bActive = true;
-    watching_ = false;
     bVideo = false;
     if (auto* b = btnClick.get()) b->Block(true);  // no second press
+    // A popup closed meanwhile shows the boost as active when it opens again.
+    if (!gameObject()->activeInHierarchy()) return;
     pendingActive_ = true;
     Manager::ShowWaiting();
     engine::Ref<BeforeUP> self(this);

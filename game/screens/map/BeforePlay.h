@@ -52,7 +52,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
-    /// While the gems fall short, turns the button into a video offer the first frame a video is ready.
+    /// Short of gems, turns the button into a video offer the first frame a video is ready; gems that come in bring
+    /// the price back.
     void Update() override;
     void Refresh();
     /// Buys with gems, or asks for the video when the button offers one.
@@ -71,8 +72,6 @@ private:
     void ShowActive();
     void ShowVideoOffer();
     void AnswerVideo(bool watched);
-    /// The gems fall short: a ready video turns the button into an offer.
-    bool watching_ = false;
     /// A video was asked for and has not answered.
     bool asking_ = false;
     /// Granted, the active look still to come.

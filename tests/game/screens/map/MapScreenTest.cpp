@@ -506,6 +506,16 @@ TEST_F(MapScreen, ABoostShortOfGemsIsOfferedForAVideoAndOnlyAWatchedOneGrantsIt)
     EXPECT_FALSE(Usable(atk->btnClick));
     EXPECT_EQ(CoinManager::Instance()->Gem(), atk->priceGem - 1);
     EXPECT_FALSE(GameData::GetBeforeUP(UPGRADE_TYPE::DEF));
+    // Gems that come in while a boost offers a video bring its price back.
+    auto* def = Boost(UPGRADE_TYPE::DEF);
+    SetGems(def->priceGem - 1);
+    h.Step();
+    ASSERT_TRUE(def->bVideo);
+    SetGems(def->priceGem);
+    h.Step();
+    EXPECT_FALSE(def->bVideo);
+    EXPECT_TRUE(def->rectGem->activeSelf());
+    EXPECT_FALSE(def->rectVideo->activeSelf());
 }
 
 TEST_F(MapScreen, ThePopupShowsTheSavedStaminaAndOffersTheVideoFightOnlyWithAReadyVideo) {
