@@ -62,7 +62,7 @@ void AutoPlay::Update() {
     engine::Vec2 pos = transform()->Position();
     engine::Transform* best = nullptr;
     float bestDist = std::numeric_limits<float>::max();
-    for (auto* s : StatusKv::Fighters()) {
+    for (StatusKv* s : StatusKv::Walk()) {
         if (s->classChar != ClassChar::Enemy || s->bOver || !s->gameObject()->IsAlive() || !s->gameObject()->activeInHierarchy())
             continue;
         float d = engine::Vec2::Distance(pos, s->transform()->Position());
