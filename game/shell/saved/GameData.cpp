@@ -58,7 +58,10 @@ int GameData::Stamina() { return GetI("Stamina", 0); }
 void GameData::SetStamina(int v) { SetI("Stamina", v); }
 bool GameData::StaminaStart() { return TaskUtil::CheckKeyOne("StaminaStart"); }
 void GameData::ClearBeforeUP() {
-    for (auto t : {UPGRADE_TYPE::ATK, UPGRADE_TYPE::DEF, UPGRADE_TYPE::SPEED, UPGRADE_TYPE::HP}) SetBeforeUP(t, 0);
+    // Runs in a fight frame (the countdown's close): only a boost still on is written, so a fight without
+    // boosts commits nothing there.
+    for (auto t : {UPGRADE_TYPE::ATK, UPGRADE_TYPE::DEF, UPGRADE_TYPE::SPEED, UPGRADE_TYPE::HP})
+        if (GetBeforeUP(t)) SetBeforeUP(t, 0);
 }
 bool GameData::GetBeforeUP(UPGRADE_TYPE type) { return GetB(std::string(Name(type)) + "BeforeUP"); }
 void GameData::SetBeforeUP(UPGRADE_TYPE type, int value) { SetI(std::string(Name(type)) + "BeforeUP", value); }

@@ -104,6 +104,27 @@ TEST(SavedData, DailyVideoResetClearsBothFieldsOfEachPair) {
     }
 }
 
+TEST(SavedData, ClearBeforeUPTurnsEveryBoostOffAndWritesOnlyThoseOn) {
+    const UPGRADE_TYPE all[] = {UPGRADE_TYPE::ATK, UPGRADE_TYPE::DEF, UPGRADE_TYPE::SPEED, UPGRADE_TYPE::HP};
+    struct Case {
+        int atk, def, speed, hp;  // -1: never stored
+    } cases[] = {{-1, -1, -1, -1}, {1, -1, 0, 2}, {1, 1, 1, 1}};
+    for (auto& c : cases) {
+        testkit::GameHarness h;
+        const int values[] = {c.atk, c.def, c.speed, c.hp};
+        for (size_t i = 0; i < 4; ++i)
+            if (values[i] >= 0) GameData::SetBeforeUP(all[i], values[i]);
+        for (int round = 0; round < 2; ++round) {  // the tutorial's end may clear again after the countdown
+            GameData::ClearBeforeUP();
+            for (size_t i = 0; i < 4; ++i) {
+                const std::string key = std::string(Name(all[i])) + "BeforeUP";
+                EXPECT_FALSE(GameData::GetBeforeUP(all[i])) << key << " round " << round;
+                EXPECT_EQ(PlayerPrefs::HasKey(key), values[i] >= 0) << key << " round " << round;
+            }
+        }
+    }
+}
+
 TEST(SavedData, LoadRewardByType) {
     EXPECT_EQ(GameData::LoadReward({TypeReward::Gold, "500"}), "500");
     EXPECT_EQ(GameData::LoadReward({TypeReward::Hero, "C4"}), "C4");
