@@ -171,6 +171,9 @@ void BackgroundManager::Awake() {
     // The music starts a second into the fight: its bank (tracks made from their recipes) is read now, while
     // the fight loads, rather than in a frame of the fight (it is kept for the fights after this one).
     engine::Resources::Load<AudioData>(MusicManager::kBank);
+    // So is the music player itself, when the fight is the first scene (its first use would otherwise look
+    // through every object of the fight for one).
+    MusicManager::Instance();
     TaskUtil::ScheduleWithTimeScale(
         this, [this] { _Start(); }, 1.f);
 }
