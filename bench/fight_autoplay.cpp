@@ -4,7 +4,8 @@
 // defeated or 100 simulated seconds pass). Loading (World, set-up, scene, the first frame that starts
 // everything) is timed apart from the fight frames. Reports simulated seconds per wall second of the fight
 // frames against the goal of 1000, and the slowest frame and the first hit's frame against the median frame
-// (goal: at most 2, no hitch). Beside it the physics-only ceiling of the same fights: simulated seconds per
+// (goal: at most 2, no hitch), with the slowest frame's own Box2D step beside it (a burst of new contacts in
+// Box2D, or game-side work). Beside it the physics-only ceiling of the same fights: simulated seconds per
 // wall second of Box2D's own world steps alone (b2World times each step itself; a fight frame runs at most
 // one step), and the fight's rate as a share of that ceiling (goal: at least 0.9). From the same timings, the
 // mean fight frame split into Box2D's step and the game side (everything else of the frame).
@@ -80,20 +81,21 @@ float TotalHealth() {
 
 struct Medians {
     std::vector<double> simPerWall, simPerCpu, ceiling, vsCeiling, loadMs, worstVsMedian, firstHitVsMedian, executableVsWorld,
-        executableVsWorldCpu, box2dUs, gameSideUs;
+        executableVsWorldCpu, box2dUs, gameSideUs, worstUs, worstStepUs;
 } gMedians;
 
 void BM_Fight(benchmark::State& state) {
     game::AutoPlay::bEnabled = true;
     spdlog::set_level(spdlog::level::warn);  // the fight's hit lines would swamp the report
     double simulated = 0, fightWall = 0, fightCpu = 0, loadWall = 0, stepWall = 0;
-    std::vector<double> worstVsMedian, firstHitVsMedian, frameUs;
+    std::vector<double> worstVsMedian, firstHitVsMedian, frameUs, worstUs, worstStepUs;
     for (auto _ : state) {
         double w0 = WallNow();
         auto world = LoadFight();
         double w1 = WallNow(), c1 = CpuNow();
-        std::vector<double> frames;
+        std::vector<double> frames, frameSteps;
         frames.reserve(kMaxFightFrames);
+        frameSteps.reserve(kMaxFightFrames);
         size_t firstHit = 0;
         float health = TotalHealth();
         engine::PhysicsSystem& physics = world->GetSystem<engine::PhysicsSystem>();
@@ -104,7 +106,8 @@ void BM_Fight(benchmark::State& state) {
             frames.push_back(WallNow() - t);
             // Box2D's own time of the frame's step (its profile holds the last step's).
             uint64_t now = physics.StepCount();
-            stepWall += double(now - steps) * physics.B2World().GetProfile().step * 1e-3;
+            frameSteps.push_back(double(now - steps) * physics.B2World().GetProfile().step * 1e-3);
+            stepWall += frameSteps.back();
             steps = now;
             if (!firstHit && TotalHealth() < health) firstHit = frames.size();
         }
@@ -117,7 +120,10 @@ void BM_Fight(benchmark::State& state) {
         fightCpu += c2 - c1;
         simulated += double(frames.size()) * kFrame;
         double median = Median(frames);
-        worstVsMedian.push_back(median > 0 ? *std::max_element(frames.begin(), frames.end()) / median : 0);
+        const size_t worst = size_t(std::max_element(frames.begin(), frames.end()) - frames.begin());
+        worstVsMedian.push_back(median > 0 ? frames[worst] / median : 0);
+        worstUs.push_back(frames[worst] * 1e6);
+        worstStepUs.push_back(frameSteps[worst] * 1e6);
         if (firstHit && median > 0) firstHitVsMedian.push_back(frames[firstHit - 1] / median);
         frameUs.push_back(median * 1e6);
         state.PauseTiming();
@@ -143,6 +149,8 @@ void BM_Fight(benchmark::State& state) {
     state.counters["median_frame_us"] = Median(frameUs);
     state.counters["worst_vs_median_frame"] = Median(worstVsMedian);
     state.counters["first_hit_vs_median_frame"] = Median(firstHitVsMedian);
+    state.counters["slowest_frame_us"] = Median(worstUs);
+    state.counters["slowest_frame_box2d_us"] = Median(worstStepUs);
     gMedians.simPerWall.push_back(rate);
     gMedians.simPerCpu.push_back(rateCpu);
     gMedians.ceiling.push_back(ceiling);
@@ -152,6 +160,8 @@ void BM_Fight(benchmark::State& state) {
     gMedians.gameSideUs.push_back(gameSideUs);
     gMedians.worstVsMedian.push_back(Median(worstVsMedian));
     gMedians.firstHitVsMedian.push_back(Median(firstHitVsMedian));
+    gMedians.worstUs.push_back(Median(worstUs));
+    gMedians.worstStepUs.push_back(Median(worstStepUs));
 }
 BENCHMARK(BM_Fight)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -220,6 +230,9 @@ int main(int argc, char** argv) {
             Median(m.ceiling), vs, kGoalVsCeiling, vs >= kGoalVsCeiling ? "ok" : "UNDER", vs * 100);
         std::printf("fight frame on average: %.1f us of Box2D's step, %.1f us of game side (the rest of the frame)\n",
                     Median(m.box2dUs), Median(m.gameSideUs));
+        const double worstUs = Median(m.worstUs), worstStepUs = Median(m.worstStepUs);
+        std::printf("slowest fight frame: %.1f us, of it %.1f us Box2D's step (%.0f %%) and %.1f us game side\n", worstUs,
+                    worstStepUs, worstUs > 0 ? worstStepUs / worstUs * 100 : 0, worstUs - worstStepUs);
     }
     if (!m.executableVsWorld.empty()) {
         double ratio = Median(m.executableVsWorld);
