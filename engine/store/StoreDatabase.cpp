@@ -157,6 +157,27 @@ StoreDatabase* StoreDatabase::Current() {
     return &w->GetSystem<StoreDatabase>();
 }
 
+StoreDatabase::Transaction::Transaction() {
+    World* w = World::Current();
+    if (!w) return;  // the writes themselves report that nothing is saved
+    db_ = &w->GetSystem<StoreDatabase>();
+    if (db_->transactionDepth_++ > 0) return;
+    sqlite3* db = db_->Handle();
+    if (!db || !sqlite3_get_autocommit(db)) return;
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
+        db_->transactionOpen_ = true;
+    else
+        Log::WarnOnce("store:begin", "saved data: cannot group writes (" + db_->LastError() + "); each is committed alone");
+}
+
+StoreDatabase::Transaction::~Transaction() {
+    if (!db_ || --db_->transactionDepth_ > 0 || !db_->transactionOpen_) return;
+    db_->transactionOpen_ = false;
+    if (sqlite3_exec(db_->db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    spdlog::error("saved data: committing grouped writes failed: {}; they are undone", db_->LastError());
+    sqlite3_exec(db_->db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 sqlite3* StoreDatabase::Handle() {
     if (!opened_) Open();
     return db_;

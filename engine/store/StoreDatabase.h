@@ -65,6 +65,20 @@ public:
         sqlite3_stmt* stmt_;
     };
 
+    /// While it lives, the writes made on the main thread form one committed transaction: one append to the
+    /// journal when it closes, in place of one per write (for a frame that saves several values at once).
+    /// A scope opened inside another joins it. A commit that fails is logged and its writes are undone.
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        StoreDatabase* db_ = nullptr;
+    };
+
     StoreDatabase() = default;
     ~StoreDatabase() override;
 
@@ -120,6 +134,8 @@ private:
     uint64_t completed_ = 0;  // requests the committer has answered
     uint64_t checkpoints_ = 0;
     bool wroteThisFrame_ = false;
+    int transactionDepth_ = 0;  // open Transaction scopes
+    bool transactionOpen_ = false;  // the outermost scope began one
     double lastNudge_ = -1;
     bool readOnlyCopy_ = false;
     sqlite3* db_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/platform/Device.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/store/StoreDatabase.h"
 #include "game/shell/core/TaskUtil.h"
 #include "game/shell/saved/AchievementData.h"
 #include "game/shell/uikit/UIToast.h"
@@ -58,10 +59,15 @@ int GameData::Stamina() { return GetI("Stamina", 0); }
 void GameData::SetStamina(int v) { SetI("Stamina", v); }
 bool GameData::StaminaStart() { return TaskUtil::CheckKeyOne("StaminaStart"); }
 void GameData::ClearBeforeUP() {
-    // Runs in a fight frame (the countdown's close): only a boost still on is written, so a fight without
-    // boosts commits nothing there.
+    // Runs in a fight frame (the countdown's close): only the boosts still on are written, together, so a
+    // fight without boosts commits nothing there and one with boosts commits once.
+    UPGRADE_TYPE on[4];
+    size_t count = 0;
     for (auto t : {UPGRADE_TYPE::ATK, UPGRADE_TYPE::DEF, UPGRADE_TYPE::SPEED, UPGRADE_TYPE::HP})
-        if (GetBeforeUP(t)) SetBeforeUP(t, 0);
+        if (GetBeforeUP(t)) on[count++] = t;
+    if (count == 0) return;
+    engine::StoreDatabase::Transaction together;
+    for (size_t i = 0; i < count; ++i) SetBeforeUP(on[i], 0);
 }
 bool GameData::GetBeforeUP(UPGRADE_TYPE type) { return GetB(std::string(Name(type)) + "BeforeUP"); }
 void GameData::SetBeforeUP(UPGRADE_TYPE type, int value) { SetI(std::string(Name(type)) + "BeforeUP", value); }

@@ -147,3 +147,49 @@ TEST(StoreDatabase, ProcessKilledInTheMiddleOfABurstKeepsEveryCompletedWrite) {
     }
     EXPECT_TRUE(storetest::FilesStartingWith(profile.path, kAsidePrefix).empty());
 }
+
+TEST(StoreDatabase, WritesInATransactionAreCommittedTogetherWhenTheOutermostScopeCloses) {
+    testkit::TempDir profile;
+    engine::WorldConfig cfg;
+    cfg.dataDir = profile.path;
+    {
+        testkit::Harness h(cfg);
+        PlayerPrefs::SetInt("before", 1);  // opens the database
+        storetest::RawDb raw(profile.path);
+        auto count = [&] { return raw.Scalar("SELECT count(*) FROM prefs WHERE key IN ('a', 'b', 'c')"); };
+        {
+            StoreDatabase::Transaction outer;
+            PlayerPrefs::SetInt("a", 1);
+            {
+                StoreDatabase::Transaction inner;  // joins the outer one
+                PlayerPrefs::SetString("b", "two");
+            }
+            EXPECT_EQ(count(), "0") << "an inner scope committed on its own";
+            PlayerPrefs::SetFloat("c", 3.5f);
+            // The scope's own writes read back at once; another connection sees none of them yet.
+            EXPECT_EQ(PlayerPrefs::GetString("b"), "two");
+            EXPECT_EQ(count(), "0");
+        }
+        EXPECT_EQ(count(), "3");
+        // Two transactions in a row on the same database, the second one overwriting.
+        {
+            StoreDatabase::Transaction again;
+            PlayerPrefs::SetInt("a", 10);
+            PlayerPrefs::DeleteKey("b");
+        }
+        EXPECT_EQ(count(), "2");
+        // Outside a scope each write is committed alone, as before.
+        PlayerPrefs::SetInt("b", 20);
+        EXPECT_EQ(count(), "3");
+    }
+    testkit::Harness reopened(cfg);
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 10);
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 20);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("c"), 3.5f);
+}
+
+TEST(StoreDatabase, TransactionWithoutAnEngineDoesNothing) {
+    StoreDatabase::Transaction none;
+    PlayerPrefs::SetInt("nowhere", 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("nowhere", -1), -1);
+}
