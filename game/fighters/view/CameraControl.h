@@ -116,8 +116,14 @@ private:
     /// The region the view should hold: the targets with their reach (and down to the floor `withFloor`),
     /// inside the arena; false without targets.
     bool FramingBox(Box& box, bool withFloor) const;
+    /// The two framing boxes (the region with the floor, the bodies alone); `ok` false without targets.
+    struct Framing {
+        Box box, bodies;
+        bool ok = false;
+    };
+    Framing FramingNow() const;
     /// Moves a camera centre so the framing box is in view, where the view is large enough for it.
-    engine::Vec2 Frame(engine::Vec2 p) const;
+    engine::Vec2 Frame(engine::Vec2 p, const Framing& f) const;
     engine::Camera* Cam() const;
     void SetSize(float size);
     void StartZoom(bool bOut, float fromSize);
@@ -128,6 +134,7 @@ private:
     engine::Routine _Shake();
 
     engine::RoutineHandle zoom_, shake_;
+    mutable engine::Ref<engine::Camera> cam_;  // the Camera found on this object (looked up again once it is gone)
     double stepCarry_ = 0;
     // The shake is drawn on top of the follow, so following and shaking never undo each other.
     engine::Vec2 shakeOffset_, appliedOffset_;
