@@ -287,9 +287,17 @@ struct Canvas::HitCache {
         return true;
     }
 
+    /// True when a raycast target is listed in entry i's subtree (itself included).
+    bool SubtreeHasTarget(size_t i) const {
+        for (size_t j = i; j < entries[i].end; ++j)
+            if (entries[j].target) return true;
+        return false;
+    }
+
     /// Brings every entry up to date: false when the listing must be gathered again. Entries whose rectangle or
-    /// transform moved are laid out again in place (with their subtrees).
-    bool Update() {
+    /// transform moved are laid out again in place (with their subtrees); `relevant` is set when a target
+    /// came, went or moved (a moving subtree without targets cannot change an answer).
+    bool Update(bool& relevant) {
         for (size_t i = 0; i < entries.size(); ++i) {
             Entry& e = entries[i];
             switch (Compare(e)) {
@@ -298,11 +306,15 @@ struct Canvas::HitCache {
                 case Same::No:
                     return false;
                 case Same::Moved:
-                    e.target = AnyTarget(e);
+                    if (bool target = AnyTarget(e); target != e.target) {
+                        e.target = target;
+                        relevant = true;
+                    }
                     if (!SameLayoutInputs(e)) {
                         if (i == 0) return false;  // the root's layout: gathered again with the screen's
                         const Entry& p = entries[size_t(e.parent)];
                         Layout(i, p.layout, ChildClip(p));
+                        relevant = relevant || SubtreeHasTarget(i);
                     }
                     break;
             }
@@ -316,8 +328,14 @@ struct Canvas::HitCache {
             fresh = SameStructure();
             hierarchy = Transform::HierarchyVersion();
         }
-        if (fresh && AnswerHolds(screenPoint / scaleFactor)) return lastHit;
-        if (!fresh || !Update()) Build(c, structureNow);
+        const Vec2 asked = screenPoint / scaleFactor;
+        if (fresh && AnswerHolds(asked)) return lastHit;
+        bool relevant = false;
+        if (!fresh || !Update(relevant)) {
+            Build(c, structureNow);
+            relevant = true;
+        }
+        if (!relevant && answered && asked.x == lastPoint.x && asked.y == lastPoint.y) return lastHit;
         Vec2 p = screenPoint / scaleFactor;
         pruned.assign(entries.size(), 0);
         for (size_t i = 0; i < entries.size(); ++i) {
