@@ -18,11 +18,10 @@ constexpr double kZoomStepsPerSecond = 60;
 }  // namespace
 
 engine::Camera* CameraControl::Cam() const {
-    // Asked several times a frame: the first camera of the object stays its first until it is destroyed.
-    if (engine::Camera* c = cam_.get()) return c;
+    if (auto* c = cam_.get()) return c;
     auto* c = GetComponent<engine::Camera>();
-    cam_ = c;
     if (!c) engine::Log::WarnOnce("CameraControl.NoCamera", "[CameraControl] no Camera on '" + name() + "'");
+    cam_ = c;
     return c;
 }
 

@@ -124,6 +124,7 @@ private:
     Framing FramingNow() const;
     /// Moves a camera centre so the framing box is in view, where the view is large enough for it.
     engine::Vec2 Frame(engine::Vec2 p, const Framing& f) const;
+    /// The Camera on this object, looked up again only when the one found is gone.
     engine::Camera* Cam() const;
     void SetSize(float size);
     void StartZoom(bool bOut, float fromSize);
@@ -134,10 +135,10 @@ private:
     engine::Routine _Shake();
 
     engine::RoutineHandle zoom_, shake_;
-    mutable engine::Ref<engine::Camera> cam_;  // the Camera found on this object (looked up again once it is gone)
     double stepCarry_ = 0;
     // The shake is drawn on top of the follow, so following and shaking never undo each other.
     engine::Vec2 shakeOffset_, appliedOffset_;
+    mutable engine::Ref<engine::Camera> cam_;
 };
 
 }  // namespace game
