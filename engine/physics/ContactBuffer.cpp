@@ -217,11 +217,14 @@ void ContactBuffer::SendSide(int slot, bool selfIsA, Kind kind) {
             go = rb->gameObject();
         }
         if (!(go->ContactCallbacks() & bit) || !go->activeInHierarchy()) continue;
-        // A callback may destroy this object at once (DestroyImmediate): its list goes with it.
+        // A callback may destroy this object at once (DestroyImmediate): its list goes with it. Only a
+        // callback can, so the sides and the receiver are looked at again after each one.
         Ref<GameObject> receiver(go);
-        for (size_t i = 0; selfRef && otherRef && receiver && i < go->Components().size(); ++i) {
+        for (size_t i = 0; i < go->Components().size(); ++i) {
             Component* c = go->Components()[i].get();
-            if ((c->ContactCallbacks() & bit) && c->IsAlive()) Call(c, kind, trigger, scratch_, other);
+            if (!(c->ContactCallbacks() & bit) || !c->IsAlive()) continue;
+            Call(c, kind, trigger, scratch_, other);
+            if (!selfRef || !otherRef || !receiver) break;
         }
     }
 }
