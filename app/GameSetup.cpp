@@ -181,14 +181,17 @@ void WireMap() {
     });
 }
 /// Cross-promotion: the menu holds the module's starter, which asks the promotion server (the game server of
-/// "server.address" unless "promo.baseUrl" names another); it shows one full-screen promo once its download pass has
-/// something ready. Offline the pass fails with one log line and nothing shows.
+/// "server.address" unless "promo.baseUrl" names another); it shows one full-screen promo and reveals the menu's
+/// float promo card once its download pass has something ready. Offline the pass fails with one log line and nothing
+/// shows.
 void WirePromotion() {
     engine::SceneManager::AddLoadedListener([](engine::Scene scene, engine::LoadSceneMode) {
         if (scene.buildIndex != int(SceneName::Menu)) return;
         if (PelmarSDK::CrossPromotion::DownloadUtils::BaseUrl().empty()) return;
         auto* starter = engine::GameObject::Create("PromoTest");
-        starter->AddComponent<PelmarSDK::CrossPromotion::PromoTest>()->showFixedWhenReady = true;
+        auto* test = starter->AddComponent<PelmarSDK::CrossPromotion::PromoTest>();
+        test->showFixedWhenReady = true;
+        test->showFloatWhenReady = true;  // the float card the menu holds (MenuPromoCanvas)
     });
 }
 /// The hero screens: the select screen on every menu (the campaign button asks it first), the upgrade screen,

@@ -59,8 +59,11 @@ engine::Routine HeroScreenBot::Visit(int target) {
     co_await engine::WaitForSecondsRealtime{0.5f};
     // Whatever the menu opened first (the waiting cover, a gift) is dealt with as a player would.
     for (int look = 0; look < 60; ++look) {
-        // Another screen over the menu (the VIP screen, a promotion) is left to close first.
-        if (Manager::IsWaiting() || engine::SceneManager::sceneCount() > 1 || ScreensBot::PromoUp()) {
+        // Another screen over the menu (the VIP screen, a promotion) is left to close first, and so is what
+        // another part of the menu holds it for (the level-up popup about to open, the fight tutorial).
+        auto* m = menu.get();
+        const bool heldElsewhere = m && m->botHolds > (holding_ ? 1 : 0);
+        if (Manager::IsWaiting() || engine::SceneManager::sceneCount() > 1 || ScreensBot::PromoUp() || heldElsewhere) {
             co_await engine::WaitForSecondsRealtime{0.25f};
             continue;
         }

@@ -6,7 +6,8 @@
 // frames against the goal of 1000, and the slowest frame and the first hit's frame against the median frame
 // (goal: at most 2, no hitch). Beside it the physics-only ceiling of the same fights: simulated seconds per
 // wall second of Box2D's own world steps alone (b2World times each step itself; a fight frame runs at most
-// one step), and the fight's rate as a share of that ceiling (goal: at least 0.9).
+// one step), and the fight's rate as a share of that ceiling (goal: at least 0.9). From the same timings, the
+// mean fight frame split into Box2D's step and the game side (everything else of the frame).
 //
 // BM_ExecutableVsWorld: the executable's own headless loop (App::Run, nothing drawn) against the same number
 // of frames run straight on a World, interleaved; goal: the executable within 10 % of the World.
@@ -79,7 +80,7 @@ float TotalHealth() {
 
 struct Medians {
     std::vector<double> simPerWall, simPerCpu, ceiling, vsCeiling, loadMs, worstVsMedian, firstHitVsMedian, executableVsWorld,
-        executableVsWorldCpu;
+        executableVsWorldCpu, box2dUs, gameSideUs;
 } gMedians;
 
 void BM_Fight(benchmark::State& state) {
@@ -133,6 +134,11 @@ void BM_Fight(benchmark::State& state) {
     double ceiling = stepWall > 0 ? simulated / stepWall : 0;
     state.counters["physics_only_sim_s_per_wall_s"] = ceiling;
     state.counters["vs_physics_only"] = ceiling > 0 ? rate / ceiling : 0;
+    const double frameCount = simulated / kFrame;
+    const double box2dUs = frameCount > 0 ? stepWall / frameCount * 1e6 : 0;
+    const double gameSideUs = frameCount > 0 ? (fightWall - stepWall) / frameCount * 1e6 : 0;
+    state.counters["box2d_us_per_frame"] = box2dUs;
+    state.counters["game_side_us_per_frame"] = gameSideUs;
     state.counters["load_ms"] = loadWall / n * 1e3;
     state.counters["median_frame_us"] = Median(frameUs);
     state.counters["worst_vs_median_frame"] = Median(worstVsMedian);
@@ -142,6 +148,8 @@ void BM_Fight(benchmark::State& state) {
     gMedians.ceiling.push_back(ceiling);
     gMedians.vsCeiling.push_back(ceiling > 0 ? rate / ceiling : 0);
     gMedians.loadMs.push_back(loadWall / n * 1e3);
+    gMedians.box2dUs.push_back(box2dUs);
+    gMedians.gameSideUs.push_back(gameSideUs);
     gMedians.worstVsMedian.push_back(Median(worstVsMedian));
     gMedians.firstHitVsMedian.push_back(Median(firstHitVsMedian));
 }
@@ -210,6 +218,8 @@ int main(int argc, char** argv) {
             "fight vs its physics-only ceiling (Box2D's world steps alone): ceiling %.0f simulated s per wall s; the fight "
             "runs at %.2f of it (goal at least %.1f: %s), so Box2D's steps are %.0f %% of the fight frames\n",
             Median(m.ceiling), vs, kGoalVsCeiling, vs >= kGoalVsCeiling ? "ok" : "UNDER", vs * 100);
+        std::printf("fight frame on average: %.1f us of Box2D's step, %.1f us of game side (the rest of the frame)\n",
+                    Median(m.box2dUs), Median(m.gameSideUs));
     }
     if (!m.executableVsWorld.empty()) {
         double ratio = Median(m.executableVsWorld);

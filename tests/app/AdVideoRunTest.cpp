@@ -1,5 +1,6 @@
 // The whole game, headless, with the bot and a game server on loopback: on the first win the bot takes the
-// double-coin video. Watched to the end it pays double and is counted; skipped it pays nothing more. Each run is
+// double-coin video, and on the menu the doubled login reward. Watched to the end the video pays double and is
+// counted; skipped it pays nothing more, and the login reward is then taken singly. Each run is
 // checked in the profile's events file, in the server's ad log table, and in the log's reward lines.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -118,5 +119,10 @@ TEST(AdVideoRun, WatchedAndSkippedDoubleCoinVideos) {
                 EXPECT_EQ(status, "Success");
             }
         EXPECT_TRUE(interstitial);
+
+        // The menu's login reward: the bot asks for it doubled; skipped, it still takes it singly.
+        ASSERT_NE(run.log.find("bot: takes the login reward of day 1 doubled"), std::string::npos) << tail;
+        EXPECT_NE(run.log.find("login reward: day 1 (week day 1)"), std::string::npos) << tail;
+        EXPECT_EQ(run.log.find("bot: takes the login reward of day 1 singly") != std::string::npos, !c.paid) << tail;
     }
 }

@@ -91,5 +91,6 @@ TEST(EconomyMenu, TheBotLooksAtTheVipScreenFromTheMenu) {
     const auto visit = logText.find("bot: visits the VIP screen");
     ASSERT_NE(visit, std::string::npos) << logText.substr(logText.size() > 3000 ? logText.size() - 3000 : 0);
     EXPECT_NE(logText.find("scene Vip", visit), std::string::npos);
+    EXPECT_NE(logText.find("bot: drags the VIP cards", visit), std::string::npos);
     EXPECT_NE(logText.find("scene \"Vip\" unloaded", visit), std::string::npos);
 }

@@ -46,6 +46,8 @@ TEST(HeroAutoplay, AFreshProfileBuysACoinHeroUpgradesItAndFightsWithIt) {
     EXPECT_NE(log.find("chest: 1-4 at Normal pays"), std::string::npos) << tail();
     EXPECT_NE(log.find("boost: ATK +15% bought"), std::string::npos) << tail();
     EXPECT_NE(log.find("bot: closes the level-up popup"), std::string::npos) << tail();
+    // The hero screen's visits wait for the level-up popup rather than press into it.
+    EXPECT_EQ(log.find("could not be bought"), std::string::npos) << tail();
     // The campaign's kills earn the Warrior's first level, claimed on a later visit.
     EXPECT_NE(log.find("achievement Warrior level 1 claimed: +5 gems"), std::string::npos) << tail();
     engine::WorldConfig cfg;

@@ -32,7 +32,8 @@ TEST(PromoGameServer, TheMenuPlaysOurServersPromotionAndLaterVisitsFetchNoClipAg
     const std::string self = "127.0.0.1:" + std::to_string(srv.Port());
     std::ofstream(game.path + "/settings.json") << nlohmann::json{{"server", {{"address", "ws://" + self}}}}.dump();
 
-    EXPECT_EQ(testkit::PlayWholeGame(game.path, 20000), 0);
+    // Enough frames for at least two menu visits however the machine is loaded (a busy one has made one in 20000).
+    EXPECT_EQ(testkit::PlayWholeGame(game.path, 40000), 0);
     const std::string log = testkit::ReadWholeFile(game.path + "/log.txt");
     ASSERT_FALSE(log.empty());
 

@@ -100,8 +100,10 @@ TEST(GameServerHostile, LogsWithoutASessionAreNeitherKeptNorAnswered) {
             for (int n = 0; n < 20; ++n) c->Send(AdLog(2000));
         });
     clients.Add(s.srv->Port(), [](const WebSocketPtr& c) {
+        // Before it asks, so surely without a session: sent after the ask, it could reach a server that has
+        // already opened the session (the client has not heard so yet, but the server rightly takes it).
+        c->Send(AdLog(10));
         c->Send(kAsk);
-        c->Send(AdLog(10));  // before its session's answer: still no session
     });
     ASSERT_TRUE(RawClients::WaitFor([&] { return clients.sessions == 1; }, 10));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

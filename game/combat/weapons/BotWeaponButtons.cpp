@@ -20,7 +20,7 @@ namespace {
 /// Distance from the hero to the nearest enemy still fighting; infinite when there is none.
 float NearestEnemy(const StatusKv& hero) {
     float best = std::numeric_limits<float>::infinity();
-    for (auto* s : StatusKv::Fighters()) {
+    for (StatusKv* s : StatusKv::Walk()) {
         if (s->classChar != ClassChar::Enemy || s->bOver || !s->gameObject()->activeInHierarchy()) continue;
         best = std::min(best, engine::Vec2::Distance(hero.transform()->Position(), s->transform()->Position()));
     }
@@ -32,7 +32,7 @@ void BotWeaponButtons::Update() {
     PlayerButtonConnect* b = buttons.get();
     if (!AutoPlay::bEnabled || !b || !BadLogic::bReady || FightEnded()) return;
     StatusKv* hero = nullptr;
-    for (auto* s : StatusKv::Fighters())
+    for (StatusKv* s : StatusKv::Walk())
         if (s->classChar == ClassChar::Player && s->gameObject()->activeInHierarchy()) hero = s;
     if (!hero) return;
     const float dt = engine::Time::deltaTime;

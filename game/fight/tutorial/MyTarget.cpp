@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/fight/tutorial/TutorialManager.h"
+#include "game/fighters/seams/FightSeams.h"
 
 namespace game {
 
@@ -41,6 +42,10 @@ void UIMyTarget::Update() {
 }
 
 bool MyTarget::Reached(engine::Vec2 marker, engine::Vec2 hero) { return engine::Vec2::Distance(marker, hero) <= kReach; }
+
+void MyTarget::Awake() {
+    if (auto* seams = FightSeams::Current(); seams && !seams->tutorialMarker) seams->tutorialMarker = gameObject();
+}
 
 void MyTarget::Start() {
     auto* arrow = engine::Resources::HasTemplate(kArrow) ? engine::Instantiate(kArrow, nullptr, {0, 0}) : nullptr;

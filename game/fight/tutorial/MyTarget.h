@@ -34,6 +34,8 @@ public:
 
     static bool Reached(engine::Vec2 marker, engine::Vec2 hero);
 
+    /// Registers the marker with the fight's seams.
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDisable() override { HideArrow(); }

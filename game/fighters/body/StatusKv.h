@@ -32,6 +32,33 @@ public:
     /// callers check activeInHierarchy). Spares a scan of every object for whoever looks for fighters.
     static std::vector<StatusKv*> Fighters();
 
+    /// The same fighters walked in place, for the per-frame loops: `for (StatusKv* s : StatusKv::Walk())` lists
+    /// them without building a list. A fighter that wakes during the walk is met at its end.
+    class FighterWalk {
+    public:
+        struct End {};
+        class Iterator {
+        public:
+            explicit Iterator(size_t i) : i_(i) { Skip(); }
+            StatusKv* operator*() const { return awake_[i_].get(); }
+            Iterator& operator++() {
+                ++i_;
+                Skip();
+                return *this;
+            }
+            bool operator!=(End) const { return i_ < awake_.size(); }
+
+        private:
+            void Skip() {
+                while (i_ < awake_.size() && !awake_[i_]) ++i_;
+            }
+            size_t i_;
+        };
+        Iterator begin() const { return Iterator(0); }
+        End end() const { return {}; }
+    };
+    static FighterWalk Walk() { return {}; }
+
 private:
     static inline std::vector<engine::Ref<StatusKv>> awake_;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/fighters/body/StatusKv.h"
+#include "game/fighters/seams/FightSeams.h"
 #include "game/shell/core/BadLogic.h"
 
 namespace game {
@@ -37,12 +38,18 @@ void AutoPlay::Update() {
     // clock only start then.
     if (!BadLogic::bReady) {
         driving_ = true;
-        // The first fight's tutorial asks the hero to walk to its marker before the fight starts.
-        // Looked up by name until found, then kept while it exists: a lookup scans every object of the scene.
-        engine::GameObject* marker = marker_.get();
-        if (!marker) {
-            marker = engine::GameObject::Find("MyTarget");
-            marker_ = engine::Ref<engine::GameObject>(marker);
+        // The first fight's tutorial asks the hero to walk to its marker before the fight starts. In a fight the
+        // marker is the one registered with the fight's seams; outside one it is looked up by name until found,
+        // then kept while it exists (a lookup scans every object of the scene).
+        engine::GameObject* marker = nullptr;
+        if (auto* seams = FightSeams::Current()) {
+            marker = seams->tutorialMarker.get();
+        } else {
+            marker = marker_.get();
+            if (!marker) {
+                marker = engine::GameObject::Find("MyTarget");
+                marker_ = engine::Ref<engine::GameObject>(marker);
+            }
         }
         if (marker && marker->activeInHierarchy()) {
             float dx = marker->transform()->Position().x - transform()->Position().x;
@@ -55,7 +62,7 @@ void AutoPlay::Update() {
     engine::Vec2 pos = transform()->Position();
     engine::Transform* best = nullptr;
     float bestDist = std::numeric_limits<float>::max();
-    for (auto* s : StatusKv::Fighters()) {
+    for (StatusKv* s : StatusKv::Walk()) {
         if (s->classChar != ClassChar::Enemy || s->bOver || !s->gameObject()->IsAlive() || !s->gameObject()->activeInHierarchy())
             continue;
         float d = engine::Vec2::Distance(pos, s->transform()->Position());

@@ -18,7 +18,7 @@ bool FighterDefeated(const engine::GameObject* part) {
 
 bool FightEnded() {
     if (PlayerLogic::bEndWeapon || HitHooks::Powing()) return true;
-    for (auto* status : StatusKv::Fighters())
+    for (StatusKv* status : StatusKv::Walk())
         if (status->classChar == ClassChar::Player && status->gameObject()->activeInHierarchy())
             return FighterDefeated(status->gameObject());
     return false;

@@ -16,6 +16,10 @@ public:
     /// True when the segment from s to e (world units) meets anything on maskCheckTop.
     bool bCheckTop(engine::Vec2 s, engine::Vec2 e) const;
 
+    /// Whether Physics2D::Linecast(s, e, mask) hits: the same answer, found by testing only the colliders on
+    /// `mask` instead of walking the physics tree, where the casts start among the fighter's own limbs.
+    static bool SegmentMeets(engine::Vec2 s, engine::Vec2 e, int mask);
+
     void Awake() override;
 };
 

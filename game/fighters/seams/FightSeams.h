@@ -64,6 +64,8 @@ public:
 
     /// The fight HUD's joystick once the player's steering has found it.
     engine::Ref<engine::Joystick> joystick;
+    /// The first fight's target marker while it exists (it registers itself; the autoplay bot walks to it).
+    engine::Ref<engine::GameObject> tutorialMarker;
 
 private:
     static inline FightSeams* current_ = nullptr;

@@ -18,8 +18,10 @@ constexpr double kZoomStepsPerSecond = 60;
 }  // namespace
 
 engine::Camera* CameraControl::Cam() const {
+    if (auto* c = cam_.get()) return c;
     auto* c = GetComponent<engine::Camera>();
     if (!c) engine::Log::WarnOnce("CameraControl.NoCamera", "[CameraControl] no Camera on '" + name() + "'");
+    cam_ = c;
     return c;
 }
 

@@ -118,6 +118,7 @@ private:
     bool FramingBox(Box& box, bool withFloor) const;
     /// Moves a camera centre so the framing box is in view, where the view is large enough for it.
     engine::Vec2 Frame(engine::Vec2 p) const;
+    /// The Camera on this object, looked up again only when the one found is gone.
     engine::Camera* Cam() const;
     void SetSize(float size);
     void StartZoom(bool bOut, float fromSize);
@@ -131,6 +132,7 @@ private:
     double stepCarry_ = 0;
     // The shake is drawn on top of the follow, so following and shaking never undo each other.
     engine::Vec2 shakeOffset_, appliedOffset_;
+    mutable engine::Ref<engine::Camera> cam_;
 };
 
 }  // namespace game

@@ -441,6 +441,13 @@ engine::Routine DailyRewardChecking::BotClaim() {
     engine::ScriptedUI::Click((doubled ? m->btnX2 : m->btnClaim)->gameObject());
     for (int look = 0; look < 20 && GameData::GetDayRewarded(DayKey(countDay)) == false; ++look)
         co_await engine::WaitForSecondsRealtime{0.25f};
+    // The doubling video not watched: the plain reward is still there to take.
+    if (doubled && m && !GameData::GetDayRewarded(DayKey(countDay))) {
+        spdlog::info("bot: takes the login reward of day {} singly", m->countDay);
+        engine::ScriptedUI::Click(m->btnClaim->gameObject());
+        for (int look = 0; look < 20 && GameData::GetDayRewarded(DayKey(countDay)) == false; ++look)
+            co_await engine::WaitForSecondsRealtime{0.25f};
+    }
     // The reward popups it opened on the menu: take each.
     for (int look = 0; look < 40; ++look) {
         co_await engine::WaitForSecondsRealtime{0.4f};

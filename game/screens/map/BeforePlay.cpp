@@ -1,20 +1,50 @@
-// The pre-fight popup and its boosts.
+// The pre-fight popup, its boosts and its rewarded videos.
 #include "game/screens/map/BeforePlay.h"
 #include "game/screens/map/TutorialLevel.h"
 
 #include <spdlog/spdlog.h>
+
+#include <functional>
+#include <memory>
 
 #include "engine/core/Format.h"
 #include "engine/core/Resources.h"
 #include "game/economy/CoinManager.h"
 #include "game/fight/levels/LevelData.h"
 #include "game/screens/map/LevelManager.h"
+#include "game/services/AllInOne.h"
+#include "game/services/FBManagerEvent.h"
 #include "game/services/UIRateUS.h"
+#include "game/shell/audio/MusicMenuManager.h"
 #include "game/shell/saved/GameData.h"
+#include "game/shell/scenes/Manager.h"
 #include "game/shell/uikit/AnimatorPopUpScript.h"
 #include "game/shell/uikit/WidgetKit.h"
 
 namespace game {
+
+namespace {
+bool VideoReady() {
+    auto* ads = AllInOne::Instance();
+    return ads && ads->CheckVideoReward();
+}
+
+/// Asks the ads facade for a rewarded video; `answer` runs exactly once, with false at once when the request is
+/// refused (no video, another request pending, no facade).
+void AskVideo(std::function<void(bool)> answer, const std::string& placement) {
+    auto answered = std::make_shared<bool>(false);
+    auto once = [answered, answer = std::move(answer)](bool watched) {
+        if (*answered) return;
+        *answered = true;
+        answer(watched);
+    };
+    auto* ads = AllInOne::Instance();
+    if (!ads || !ads->ShowVideoReward(once, placement, LevelData::LevelPlay())) {
+        spdlog::info("map: video {} refused", placement);
+        once(false);
+    }
+}
+}  // namespace
 
 // --- the prices ----------------------------------------------------------------
 
@@ -74,21 +104,113 @@ void BeforeUP::Start() {
 
 void BeforeUP::OnEnable() { Refresh(); }
 
+void BeforeUP::OnDisable() {
+    // The popup closed (or the screen went) before the active look: the flag is saved already, the overlay goes.
+    if (pendingActive_) {
+        pendingActive_ = false;
+        Manager::HideWaiting();
+    }
+}
+
+std::string BeforeUP::VideoPlacement() const { return std::string("boost_") + Name(type); }
+
 void BeforeUP::Refresh() {
     bActive = GameData::GetBeforeUP(type);
+    bVideo = false;
+    asking_ = false;
     WidgetKit::SetText(textGem, std::to_string(priceGem));
-    WidgetKit::SetActive(rectActive, bActive);
-    WidgetKit::SetActive(rectGem, !bActive);
+    if (bActive) {
+        ShowActive();
+        return;
+    }
+    WidgetKit::SetActive(rectActive, false);
+    WidgetKit::SetActive(rectVideo, false);
+    WidgetKit::SetActive(rectGem, true);
+    if (auto* b = btnClick.get()) b->Block(false);
+    auto* wallet = CoinManager::Instance();
+    if (wallet && wallet->Gem() < priceGem && VideoReady()) ShowVideoOffer();
+}
+
+void BeforeUP::Update() {
+    // The button follows the wallet while the popup is open: short of gems, a ready video makes it an offer; gems
+    // that came in (the shop on top) bring the price back.
+    if (bActive || asking_ || pendingActive_) return;
+    auto* wallet = CoinManager::Instance();
+    const bool shortOfGems = !wallet || wallet->Gem() < priceGem;
+    if (bVideo && !shortOfGems)
+        Refresh();
+    else if (!bVideo && shortOfGems && VideoReady())
+        ShowVideoOffer();
+}
+
+void BeforeUP::ShowActive() {
+    bVideo = false;
+    WidgetKit::SetActive(rectActive, true);
+    WidgetKit::SetActive(rectGem, false);
+    WidgetKit::SetActive(rectVideo, false);
     if (auto* b = btnClick.get()) {
-        b->Block(bActive);
+        b->Block(true);
         // Bought: the active mark stands for the button, without the grey cover.
         if (auto* cover = b->block.get()) cover->SetActive(false);
     }
 }
 
+void BeforeUP::ShowVideoOffer() {
+    bVideo = true;
+    WidgetKit::SetActive(rectGem, false);
+    WidgetKit::SetActive(rectVideo, true);
+    if (auto* b = btnClick.get()) b->Block(false);
+}
+
 void BeforeUP::Click() {
-    if (bActive) return;
-    if (Buy(type, priceGem)) Refresh();
+    if (bActive || asking_ || pendingActive_) return;
+    if (bVideo) {
+        asking_ = true;
+        if (auto* b = btnClick.get()) b->Block(true);
+        spdlog::info("boost: {} asked for a video", Name(type));
+        engine::Ref<BeforeUP> self(this);
+        AskVideo(
+            [self](bool watched) {
+                if (auto* p = self.get()) p->AnswerVideo(watched);
+            },
+            VideoPlacement());
+        return;
+    }
+    // Short of gems: refused (the button turns into a video offer once a video is ready).
+    if (Buy(type, priceGem)) CallbackActive(true);
+}
+
+void BeforeUP::AnswerVideo(bool watched) {
+    asking_ = false;
+    if (watched) {
+        spdlog::info("boost: {} +15% granted for a watched video; it holds for the next fight", Name(type));
+        CallbackActive(true);
+        return;
+    }
+    // Not watched: nothing granted, nothing spent; the offer stands.
+    spdlog::info("boost: {} video not watched: no boost", Name(type));
+    if (auto* b = btnClick.get(); b && !bActive) b->Block(false);
+}
+
+void BeforeUP::CallbackActive(bool granted) {
+    if (!granted) return;
+    // Saved at once, so a game stopped during the short wait keeps what was paid for.
+    GameData::SetBeforeUP(type, 1);
+    bActive = true;
+    bVideo = false;
+    if (auto* b = btnClick.get()) b->Block(true);  // no second press
+    // A popup closed meanwhile shows the boost as active when it opens again.
+    if (!gameObject()->activeInHierarchy()) return;
+    pendingActive_ = true;
+    Manager::ShowWaiting();
+    engine::Ref<BeforeUP> self(this);
+    ScheduleRealtime(kActiveDelaySeconds, [self] {
+        auto* p = self.get();
+        if (!p || !p->pendingActive_) return;
+        p->pendingActive_ = false;
+        Manager::HideWaiting();
+        p->ShowActive();
+    });
 }
 
 // --- the popup -----------------------------------------------------------------
@@ -102,6 +224,10 @@ void BeforePlayUI::Start() {
     if (auto* b = btnExit.get())
         b->Register([self] {
             if (auto* p = self.get()) p->Hide();
+        });
+    if (auto* b = btnVideo.get())
+        b->Register([self] {
+            if (auto* p = self.get()) p->ClickVideo();
         });
 }
 
@@ -122,11 +248,28 @@ void BeforePlayUI::Show() {
     }
     WidgetKit::PlayUI("UI_Popup_Open");
     gameObject()->SetActive(true);
+    UpdateTextStamina();
     WidgetKit::SetActive(rectTutorial, UITutorialLevel::Live() != nullptr);
     for (auto& b : boosts)
         if (auto* boost = b.get()) boost->Refresh();
-    if (auto* a = animPop.get()) a->show();
+    // The video button waits for the opening to end.
+    asking_ = false;
+    reset_.Stop();
+    if (auto* b = btnVideo.get()) b->Block(true);
+    engine::Ref<BeforePlayUI> self(this);
+    if (auto* a = animPop.get())
+        a->show([self] {
+            if (auto* p = self.get()) p->Opened();
+        });
+    else
+        Opened();
 }
+
+void BeforePlayUI::Opened() {
+    if (auto* b = btnVideo.get(); b && !asking_) b->Block(!VideoReady());
+}
+
+void BeforePlayUI::UpdateTextStamina() { WidgetKit::SetText(textCurrentStamina, std::to_string(GameData::Stamina())); }
 
 void BeforePlayUI::Hide() {
     WidgetKit::PlayUI("UI_Back");
@@ -138,7 +281,49 @@ void BeforePlayUI::Hide() {
 
 void BeforePlayUI::ClickFight() {
     if (auto* b = btnFight.get()) b->Block(true);  // one start
+    if (auto* b = btnVideo.get()) b->Block(true);
     if (auto* levels = LevelManager::Instance()) levels->StartFight();
+}
+
+std::string BeforePlayUI::VideoPlacement() const {
+    auto* levels = LevelManager::Instance();
+    return "playlevel_" + std::to_string(levels ? levels->curLEVEL->Level : LevelData::LevelPlay());
+}
+
+void BeforePlayUI::ClickVideo() {
+    if (asking_) return;
+    asking_ = true;
+    reset_.Stop();
+    if (auto* b = btnVideo.get()) b->Block(true);
+    spdlog::info("map: the fight video is asked for ({})", VideoPlacement());
+    engine::Ref<BeforePlayUI> self(this);
+    AskVideo(
+        [self](bool watched) {
+            if (auto* p = self.get()) p->CallBackVideo(watched);
+        },
+        VideoPlacement());
+}
+
+void BeforePlayUI::CallBackVideo(bool watched) {
+    asking_ = false;
+    if (watched) {
+        spdlog::info("map: the fight video was watched");
+        FBManagerEvent::Post("Click_Video_Fight");
+        if (auto* music = MusicMenuManager::Instance()) music->Stop();
+        ClickFight();
+        return;
+    }
+    spdlog::info("map: the fight video was not watched");
+    if (auto* b = btnVideo.get()) b->Block(true);
+    reset_.Stop();
+    engine::Ref<BeforePlayUI> self(this);
+    reset_ = ScheduleRealtime(kVideoResetSeconds, [self] {
+        if (auto* p = self.get()) p->ResetCheck();
+    });
+}
+
+void BeforePlayUI::ResetCheck() {
+    if (auto* b = btnVideo.get(); b && !asking_ && VideoReady()) b->Block(false);
 }
 
 // --- the manager ---------------------------------------------------------------
@@ -167,6 +352,9 @@ void BeforePlayManager::LockMap() { WidgetKit::SetActive(rectBLockMap, true); }
 void BeforePlayManager::UnlockMap() { WidgetKit::SetActive(rectBLockMap, false); }
 void BeforePlayManager::HideTutorialFight() {
     if (auto* ui = beforePlayUI.get()) WidgetKit::SetActive(ui->rectTutorial, false);
+}
+void BeforePlayManager::UpdateStamina() {
+    if (auto* ui = beforePlayUI.get()) ui->UpdateTextStamina();
 }
 
 }  // namespace game

@@ -139,8 +139,22 @@ engine::Routine MapBot::Play() {
         break;
     }
     if (!popup) co_return;
+    if (UsesVideo() && popup->btnVideo && popup->btnVideo->btn && popup->btnVideo->btn->interactable) {
+        spdlog::info("bot: starts the fight for a video");
+        Press(popup->btnVideo.get());
+        // A watched video changes the scene and ends this routine; otherwise FIGHT as usual.
+        for (float waited = 0; waited < kVideoWaitSeconds && popup; waited += 0.25f)
+            co_await engine::WaitForSecondsRealtime{0.25f};
+        if (!popup) co_return;
+        spdlog::info("bot: no fight from the video");
+    }
     spdlog::info("bot: starts the fight from the pre-fight popup");
     Press(popup->btnFight.get());
+}
+
+bool MapBot::UsesVideo() {
+    const int play = LevelData::LevelPlay();
+    return play > kLevelTutorialLast && play % kVideoEveryLevels == 0;
 }
 
 }  // namespace game

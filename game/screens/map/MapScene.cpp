@@ -163,30 +163,49 @@ BeforePlayUI* BuildBeforePlay(engine::Transform* parent) {
     float x = -465;
     for (const auto& price : BoostPrices::Load()) {
         const char* label = price.type == UPGRADE_TYPE::SPEED ? "SPD" : Name(price.type);
-        auto* b = WidgetKit::Button(std::string("BtnBoost") + Name(price.type), content, "", "ui/ButtonGreen", {x, -60}, {280, 200});
+        auto* b = WidgetKit::Button(std::string("BtnBoost") + Name(price.type), content, "", "ui/ButtonGreen", {x, -45}, {280, 180});
         auto* boost = b->gameObject()->AddComponent<BeforeUP>();
         boost->type = price.type;
         boost->priceGem = price.priceGem;
         boost->btnClick = b;
-        WidgetKit::Label("Stat", b->transform(), std::string(label) + " +15%", 40, {0, 50}, {260, 60}, kInk);
+        WidgetKit::Label("Stat", b->transform(), std::string(label) + " +15%", 40, {0, 45}, {260, 60}, kInk);
         auto* gem = UIBuilder::CreateRect("Price", b->transform());
-        gem->SetSize({240, 70}).SetPosition({0, -45});
+        gem->SetSize({240, 70}).SetPosition({0, -40});
         Picture("Icon", gem->transform(), Color::White(), "ui/IconGem", {-60, 0}, {56, 56});
         boost->textGem = WidgetKit::Label("Gems", gem->transform(), "", 42, {30, 0}, {130, 60}, kInk);
         boost->rectGem = gem->gameObject();
-        auto* active = Picture("Active", b->transform(), {0.15f, 0.45f, 0.2f, 1}, nullptr, {0, -45}, {240, 70});
+        // Short of gems, the boost for a video.
+        auto* video = UIBuilder::CreateRect("Video", b->transform());
+        video->SetSize({240, 70}).SetPosition({0, -40});
+        Picture("Icon", video->transform(), Color::White(), "ui/IconVideo", {-70, 0}, {56, 56});
+        WidgetKit::Label("Text", video->transform(), "FREE", 40, {30, 0}, {140, 60}, kInk);
+        boost->rectVideo = video->gameObject();
+        video->gameObject()->SetActive(false);
+        auto* active = Picture("Active", b->transform(), {0.15f, 0.45f, 0.2f, 1}, nullptr, {0, -40}, {240, 70});
         WidgetKit::Label("Text", active->transform(), "ACTIVE", 40, {0, 0}, {230, 60}, kInk);
         boost->rectActive = active->gameObject();
         active->gameObject()->SetActive(false);
         ui->boosts.emplace_back(boost);
         x += 310;
     }
+    // The wallet's gems and the player's stamina, one above the other.
     auto* gems = UIBuilder::CreateRect("Gems", content);
-    gems->SetSize({300, 80}).SetPosition({-470, -250});
-    Picture("Icon", gems->transform(), Color::White(), "ui/IconGem", {-100, 0}, {60, 60});
-    ui->textGem = WidgetKit::Label("Value", gems->transform(), "0", 44, {40, 0}, {200, 64}, kDark, engine::TextAnchor::MiddleLeft);
-    ui->btnFight = WidgetKit::Button("BtnFight", content, "FIGHT", "ui/ButtonGreen", {0, -250}, {380, 110}, 56);
-    ui->rectTutorial = WidgetKit::Label("TutorialHint", content, "Tap FIGHT to start", 34, {430, -250}, {380, 60},
+    gems->SetSize({300, 60}).SetPosition({-480, -222});
+    Picture("Icon", gems->transform(), Color::White(), "ui/IconGem", {-30, 0}, {56, 56});
+    ui->textGem = WidgetKit::Label("Value", gems->transform(), "0", 42, {80, 0}, {140, 60}, kDark, engine::TextAnchor::MiddleLeft);
+    auto* stamina = UIBuilder::CreateRect("Stamina", content);
+    stamina->SetSize({300, 60}).SetPosition({-480, -290});
+    WidgetKit::Label("Caption", stamina->transform(), "Stamina", 32, {-80, 0}, {160, 56}, {0.45f, 0.4f, 0.35f, 1},
+                     engine::TextAnchor::MiddleRight);
+    ui->textCurrentStamina =
+        WidgetKit::Label("Value", stamina->transform(), "0", 42, {80, 0}, {140, 60}, kDark, engine::TextAnchor::MiddleLeft);
+    ui->btnFight = WidgetKit::Button("BtnFight", content, "FIGHT", "ui/ButtonGreen", {0, -255}, {380, 110}, 56);
+    // The same fight, started after a rewarded video.
+    ui->btnVideo = WidgetKit::Button("BtnVideo", content, "", "ui/ButtonOrange", {440, -255}, {320, 110});
+    Picture("Icon", ui->btnVideo->transform(), Color::White(), "ui/IconVideo", {-95, 0}, {64, 64});
+    WidgetKit::Label("Text", ui->btnVideo->transform(), "FIGHT", 48, {35, 0}, {190, 70}, kInk);
+    if (auto* cover = ui->btnVideo->transform()->Find("block")) cover->SetAsLastSibling();
+    ui->rectTutorial = WidgetKit::Label("TutorialHint", content, "Tap FIGHT to start", 32, {0, -170}, {600, 46},
                                         {0.85f, 0.35f, 0.1f, 1})
                            ->gameObject();
     ui->rectTutorial->SetActive(false);

@@ -19,6 +19,7 @@
 #include "game/screens/menu/PlayerBadge.h"
 #include "game/screens/menu/UILevelUp.h"
 #include "game/screens/menu/MenuManager.h"
+#include "game/screens/menu/MenuPromoCanvas.h"
 #include "game/screens/profile/StartGame.h"
 #include "game/screens/survival-entry/UISurvivalLock.h"
 #include "game/shell/scenes/TimeManager.h"
@@ -193,6 +194,9 @@ void MenuScene::Build() {
     lock->gameObject()->SetActive(false);
     ui->tLock = lock->gameObject();
     root->gameObject()->AddComponent<LevelUpOpener>()->parent = engine::Ref<engine::Transform>(root);
+
+    // The promo canvas with the float promo card; the promotion pass started with the menu reveals it.
+    MenuPromoCanvas::Build(canvas);
 }
 
 }  // namespace game

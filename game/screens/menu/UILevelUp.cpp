@@ -14,6 +14,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "game/fighters/control/AutoPlay.h"
 #include "game/heroes/HeroRules.h"
+#include "game/screens/bot/ScreensBot.h"
 #include "game/screens/menu/MenuUI.h"
 #include "game/shell/saved/GameData.h"
 #include "game/shell/saved/TutorialData.h"
@@ -75,6 +76,9 @@ void UILevelUp::Quit() {
 
 engine::Routine UILevelUp::BotClose() {
     co_await engine::WaitForSecondsRealtime{1.0f};
+    // A promotion over it goes first: a press now would land on the promotion.
+    for (int look = 0; look < 60 && ScreensBot::PromoUp(); ++look) co_await engine::WaitForSecondsRealtime{0.25f};
+    co_await engine::WaitForSecondsRealtime{0.1f};
     spdlog::info("bot: closes the level-up popup");
     if (!engine::ScriptedUI::Click(btnOK.get())) Quit();
 }

@@ -31,6 +31,10 @@ PromoCanvasLayout PromoCanvasLayout::For(engine::Vec2 screen) {
 
 engine::GameObject* PromoCanvasCreator::Initiate() {
     if (auto* existing = engine::GameObject::Find(PSDK::CrossPromotion::QuorvelPromoCanvas)) return existing;
+    return Create();
+}
+
+engine::GameObject* PromoCanvasCreator::Create() {
     engine::World::Batch batch;
     auto* go = engine::GameObject::Create(PSDK::CrossPromotion::QuorvelPromoCanvas);
     engine::RectTransform::Of(go);

@@ -17,6 +17,8 @@ struct PromoCanvasLayout {
 struct PromoCanvasCreator {
     /// The object named "QuorvelPromoCanvas", made (canvas, PromoController; UI layer, sorting order 10) when absent.
     static engine::GameObject* Initiate();
+    /// A new promo canvas with those settings, for a scene that holds its own (float promos go under it).
+    static engine::GameObject* Create();
 };
 
 struct FixedPromoCreator {

@@ -14,14 +14,16 @@ engine::Routine ShowWhenReady(PromoTest* self) {
     while (!CrossPromoFlag::ReadyToShowPromo() && !CrossPromoFlag::NoInternet() &&
            engine::GameObject::Find(PSDK::CrossPromotion::PromoDownloader))
         co_await engine::NextFrame{};
-    if (CrossPromoFlag::ReadyToShowPromo() && !CrossPromoFlag::NoInternet()) self->ShowFixed();
+    if (!CrossPromoFlag::ReadyToShowPromo() || CrossPromoFlag::NoInternet()) co_return;
+    if (self->showFixedWhenReady) self->ShowFixed();
+    if (self->showFloatWhenReady) self->ShowFloat();
 }
 }  // namespace
 
 void PromoTest::Awake() { PSDK::CrossPromotion::InitCrossPromotion(); }
 
 void PromoTest::Start() {
-    if (showFixedWhenReady) StartCoroutine(ShowWhenReady(this));
+    if (showFixedWhenReady || showFloatWhenReady) StartCoroutine(ShowWhenReady(this));
 }
 
 void PromoTest::ShowFixed() { PSDK::CrossPromotion::ShowFixedPromo(); }

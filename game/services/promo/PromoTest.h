@@ -9,6 +9,8 @@ class PromoTest : public engine::Behaviour {
 public:
     /// Set by the scene: show one fixed promo once this start's download pass has made something ready.
     bool showFixedWhenReady = false;
+    /// Set by the scene: reveal the scene's float promos once this start's download pass has made something ready.
+    bool showFloatWhenReady = false;
 
     void Awake() override;
     void Start() override;

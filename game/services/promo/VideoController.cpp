@@ -56,15 +56,17 @@ void VideoController::OnDestroy() {
     if (auto* surface = rawImage.get()) surface->texture = nullptr;
 }
 
-std::optional<CrossGameItem> VideoController::GetRandomPromo() {
+std::optional<CrossGameItem> VideoController::GetRandomPromo(PromoType kind) {
+    // A game without a clip of this kind would leave the promo blank: only games that can play are drawn.
     auto cached = CacheController::GetCachePromoInfos();
+    std::erase_if(cached, [kind](const CrossGameItem& g) { return !CacheController::IsFileExisted(g.Cache(kind)); });
     if (cached.empty()) return std::nullopt;
     return cached[size_t(engine::Random::Range(0, int(cached.size())))];
 }
 
 void VideoController::ChoseVideo() {
     if (promoInfo.PackageName.empty()) {
-        auto random = GetRandomPromo();
+        auto random = GetRandomPromo(promoType);
         if (!random) return;
         promoInfo = *random;
     }

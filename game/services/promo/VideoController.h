@@ -37,7 +37,8 @@ public:
     void OnDestroy() override;
 
     void ChoseVideo();
-    static std::optional<CrossGameItem> GetRandomPromo();
+    /// A random cached game whose clip of `kind` is in the cache; nothing when there is none.
+    static std::optional<CrossGameItem> GetRandomPromo(PromoType kind);
     void PrepareVideo();
     void PrepareComplete(engine::VideoPlayer* source);
     void EnableBackground(bool show);

@@ -1,5 +1,5 @@
 // The body's mechanics on small fixtures: the knock-back gate and stun table, limb limits from BodyConfig,
-// posture gravity, the drawing layers of enemies.
+// posture gravity, the drawing layers of enemies, the list of fighters.
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
@@ -300,4 +300,26 @@ TEST_F(FightTest, EnemiesDrawOnTheirSurvivalLayerThenOnP2) {
     for (int i = 0; i < 11; ++i)
         for (auto& s : limbs[size_t(i)]->sprs) EXPECT_EQ(s->sortingLayerName, "p2") << i;
     EXPECT_EQ(limbs[11]->sprMain->sortingLayerName, "p1");
+}
+
+// The in-place walk meets the fighters the list holds, in waking order, past destroyed ones at either end, and
+// meets a fighter that wakes during the walk at its end.
+TEST_F(FightTest, FighterWalkMatchesTheListAndSurvivesAWakeDuringIt) {
+    auto wake = [](const char* name) { return GameObject::Create(name)->AddComponent<StatusKv>(); };
+    std::vector<StatusKv*> made;
+    for (const char* name : {"First", "Second", "Third", "Last"}) made.push_back(wake(name));
+    h.world().DestroyImmediate(made.front()->gameObject());
+    h.world().DestroyImmediate(made.back()->gameObject());
+    std::vector<StatusKv*> walked;
+    for (StatusKv* s : StatusKv::Walk()) walked.push_back(s);
+    EXPECT_EQ(walked, (std::vector<StatusKv*>{made[1], made[2]}));
+    EXPECT_EQ(walked, StatusKv::Fighters());
+
+    walked.clear();
+    StatusKv* late = nullptr;
+    for (StatusKv* s : StatusKv::Walk()) {
+        walked.push_back(s);
+        if (!late) late = wake("Late");
+    }
+    EXPECT_EQ(walked, (std::vector<StatusKv*>{made[1], made[2], late}));
 }

@@ -1,5 +1,5 @@
 // The player's steering from the joystick axes, its speed and buffs, the freeze; the hero choice and the hero
-// template table of the spawner; the autoplay bot's stick.
+// template table of the spawner; the autoplay bot's stick and its walk to the tutorial marker.
 #include <gtest/gtest.h>
 
 #include "app/GameSetup.h"
@@ -9,6 +9,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/platform/App.h"
 #include "game/fight/MainScene.h"
+#include "game/fight/tutorial/MyTarget.h"
 #include "game/fighters/body/StatusKv.h"
 #include "game/fighters/control/AutoPlay.h"
 #include "game/fighters/control/PlayerSpawn.h"
@@ -207,6 +208,39 @@ TEST_F(PlayerControlTest, AutoplayBotWalksAtTheNearestEnemy) {
     EXPECT_NE(rhythm(7), rhythm(8));
     EXPECT_GE(bot->rate, 5.f);
     EXPECT_LE(bot->rate, 7.f);
+}
+
+// Before the fight starts the bot walks the hero to the tutorial marker the fight knows of: toward it while it
+// stands, centred once it is hidden or gone, and toward a marker put up after that.
+TEST_F(PlayerControlTest, AutoplayBotWalksToTheFightsTutorialMarker) {
+    MyTarget::RegisterTemplates();
+    Floor(-2.75f);
+    auto* hero = Fighter(ClassChar::Player, {0, 0});
+    hero->AddComponent<AutoPlay>();
+    BadLogic::bReady = false;
+    auto stick = [&] {
+        StepPhysics();
+        return engine::Input::ScriptedAxes().value_or(Vec2{9, 9});
+    };
+    EXPECT_EQ(stick(), (Vec2{0, 0}));  // no marker yet
+
+    auto* marker = engine::Instantiate(MyTarget::kTemplate, nullptr, {8, -2});
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(seams.tutorialMarker.get(), marker);
+    EXPECT_EQ(stick(), (Vec2{1, 0}));
+    marker->transform()->SetPosition({-8, -2});
+    EXPECT_EQ(stick(), (Vec2{-1, 0}));
+    marker->SetActive(false);
+    EXPECT_EQ(stick(), (Vec2{0, 0}));
+    marker->SetActive(true);
+    engine::Destroy(marker);
+    StepPhysics();
+    EXPECT_FALSE(seams.tutorialMarker);
+    EXPECT_EQ(stick(), (Vec2{0, 0}));
+
+    auto* next = engine::Instantiate(MyTarget::kTemplate, nullptr, {8, -2});
+    EXPECT_EQ(seams.tutorialMarker.get(), next);
+    EXPECT_EQ(stick(), (Vec2{1, 0}));
 }
 
 TEST_F(PlayerControlTest, AutoplayFlagPutsTheBotOnTheHeroOfTheMainFight) {

@@ -2,7 +2,10 @@
 // the enemy speed rule, the side ground triggers, the lower legs' flags and the line casts.
 #include <gtest/gtest.h>
 
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "game/fighters/motion/CheckGround.h"
 #include "game/fighters/motion/GroundConnecter.h"
 #include "game/fighters/motion/Movement.h"
@@ -154,6 +157,58 @@ TEST_F(MovementTest, LineCastsSeeOnlyGroundEvenFromInside) {
     EXPECT_TRUE(range->bCheckBot({0, 1}, {0, -1}));
     EXPECT_FALSE(range->bCheckBot({0, 3}, {0, 1}));
     EXPECT_FALSE(range->bCheckTop({5, 1}, {5, 3}));  // another layer
+}
+
+// The direct segment test answers as the physics line cast does, over every kind of shape the fight has: boxes
+// (one turned), a circle and a capsule on "Ground", a ground trigger, a ground body switched off, a moving
+// ground body, and a box of another layer; with triggers seen and not.
+TEST_F(MovementTest, SegmentTestAgreesWithTheLineCast) {
+    const int ground = engine::Layers::NameToLayer("Ground");
+    auto make = [&](const char* name, Vec2 pos, int layer) {
+        auto* go = GameObject::Create(name);
+        go->SetLayer(layer);
+        go->transform()->SetPosition(pos);
+        return go;
+    };
+    Floor(0);
+    auto* tilted = make("Tilted", {3, 2}, ground);
+    tilted->transform()->SetRotation(30);
+    tilted->AddComponent<engine::BoxCollider2D>()->SetSize({2, 0.5f});
+    make("Ball", {-3, 2}, ground)->AddComponent<engine::CircleCollider2D>()->SetRadius(0.6f);
+    make("Pill", {0, 4}, ground)->AddComponent<engine::CapsuleCollider2D>()->SetSize({0.6f, 2});
+    auto* zone = make("Zone", {6, 1}, ground)->AddComponent<engine::CircleCollider2D>();
+    zone->SetRadius(0.8f);
+    zone->SetIsTrigger(true);
+    auto* off = make("Off", {-6, 1}, ground);
+    off->AddComponent<Rigidbody2D>()->SetSimulated(false);
+    off->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
+    auto* falling = make("Falling", {-1.5f, 6}, ground);
+    falling->AddComponent<Rigidbody2D>();
+    falling->AddComponent<engine::BoxCollider2D>()->SetSize({0.5f, 0.5f});
+    make("Other", {1.5f, 2}, engine::Layers::NameToLayer("Default"))->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
+    StepPhysics(5);
+
+    const int mask = 1 << ground;
+    int hits = 0, misses = 0;
+    for (bool triggers : {true, false}) {
+        engine::Physics2D::SetQueriesHitTriggers(triggers);
+        for (float x = -7; x <= 7; x += 0.25f)
+            for (float y = -0.5f; y <= 6; y += 0.5f)
+                for (Vec2 d : {Vec2{0, -2}, Vec2{0, 1}, Vec2{1.5f, -1}, Vec2{-0.3f, 0.7f}, Vec2{0, 0}}) {
+                    Vec2 s{x, y}, e = s + d;
+                    bool expected = bool(engine::Physics2D::Linecast(s, e, mask));
+                    ASSERT_EQ(Moverange::SegmentMeets(s, e, mask), expected) << "from " << x << "," << y << " by " << d.x << ","
+                                                                             << d.y << " triggers " << triggers;
+                    ++(expected ? hits : misses);
+                }
+    }
+    engine::Physics2D::SetQueriesHitTriggers(true);
+    // Both answers came up often enough for the agreement to mean something.
+    EXPECT_GT(hits, 300);
+    EXPECT_GT(misses, 300);
+    // Segments too long or not finite take the line cast itself.
+    EXPECT_TRUE(Moverange::SegmentMeets({0, 5000}, {0, -5000}, mask));
+    EXPECT_FALSE(Moverange::SegmentMeets({NAN, 1}, {0, -1}, mask));
 }
 
 }  // namespace

@@ -233,6 +233,24 @@ TEST(BattleCamera, TellsWhetherAPointIsOnScreen) {
     EXPECT_FALSE(a.cc->bCheckTarget({0, -13.5f}));
 }
 
+// The camera the control drives is kept between frames; when it goes, the control is without one (no zoom takes,
+// nothing is on screen) and a Camera put on in its place is the one it drives.
+TEST(BattleCamera, DrivesTheCameraThatReplacesAGoneOne) {
+    Arena a;
+    a.h.Step();
+    a.h.world().DestroyImmediate(a.cam);
+    a.h.Step();
+    EXPECT_FALSE(a.cc->bCheckTarget({0, 0}));
+    auto* next = a.cc->gameObject()->AddComponent<engine::Camera>();
+    next->orthographicSize = 5;
+    a.h.Step();
+    EXPECT_TRUE(a.cc->bCheckTarget({0, 0}));
+    a.cc->ZoomIn(true);
+    a.h.Step(500);  // out again at the end: back to the base size on the new camera
+    EXPECT_FLOAT_EQ(next->orthographicSize, 13);
+    EXPECT_NEAR(a.cc->width, 13 * 16.f / 9.f, 1e-3);
+}
+
 TEST(BattleCamera, AZoomKeepsBothFightersAndTheFloorInView) {
     // Fighters reach 2 to each side of their torso and 3 above and below it; the floor line is 1 above the
     // bottom limit (-8). Zooms of 8 would shrink the view from 13 to 5.

@@ -1,32 +1,41 @@
 // The map screen through its real scene: the difficulty re-sync (also at start-up), paging through the campaign's
 // maps, the level buttons and chests of a page, the chest table and its hero gates, a chest paid once even when
-// the screen is left while it opens, the pre-fight popup's boosts down to the last gem, the rate-us rule, the fight
-// started from the popup, and the layout at two window sizes.
+// the screen is left while it opens, the pre-fight popup's boosts down to the last gem or for a video, its stamina,
+// the rate-us rule, the fight started from the popup (also for a video, watched or not), and the layout at three
+// window sizes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "app/GameSetup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/AdMediation.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/economy/CoinManager.h"
 #include "game/fight/FightContext.h"
 #include "game/fight/levels/LevelData.h"
+#include "game/fighters/control/AutoPlay.h"
 #include "game/screens/map/BeforePlay.h"
 #include "game/screens/map/LevelChests.h"
 #include "game/screens/map/LevelManager.h"
 #include "game/screens/map/LevelPage.h"
+#include "game/screens/map/MapBot.h"
 #include "game/screens/map/TutorialLevel.h"
 #include "game/shell/uikit/AnimHand.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScriptedUI.h"
 #include "game/shell/core/BadLogic.h"
 #include "game/screens/menu/MenuUI.h"
+#include "game/services/AllInOne.h"
 #include "game/services/MrkRemote.h"
+#include "game/shell/audio/MusicMenuManager.h"
+#include "game/shell/scenes/Manager.h"
 #include "game/services/UIRateUS.h"
 #include "game/shell/saved/CharacterData.h"
 #include "game/shell/saved/GameData.h"
@@ -96,6 +105,48 @@ protected:
     static void SetGems(int gems) {
         auto* wallet = CoinManager::Instance();
         wallet->PurchaseGem(gems - wallet->Gem());
+    }
+    static bool Usable(const engine::Ref<UIButton>& b) { return b && b->btn && b->btn->interactable; }
+    /// The ad stand-in from now on: videos of one real second that end with `outcome`; fillRate 0: none loads.
+    static void Ads(engine::AdOutcome outcome, float fillRate = 1) {
+        auto& o = engine::AdMediation::Instance()->options;
+        o.outcome = outcome;
+        o.countdown = 1;
+        o.loadDelay = 0.2f;
+        o.fillRate = fillRate;
+    }
+    /// The popup of level 1-3 with level 5 to play (the level-4 chest claimed before), over ads set by Ads(), opened
+    /// once a video has loaded (unless none fills).
+    BeforePlayUI* OpenLevelThree(engine::AdOutcome outcome, float fillRate = 1) {
+        Start(5);
+        LevelData::SetLevelReward("map1Normal_4");
+        Ads(outcome, fillRate);
+        LevelData::SetFocusMap(0);
+        if (!Open()) return nullptr;
+        // The popup looks for a video when its opening ends.
+        for (int i = 0; i < 300 && fillRate > 0 && !AllInOne::Instance()->CheckVideoReward(); ++i) h.Step();
+        Button(3)->Click();
+        h.AdvanceSeconds(1);
+        return Popup();
+    }
+    void UntilVideoReady() {
+        for (int i = 0; i < 300 && !AllInOne::Instance()->CheckVideoReward(); ++i) h.Step();
+        ASSERT_TRUE(AllInOne::Instance()->CheckVideoReward());
+    }
+    /// Frames until the log holds `line` once more than `before` times (at most ten real seconds).
+    void UntilLogged(const std::string& line, int before = 0) {
+        for (int i = 0; i < 600 && log.Count(line) <= before; ++i) h.Step();
+        ASSERT_GT(log.Count(line), before) << line;
+    }
+    /// The analytics events the profile kept, by name.
+    int EventCount(const std::string& name) {
+        std::ifstream in(h.dataDir() + "/events.jsonl");
+        int n = 0;
+        for (std::string line; std::getline(in, line);) {
+            auto e = nlohmann::json::parse(line, nullptr, false);
+            if (e.is_object() && e.value("service", "") == "analytics" && e.value("name", "") == name) ++n;
+        }
+        return n;
     }
 };
 
@@ -353,6 +404,7 @@ TEST_F(MapScreen, AnOpenedChestBurstsOnItsBoxInRealTimeAndTheBurstIsGoneWithItsP
 
 TEST_F(MapScreen, BoostsSpendToTheLastGemAreRefusedWhenShortAndReachTheFightStartedFromThePopup) {
     Start(5);
+    Ads(engine::AdOutcome::Watched, 0);  // no video: a short wallet is only refused
     LevelData::SetFocusMap(0);
     ASSERT_TRUE(Open());
     Button(3)->Click();
@@ -370,15 +422,25 @@ TEST_F(MapScreen, BoostsSpendToTheLastGemAreRefusedWhenShortAndReachTheFightStar
     EXPECT_FALSE(GameData::GetBeforeUP(UPGRADE_TYPE::HP));
     EXPECT_EQ(CoinManager::Instance()->Gem(), hp->priceGem - 1);
     EXPECT_TRUE(log.Has("boost: HP costs"));
-    // Exactly the price: spent to 0 and set in the same step.
+    // Exactly the price: spent to 0 and set in the same step; the active mark after a quarter of a real second
+    // behind the waiting overlay, also at double speed.
     SetGems(hp->priceGem);
+    engine::Time::timeScale = 2;
     hp->btnClick->Click();
     EXPECT_EQ(CoinManager::Instance()->Gem(), 0);
     EXPECT_TRUE(GameData::GetBeforeUP(UPGRADE_TYPE::HP));
+    EXPECT_FALSE(hp->btnClick->btn->interactable);
+    EXPECT_TRUE(Manager::IsWaiting());
+    h.AdvanceSeconds(0.2);
+    EXPECT_FALSE(hp->rectActive->activeSelf());
+    h.AdvanceSeconds(0.1);
+    EXPECT_FALSE(Manager::IsWaiting());
     EXPECT_TRUE(hp->rectActive->activeSelf());
     EXPECT_FALSE(hp->btnClick->btn->interactable);
+    engine::Time::timeScale = 1;
     hp->Click();  // a second press buys nothing
     EXPECT_EQ(log.Count("boost: HP +15% bought"), 1);
+    EXPECT_EQ(CoinManager::Instance()->Gem(), 0);
     // Closed and reopened: still active; the other boosts not.
     popup->Hide();
     h.AdvanceSeconds(0.5);
@@ -397,6 +459,153 @@ TEST_F(MapScreen, BoostsSpendToTheLastGemAreRefusedWhenShortAndReachTheFightStar
     EXPECT_TRUE(GameData::GetBeforeUP(UPGRADE_TYPE::HP));
     h.AdvanceSeconds(4);
     EXPECT_FALSE(GameData::GetBeforeUP(UPGRADE_TYPE::HP));
+}
+
+TEST_F(MapScreen, ABoostShortOfGemsIsOfferedForAVideoAndOnlyAWatchedOneGrantsIt) {
+    ASSERT_TRUE(OpenLevelThree(engine::AdOutcome::Skipped, 0));
+    auto* atk = Boost(UPGRADE_TYPE::ATK);
+    ASSERT_TRUE(atk);
+    SetGems(atk->priceGem - 1);
+    atk->Refresh();
+    EXPECT_FALSE(atk->bVideo) << "no video loaded: the price stays";
+    EXPECT_TRUE(atk->rectGem->activeSelf());
+    // A video loads: the button becomes its offer by itself.
+    engine::AdMediation::Instance()->options.fillRate = 1;
+    UntilVideoReady();
+    h.Step();
+    EXPECT_TRUE(atk->bVideo);
+    EXPECT_TRUE(atk->rectVideo->activeSelf());
+    EXPECT_FALSE(atk->rectGem->activeSelf());
+    EXPECT_TRUE(Usable(atk->btnClick));
+    // The videos run on real time, also while the game is paused.
+    engine::Time::timeScale = 0;
+    // Skipped: no boost, no gem taken, the offer stands.
+    EXPECT_TRUE(engine::ScriptedUI::Click(atk->btnClick.get()));
+    h.Step();
+    EXPECT_FALSE(Usable(atk->btnClick)) << "one request at a time";
+    UntilLogged("boost: ATK video not watched");
+    EXPECT_FALSE(GameData::GetBeforeUP(UPGRADE_TYPE::ATK));
+    EXPECT_EQ(CoinManager::Instance()->Gem(), atk->priceGem - 1);
+    EXPECT_TRUE(atk->bVideo);
+    EXPECT_TRUE(atk->rectVideo->activeSelf());
+    EXPECT_TRUE(Usable(atk->btnClick));
+    EXPECT_FALSE(atk->rectActive->activeSelf());
+    // Asked again on the same ads service and watched: the boost is saved, shown active a quarter of a second
+    // later; still no gem taken.
+    engine::AdMediation::Instance()->options.outcome = engine::AdOutcome::Watched;
+    UntilVideoReady();
+    EXPECT_TRUE(engine::ScriptedUI::Click(atk->btnClick.get()));
+    UntilLogged("boost: ATK +15% granted for a watched video");
+    EXPECT_TRUE(GameData::GetBeforeUP(UPGRADE_TYPE::ATK));
+    EXPECT_TRUE(Manager::IsWaiting());
+    EXPECT_FALSE(atk->rectActive->activeSelf());
+    h.AdvanceSeconds(0.3);
+    EXPECT_FALSE(Manager::IsWaiting());
+    EXPECT_TRUE(atk->rectActive->activeSelf());
+    EXPECT_FALSE(atk->rectVideo->activeSelf());
+    EXPECT_FALSE(Usable(atk->btnClick));
+    EXPECT_EQ(CoinManager::Instance()->Gem(), atk->priceGem - 1);
+    EXPECT_FALSE(GameData::GetBeforeUP(UPGRADE_TYPE::DEF));
+    // Gems that come in while a boost offers a video bring its price back.
+    auto* def = Boost(UPGRADE_TYPE::DEF);
+    SetGems(def->priceGem - 1);
+    h.Step();
+    ASSERT_TRUE(def->bVideo);
+    SetGems(def->priceGem);
+    h.Step();
+    EXPECT_FALSE(def->bVideo);
+    EXPECT_TRUE(def->rectGem->activeSelf());
+    EXPECT_FALSE(def->rectVideo->activeSelf());
+}
+
+TEST_F(MapScreen, ThePopupShowsTheSavedStaminaAndOffersTheVideoFightOnlyWithAReadyVideo) {
+    engine::PlayerPrefs::SetInt("Stamina", 7);
+    auto* popup = OpenLevelThree(engine::AdOutcome::Watched, 0);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->textCurrentStamina->text, "7");
+    EXPECT_FALSE(Usable(popup->btnVideo)) << "no video loaded";
+    GameData::SetStamina(12);
+    BeforePlayManager::Instance()->UpdateStamina();
+    EXPECT_EQ(popup->textCurrentStamina->text, "12");
+    popup->Hide();
+    h.AdvanceSeconds(0.5);
+    // A video has loaded meanwhile: the button is released once the opening has ended, not before.
+    engine::AdMediation::Instance()->options.fillRate = 1;
+    UntilVideoReady();
+    Button(2)->Click();
+    h.Step();
+    EXPECT_FALSE(Usable(Popup()->btnVideo));
+    h.AdvanceSeconds(1);
+    EXPECT_TRUE(Usable(Popup()->btnVideo));
+    EXPECT_EQ(Popup()->textCurrentStamina->text, "12");
+}
+
+TEST_F(MapScreen, AWatchedVideoStartsTheChosenLevelsFightAndIsCounted) {
+    ASSERT_TRUE(OpenLevelThree(engine::AdOutcome::Watched));
+    auto* music = MusicMenuManager::Instance();
+    ASSERT_TRUE(music);
+    music->Play("Menu1");
+    ASSERT_TRUE(music->bPlayingBG);
+    ASSERT_TRUE(Usable(Popup()->btnVideo));
+    EXPECT_TRUE(engine::ScriptedUI::Click(Popup()->btnVideo.get()));
+    h.Step();
+    EXPECT_FALSE(Usable(Popup()->btnVideo));
+    for (int i = 0; i < 900 && !FightContext::Current(); ++i) h.Step();
+    ASSERT_TRUE(FightContext::Current());
+    EXPECT_EQ(LevelData::LevelPlay(), 3);
+    EXPECT_EQ(LevelData::CurrentLevel->Level, 3);
+    EXPECT_TRUE(log.Has("EnemySpawner: EnemyInMap/map1/Normal/Spawner3"));
+    EXPECT_FALSE(music->bPlayingBG);
+    EXPECT_EQ(EventCount("Click_Video_Fight"), 1);
+}
+
+TEST_F(MapScreen, AVideoNotWatchedStartsNoFightAndTheButtonComesBackHalfARealSecondLater) {
+    ASSERT_TRUE(OpenLevelThree(engine::AdOutcome::Skipped));
+    // Three requests in a row on the one ads service, at three time scales.
+    for (float scale : {1.f, 0.f, 2.f}) {
+        SCOPED_TRACE(scale);
+        engine::Time::timeScale = scale;
+        UntilVideoReady();
+        h.Step();
+        ASSERT_TRUE(Usable(Popup()->btnVideo));
+        const int before = log.Count("map: the fight video was not watched");
+        EXPECT_TRUE(engine::ScriptedUI::Click(Popup()->btnVideo.get()));
+        UntilLogged("map: the fight video was not watched", before);
+        EXPECT_FALSE(Usable(Popup()->btnVideo));
+        h.AdvanceSeconds(0.4);
+        EXPECT_FALSE(Usable(Popup()->btnVideo));
+        h.AdvanceSeconds(0.15);
+        EXPECT_TRUE(Usable(Popup()->btnVideo));
+    }
+    EXPECT_TRUE(Popup()->gameObject()->activeInHierarchy());
+    EXPECT_EQ(FightContext::Current(), nullptr);
+    EXPECT_EQ(LevelData::LevelPlay(), 5);
+    EXPECT_EQ(EventCount("Click_Video_Fight"), 0);
+}
+
+// The bot starts every fourth level's fight for a video; a video that brings no fight leaves it to FIGHT.
+TEST_F(MapScreen, TheBotsVideoFightNeverLeavesItOnThePopup) {
+    struct Bot {
+        Bot() { AutoPlay::bEnabled = true; }
+        ~Bot() { AutoPlay::bEnabled = false; }
+    } bot;
+    Start(8);
+    ASSERT_TRUE(MapBot::UsesVideo());
+    for (auto outcome : {engine::AdOutcome::Watched, engine::AdOutcome::Skipped}) {
+        const bool watched = outcome == engine::AdOutcome::Watched;
+        SCOPED_TRACE(watched ? "watched" : "skipped");
+        Ads(outcome);
+        const int asked = log.Count("map: the fight video is asked for (playlevel_8)");
+        const int fights = log.Count("map: the fight of level 1-8 at Normal starts");
+        engine::SceneManager::LoadScene(Name(SceneName::Map));
+        for (int i = 0; i < 60 * 60 && !FightContext::Current(); ++i) h.Step();
+        ASSERT_TRUE(FightContext::Current());
+        EXPECT_EQ(log.Count("map: the fight video is asked for (playlevel_8)"), asked + 1);
+        EXPECT_EQ(log.Count("map: the fight of level 1-8 at Normal starts"), fights + 1);
+        EXPECT_EQ(log.Has("bot: no fight from the video"), !watched);
+        EXPECT_EQ(LevelData::LevelPlay(), 8);
+    }
+    EXPECT_EQ(EventCount("Click_Video_Fight"), 1);
 }
 
 TEST_F(MapScreen, RateUsIsOfferedFromTheFifthLevelOfAMapUntilItWasClosed) {

@@ -45,6 +45,23 @@ CrossGameItem CachedGame(const std::string& name, const std::string& package, co
 
 engine::GameObject* FixedPromo() { return engine::GameObject::Find("FixedPromo"); }
 
+/// A float promo as a scene makes it in advance under the promo canvas: the video player and its card, hidden.
+engine::GameObject* FloatPromoUnder(engine::Transform* canvas) {
+    auto* promo = engine::GameObject::Create("FloatPromo", canvas);
+    promo->SetActive(false);
+    engine::RectTransform::Of(promo)->Place({1, 0.5f}, {-150, 0}, {240, 240});
+    auto* video = promo->AddComponent<VideoController>();
+    video->promoType = PromoType::Float;
+    video->videoPlayer = promo->AddComponent<engine::VideoPlayer>();
+    auto* card = engine::GameObject::Create("Content", promo->transform());
+    engine::RectTransform::Of(card)->Stretch();
+    card->AddComponent<DirectButton>()->videoController = video;
+    auto* surface = engine::GameObject::Create("Surface", card->transform());
+    engine::RectTransform::Of(surface)->Stretch();
+    video->rawImage = surface->AddComponent<engine::RawImage>();
+    return promo;
+}
+
 class PromoScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -221,4 +238,62 @@ TEST_F(PromoScreenTest, APromoClosedBeforeItsVideoIsReadyStillUsedAShowAndABroke
     engine::Destroy(promo);
     w.h().Step();
     EXPECT_EQ(FixedPromo(), nullptr);
+}
+
+TEST_F(PromoScreenTest, AFloatRequestWaitsForTheDownloadsAndRevealsTheFloatPromosOnlyWhenOneLeadsTheCanvas) {
+    CachedGame("Alpha", "com.alpha.game", red);
+    // Beta also has its small clip in the cache.
+    CrossGameItem beta = CachedGame("Beta", "com.beta.game", red);
+    const std::string file = CacheController::VideoFileName(PromoType::Float, beta);
+    ASSERT_TRUE(CacheController::WriteFile(file, std::vector<uint8_t>(red.begin(), red.end())));
+    auto cached = CacheController::GetCachePromoInfos();
+    cached[1].VideoFloatCache = CacheController::CachePath() + file;
+    CacheController::WriteCachePromoInfos(cached);
+
+    auto* canvas = PromoCanvasCreator::Create();
+    engine::Ref<engine::GameObject> promo(FloatPromoUnder(canvas->transform()));
+    auto shown = [&] { return promo->activeSelf(); };
+
+    // Nothing ready, or the last list empty: a request shows nothing and is not kept.
+    for (auto [ready, noInternet] : {std::pair{false, false}, std::pair{true, true}}) {
+        CrossPromoFlag::ReadyToShowPromo() = ready;
+        CrossPromoFlag::NoInternet() = noInternet;
+        PSDK::CrossPromotion::ShowFloatPromo();
+        w.h().Step(3);
+        EXPECT_FALSE(shown()) << ready << noInternet;
+    }
+    CrossPromoFlag::NoInternet() = false;
+    CrossPromoFlag::ReadyToShowPromo() = true;
+
+    // Two requests in a row while videos download: both wait, then the promo shows, playing the one small clip.
+    CrossPromoFlag::IsDownloading() = true;
+    PSDK::CrossPromotion::ShowFloatPromo();
+    PSDK::CrossPromotion::ShowFloatPromo();
+    w.h().Step(5);
+    EXPECT_FALSE(shown());
+    CrossPromoFlag::IsDownloading() = false;
+    w.h().Step(3);
+    ASSERT_TRUE(shown());
+    auto* video = promo->GetComponent<VideoController>();
+    EXPECT_EQ(video->promoInfo.Name, "Beta");
+    EXPECT_EQ(video->videoPlayer->url, CacheController::CachePath() + file);
+    EXPECT_TRUE(video->videoPlayer->isPlaying());
+    EXPECT_EQ(CacheController::GetCachePromoInfos()[1].MaxNumberToShow, 3);  // a float show uses up nothing
+
+    // Hidden and shown again, it plays the same game again.
+    PSDK::CrossPromotion::HideFloatPromo();
+    EXPECT_FALSE(shown());
+    PSDK::CrossPromotion::ShowFloatPromo();
+    w.h().Step(3);
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(video->promoInfo.Name, "Beta");
+    EXPECT_TRUE(video->videoPlayer->isPlaying());
+
+    // A canvas led by a full-screen promo has no float promos to reveal.
+    PSDK::CrossPromotion::HideFloatPromo();
+    FixedPromoCreator::Initiate(canvas->transform(), cached[0]);
+    promo->transform()->SetAsLastSibling();
+    PSDK::CrossPromotion::ShowFloatPromo();
+    w.h().Step(3);
+    EXPECT_FALSE(shown());
 }
