@@ -256,7 +256,7 @@ void PhysicsSystem::ResolveFollow(Rigidbody2D* rb) {
 
 void PhysicsSystem::PushBody(Rigidbody2D* rb) {
     b2Body* body = rb->body_;
-    const Transform* t = rb->transform();
+    const Transform* t = rb->gameObject()->transform();
     uint64_t version = t->Version();
     if (version != rb->syncedVersion_) {
         rb->syncedVersion_ = version;
@@ -400,19 +400,21 @@ void PhysicsSystem::WriteBack() {
         // The forces added for this step are spent (here rather than in a pass of its own over the bodies).
         rb->pendingForce_.SetZero();
         rb->pendingTorque_ = 0;
-        b2Body* b = rb->body_;
         if (rb->follow_) continue;
-        const bool untouched = settled && Transform::ChangeCount() == start;
-        Transform* t = rb->transform();
-        if (b->GetType() == b2_staticBody) {
-            // Not written, but moved along when a body above it was.
-            if (!untouched && t->Version() != rb->syncedVersion_) inStep = false;
-            continue;
+        b2Body* b = rb->body_;
+        const bool isStatic = b->GetType() == b2_staticBody;
+        Transform* t = rb->gameObject()->transform();
+        if (isStatic || !b->IsAwake() || !b->IsEnabled()) {
+            // A resting body is written only when its parent's write moved its transform off it; a static one
+            // is never written, it is pushed back where its transform went at the next step.
+            if ((settled && Transform::ChangeCount() == start) || t->Version() == rb->syncedVersion_) continue;
+            if (isStatic) {
+                inStep = false;
+                continue;
+            }
         }
-        // A resting body is written only when its parent's write moved its transform off it.
-        if ((!b->IsAwake() || !b->IsEnabled()) && (untouched || t->Version() == rb->syncedVersion_)) continue;
         SetPose(t, FromB2(b->GetPosition()), b->GetAngle() * kRad2Deg, &cache);
-        rb->syncedVersion_ = t->Version();
+        rb->syncedVersion_ = Transform::ChangeCount();  // the write made it the newest transform
     }
     // Colliders below a body moved with it; that is not a change to push.
     const bool moved = Transform::ChangeCount() != start;
