@@ -134,6 +134,11 @@ void PhysicsSystem::AddJoint(Joint2D* j) {
     if (j->listIndex_ >= 0) return;
     j->listIndex_ = int(joints_.size());
     joints_.push_back(j);
+    NoteBreakable(j);
+}
+
+void PhysicsSystem::NoteBreakable(const Joint2D* j) {
+    if (j->breakForce_ < std::numeric_limits<float>::infinity()) anyBreakable_ = true;
 }
 
 void PhysicsSystem::RemoveJoint(Joint2D* j) {
@@ -430,6 +435,7 @@ void PhysicsSystem::WriteBack() {
 }
 
 void PhysicsSystem::CheckJointBreaks() {
+    if (!anyBreakable_) return;  // no joint here was ever given a breaking force
     for (Joint2D* j : joints_) {
         if (!j->native_ || !(j->breakForce_ < std::numeric_limits<float>::infinity())) continue;
         if (j->native_->GetReactionForce(lastInvDt_).Length() > j->breakForce_) broken_.emplace_back(j);

@@ -73,6 +73,8 @@ public:
     void Unsettle() { settledAt_ = kUnsettled; }
     void AddJoint(Joint2D* j);
     void RemoveJoint(Joint2D* j);
+    /// A joint of this world may break from now on when its breakForce is finite.
+    void NoteBreakable(const Joint2D* j);
     void QueueJoint(Joint2D* j);
     void MarkJointDirty(Joint2D* j);
 
@@ -112,6 +114,7 @@ private:
     // transform, and no body followed another: while it stays so, a push has nothing to do.
     static constexpr uint64_t kUnsettled = ~uint64_t(0);
     uint64_t settledAt_ = kUnsettled;
+    bool anyBreakable_ = false;  // a joint here has had a finite breakForce: the steps check them all
     std::vector<Ref<Collider2D>> reattach_;
 };
 
