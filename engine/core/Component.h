@@ -56,6 +56,8 @@ public:
     /// True for components with an enabled flag (Behaviour); plain components are always "enabled".
     virtual bool IsBehaviour() const { return false; }
     bool IsEnabledAndActive() const;
+    /// The contact callbacks (detail::ContactBit) its class overrides: contact delivery calls only those.
+    uint8_t ContactCallbacks() const { return contactCallbacks_; }
 
 protected:
     Component() = default;
@@ -71,6 +73,7 @@ private:
     bool destroyQueued_ = false;
     bool destroying_ = false;  // its OnDisable/OnDestroy are running: it is not enabled again
     uint8_t callbacks_ = 0;    // the per-frame callbacks its class overrides (CallbackBit)
+    uint8_t contactCallbacks_ = 0;  // the contact callbacks its class overrides (detail::ContactBit)
     uint64_t serial_ = 0;      // attach order: the order of the per-frame passes
 };
 

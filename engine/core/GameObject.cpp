@@ -29,6 +29,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint8_t callbacks, uint8_t
     Component* raw = c.get();
     raw->gameObject_ = this;
     raw->callbacks_ = callbacks;
+    raw->contactCallbacks_ = contactCallbacks;
     contactCallbacks_ |= contactCallbacks;
     components_.push_back(std::move(c));
     if (World::Current()) World::Current()->OnComponentAttached(raw);

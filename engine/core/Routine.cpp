@@ -9,34 +9,33 @@
 namespace engine {
 
 namespace detail {
-void SetWait(WaitSpec& w, const WaitForSeconds& x) {
-    w = {};
-    w.kind = WaitKind::GameTime;
-    w.until = Time::time + double(x.seconds);
+namespace {
+/// Starts a new wait of `kind` from this frame; what the last one held goes (a predicate, a nested routine).
+void Begin(WaitSpec& w, WaitKind kind) {
+    w.kind = kind;
+    w.until = 0;
     w.frame = Time::frameCount;
+    if (w.predicate) w.predicate = nullptr;
+    if (w.child) w.child.reset();
+}
+}  // namespace
+
+void SetWait(WaitSpec& w, const WaitForSeconds& x) {
+    Begin(w, WaitKind::GameTime);
+    w.until = Time::time + double(x.seconds);
 }
 void SetWait(WaitSpec& w, const WaitForSecondsRealtime& x) {
-    w = {};
-    w.kind = WaitKind::RealTime;
+    Begin(w, WaitKind::RealTime);
     w.until = Time::realtimeSinceStartup + double(x.seconds);
-    w.frame = Time::frameCount;
 }
-void SetWait(WaitSpec& w, const NextFrame&) {
-    w = {};
-    w.kind = WaitKind::Frame;
-    w.frame = Time::frameCount;
-}
+void SetWait(WaitSpec& w, const NextFrame&) { Begin(w, WaitKind::Frame); }
 void SetWait(WaitSpec& w, WaitUntil x) {
-    w = {};
-    w.kind = WaitKind::Until;
+    Begin(w, WaitKind::Until);
     w.predicate = std::move(x.predicate);
-    w.frame = Time::frameCount;
 }
 void SetWait(WaitSpec& w, WaitWhile x) {
-    w = {};
-    w.kind = WaitKind::While;
+    Begin(w, WaitKind::While);
     w.predicate = std::move(x.predicate);
-    w.frame = Time::frameCount;
 }
 }  // namespace detail
 

@@ -7,10 +7,6 @@
 #include "engine/core/World.h"
 
 namespace engine {
-namespace {
-uint64_t gVersionCounter = 0;
-}
-
 Affine Affine::Inverse() const {
     float det = a * d - b * c;
     if (std::fabs(det) < 1e-12f) return {};
@@ -28,7 +24,7 @@ Affine Affine::TRS(Vec2 t, float degrees, Vec2 s) {
 
 Transform::Transform(GameObject* owner) { gameObject_ = owner; }
 
-void Transform::Touch() { version_ = ++gVersionCounter; }
+void Transform::Touch() { version_ = ++changeCount_; }
 
 void Transform::SetLocalPosition(Vec2 p) {
     localPosition_ = p;
@@ -44,8 +40,13 @@ void Transform::SetLocalScale(Vec2 s) {
 }
 
 Affine Transform::LocalToWorld() const {
+    // Every change to this transform or an ancestor, leaving or taking a parent included, raises Version().
+    const uint64_t version = Version();
+    if (version == worldVersion_) return world_;
     Affine m = Affine::TRS(localPosition_, localRotation_, localScale_);
     for (auto* p = parent_; p; p = p->parent_) m = Affine::TRS(p->localPosition_, p->localRotation_, p->localScale_) * m;
+    world_ = m;
+    worldVersion_ = version;
     return m;
 }
 
@@ -113,6 +114,7 @@ void Transform::DetachFromParent() {
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
     parent_ = nullptr;
     ++hierarchyVersion_;
+    Touch();  // its world pose now comes from another chain
 }
 
 bool Transform::IsChildOf(const Transform* other) const {

@@ -45,6 +45,7 @@ public:
     /// Sets position and rotation in world space at once.
     void SetPositionAndRotation(Vec2 p, float degrees);
 
+    /// The world matrix; kept from the last call until this transform or an ancestor changes.
     Affine LocalToWorld() const;
     Affine WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec2 TransformPoint(Vec2 local) const { return LocalToWorld().Apply(local); }
@@ -80,6 +81,8 @@ public:
     }
     /// Grows whenever a transform anywhere leaves its parent or takes another (for caches of depths).
     static uint64_t HierarchyVersion() { return hierarchyVersion_; }
+    /// The newest Version() of any transform: unchanged, no transform anywhere has changed meanwhile.
+    static uint64_t ChangeCount() { return changeCount_; }
 
 private:
     friend class GameObject;
@@ -93,7 +96,10 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t version_ = 0;
+    mutable uint64_t worldVersion_ = ~uint64_t(0);  // Version() when world_ was computed
+    mutable Affine world_;
     static inline uint64_t hierarchyVersion_ = 0;
+    static inline uint64_t changeCount_ = 0;
 };
 
 }  // namespace engine

@@ -313,6 +313,8 @@ void World::DestroyComponentNow(Component* c) {
         c->awoken_ = false;
         c->OnDestroy();
         if (!self) return;
+        // A routine it started in its own OnDestroy goes with it now, like the others.
+        if (c->IsBehaviour()) StopRoutinesOf(c->gameObject(), static_cast<Behaviour*>(c));
     }
     Unlist(c);
     c->MarkDead();
@@ -418,13 +420,18 @@ std::shared_ptr<RoutineState> World::StartRoutine(Behaviour* owner, Routine r) {
     return st;
 }
 
-void World::ResumeNow(const std::shared_ptr<RoutineState>& st) {
+namespace {
+/// Runs a routine up to its next wait; the caller keeps the state alive.
+void Resume(RoutineState* st) {
     if (st->stopped || st->done || st->running || !st->handle) return;
     st->running = true;
     st->handle.resume();
     st->running = false;
     if (st->handle.done()) st->done = true;
 }
+}  // namespace
+
+void World::ResumeNow(const std::shared_ptr<RoutineState>& st) { Resume(st.get()); }
 
 void World::StopRoutinesOf(GameObject* go, Behaviour* only) {
     for (auto& st : routines_) {
@@ -434,45 +441,36 @@ void World::StopRoutinesOf(GameObject* go, Behaviour* only) {
 }
 
 void World::ResumeRoutines() {
+    const int64_t frame = Time::frameCount;
+    const double gameNow = Time::time + kWaitSlack;
+    const double realNow = Time::realtimeSinceStartup + kWaitSlack;
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
-        // A plain pointer for the checks (most routines wait): the list keeps it alive until the erase below,
-        // and only one that resumes is held, since it may start routines that grow the list.
+        // A plain pointer, also for the one that resumes: the list keeps every state alive until the erase
+        // below, even when a routine starts others and the list grows.
         RoutineState* st = routines_[i].get();
         if (st->stopped || st->done) continue;
+        const detail::WaitSpec& w = st->handle.promise().wait;
+        // A wait that cannot end this frame is passed over at once, its owner unread: an owner that goes
+        // inactive or away stops its routines there and then (StopRoutinesOf).
+        if (w.kind == detail::WaitKind::Child) {
+            if (w.child && !w.child->done && !w.child->stopped) continue;
+        } else {
+            if (frame <= w.frame) continue;
+            if (w.kind == detail::WaitKind::GameTime && gameNow < w.until) continue;
+            if (w.kind == detail::WaitKind::RealTime && realNow < w.until) continue;
+        }
         Behaviour* o = st->owner.get();
         if (!o || !o->gameObject()->activeInHierarchy()) {
             st->stopped = true;
             continue;
         }
-        auto& w = st->handle.promise().wait;
-        if (Time::frameCount <= w.frame && w.kind != detail::WaitKind::Child) continue;
-        bool ready = false;
-        switch (w.kind) {
-            case detail::WaitKind::None:
-            case detail::WaitKind::Frame:
-                ready = true;
-                break;
-            case detail::WaitKind::GameTime:
-                ready = Time::time + kWaitSlack >= w.until;
-                break;
-            case detail::WaitKind::RealTime:
-                ready = Time::realtimeSinceStartup + kWaitSlack >= w.until;
-                break;
-            case detail::WaitKind::Until:
-                ready = !w.predicate || w.predicate();
-                break;
-            case detail::WaitKind::While:
-                ready = !w.predicate || !w.predicate();
-                break;
-            case detail::WaitKind::Child:
-                ready = !w.child || w.child->done || w.child->stopped;
-                break;
-        }
-        if (ready) {
-            std::shared_ptr<RoutineState> held = routines_[i];
-            ResumeNow(held);
-        }
+        bool ready = true;
+        if (w.kind == detail::WaitKind::Until)
+            ready = !w.predicate || w.predicate();
+        else if (w.kind == detail::WaitKind::While)
+            ready = !w.predicate || !w.predicate();
+        if (ready) Resume(st);
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                    [](const std::shared_ptr<RoutineState>& s) { return (s->stopped || s->done) && !s->running; }),

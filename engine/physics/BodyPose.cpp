@@ -21,10 +21,12 @@ void FillCache(const Transform* parent, ParentCache& c) {
 BodyPose PoseOf(const Transform* t) {
     const Transform* parent = t->Parent();
     if (!parent) return {t->LocalPosition(), t->LocalRotation()};
-    ParentCache c;
-    FillCache(parent, c);
-    Vec2 p = c.toWorld.Apply(t->LocalPosition());
-    float a = c.mirrored ? c.angle - t->LocalRotation() : c.angle + t->LocalRotation();
+    // What FillCache gives, less the inverse matrix, which only writing needs.
+    Affine toWorld = parent->LocalToWorld();
+    bool mirrored = IsMirrored(toWorld);
+    float angle = mirrored ? MirroredAngle(toWorld) : PoseOf(parent).angle;
+    Vec2 p = toWorld.Apply(t->LocalPosition());
+    float a = mirrored ? angle - t->LocalRotation() : angle + t->LocalRotation();
     return {p, a};
 }
 

@@ -204,9 +204,11 @@ void ContactBuffer::SendSide(int slot, bool selfIsA, Kind kind) {
     Collider2D* other = otherRef.get();
     if (!self || !other) return;  // a side that no longer exists gets nothing and is not reported
     bool trigger = p.trigger;
-    if (!Hears(self, BitOf(int(kind), trigger))) return;
+    const uint8_t bit = BitOf(int(kind), trigger);
+    if (!Hears(self, bit)) return;
     if (!trigger) Fill(p, selfIsA, kind);
-    // The collider's object, then its rigidbody's object when that is another one.
+    // The collider's object, then its rigidbody's object when that is another one. Only the components
+    // whose class overrides the callback are called: the others' are empty.
     for (int target = 0; target < 2 && selfRef && otherRef; ++target) {
         GameObject* go = self->gameObject();
         if (target == 1) {
@@ -214,12 +216,15 @@ void ContactBuffer::SendSide(int slot, bool selfIsA, Kind kind) {
             if (!rb || rb->gameObject() == go) break;
             go = rb->gameObject();
         }
-        if (!go->activeInHierarchy()) continue;
-        // A callback may destroy this object at once (DestroyImmediate): its list goes with it.
+        if (!(go->ContactCallbacks() & bit) || !go->activeInHierarchy()) continue;
+        // A callback may destroy this object at once (DestroyImmediate): its list goes with it. Only a
+        // callback can, so the sides and the receiver are looked at again after each one.
         Ref<GameObject> receiver(go);
-        for (size_t i = 0; selfRef && otherRef && receiver && i < go->Components().size(); ++i) {
+        for (size_t i = 0; i < go->Components().size(); ++i) {
             Component* c = go->Components()[i].get();
-            if (c->IsAlive()) Call(c, kind, trigger, scratch_, other);
+            if (!(c->ContactCallbacks() & bit) || !c->IsAlive()) continue;
+            Call(c, kind, trigger, scratch_, other);
+            if (!selfRef || !otherRef || !receiver) break;
         }
     }
 }

@@ -21,6 +21,11 @@ void Joint2D::OnEnable() {
     if (!TryCreate()) sys_->QueueJoint(this);
 }
 
+void Joint2D::SetBreakForce(float newtons) {
+    breakForce_ = newtons;
+    if (registered_ && sys_) sys_->NoteBreakable(this);
+}
+
 void Joint2D::OnDisable() {
     if (!registered_) return;
     registered_ = false;

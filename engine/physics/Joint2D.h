@@ -32,7 +32,7 @@ public:
     void SetEnableCollision(bool value);
     /// Reaction force (newtons) above which the joint breaks; infinity by default.
     float BreakForce() const { return breakForce_; }
-    void SetBreakForce(float newtons) { breakForce_ = newtons; }
+    void SetBreakForce(float newtons);
 
     /// Anchor in the own object's local units.
     Vec2 Anchor() const { return anchor_; }

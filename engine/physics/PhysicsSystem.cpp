@@ -134,6 +134,11 @@ void PhysicsSystem::AddJoint(Joint2D* j) {
     if (j->listIndex_ >= 0) return;
     j->listIndex_ = int(joints_.size());
     joints_.push_back(j);
+    NoteBreakable(j);
+}
+
+void PhysicsSystem::NoteBreakable(const Joint2D* j) {
+    if (j->breakForce_ < std::numeric_limits<float>::infinity()) anyBreakable_ = true;
 }
 
 void PhysicsSystem::RemoveJoint(Joint2D* j) {
@@ -215,9 +220,9 @@ void PhysicsSystem::SyncTransforms() {
     PushAll();
 }
 
-void PhysicsSystem::SortBodies() {
+bool PhysicsSystem::SortBodies() {
     // Depths change only with the bodies or the hierarchy: a step where neither did has nothing to do.
-    if (!bodiesChanged_ && hierarchySeen_ == Transform::HierarchyVersion()) return;
+    if (!bodiesChanged_ && hierarchySeen_ == Transform::HierarchyVersion()) return false;
     bodiesChanged_ = false;
     hierarchySeen_ = Transform::HierarchyVersion();
     bool sorted = true;
@@ -234,10 +239,11 @@ void PhysicsSystem::SortBodies() {
         if (depth < previous) sorted = false;
         previous = depth;
     }
-    if (sorted) return;
+    if (sorted) return true;
     std::stable_sort(bodies_.begin(), bodies_.end(),
                      [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->depth_ < b->depth_; });
     for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->listIndex_ = int(i);
+    return true;
 }
 
 void PhysicsSystem::ResolveFollow(Rigidbody2D* rb) {
@@ -255,7 +261,7 @@ void PhysicsSystem::ResolveFollow(Rigidbody2D* rb) {
 
 void PhysicsSystem::PushBody(Rigidbody2D* rb) {
     b2Body* body = rb->body_;
-    const Transform* t = rb->transform();
+    const Transform* t = rb->gameObject()->transform();
     uint64_t version = t->Version();
     if (version != rb->syncedVersion_) {
         rb->syncedVersion_ = version;
@@ -294,7 +300,7 @@ void PhysicsSystem::SyncBody(Rigidbody2D* rb) {
 
 void PhysicsSystem::PushCollider(Collider2D* c) {
     uint64_t version = c->transform()->Version();
-    if (version == c->syncedVersion_ || !c->body_) return;
+    if (version == c->syncedVersion_ || !c->body_) return;  // without a body it is built in step when it gets one
     c->syncedVersion_ = version;
     if (c->ownsBody_) {
         BodyPose pose = PoseOf(c->transform());
@@ -312,12 +318,21 @@ void PhysicsSystem::PushCollider(Collider2D* c) {
 }
 
 void PhysicsSystem::PushAll() {
-    SortBodies();
-    for (Rigidbody2D* rb : bodies_) {
-        if (!rb->followResolved_) ResolveFollow(rb);
-        PushBody(rb);
+    const bool resorted = SortBodies();
+    const uint64_t changes = Transform::ChangeCount();
+    // Every body and collider was in step with its transform and none of those changed since: no push to
+    // make (a kinematic body that follows another is given its velocity at every step, so none may follow).
+    if (resorted || changes != settledAt_) {
+        bool follower = false;
+        for (Rigidbody2D* rb : bodies_) {
+            if (!rb->followResolved_) ResolveFollow(rb);
+            PushBody(rb);
+            follower = follower || rb->follow_;
+        }
+        for (size_t i = 0; i < tracked_.size(); ++i) PushCollider(tracked_[i]);
+        // Each is in step now, unless a push itself moved a transform.
+        settledAt_ = !follower && Transform::ChangeCount() == changes ? changes : kUnsettled;
     }
-    for (size_t i = 0; i < tracked_.size(); ++i) PushCollider(tracked_[i]);
     if (!dirtyJoints_.empty()) {
         auto list = std::move(dirtyJoints_);
         dirtyJoints_.clear();
@@ -382,24 +397,45 @@ void PhysicsSystem::FinishMoves() {
 
 void PhysicsSystem::WriteBack() {
     ParentCache cache;
+    // A settled world has every transform in step with its body until the first write below.
+    const uint64_t start = Transform::ChangeCount();
+    const bool settled = start == settledAt_;  // and so no body follows another
+    bool inStep = settled;
     for (Rigidbody2D* rb : bodies_) {
         // The forces added for this step are spent (here rather than in a pass of its own over the bodies).
         rb->pendingForce_.SetZero();
         rb->pendingTorque_ = 0;
+        if (rb->follow_) continue;
         b2Body* b = rb->body_;
-        if (rb->follow_ || b->GetType() == b2_staticBody) continue;
-        Transform* t = rb->transform();
-        // A resting body is written only when its parent's write moved its transform off it.
-        if ((!b->IsAwake() || !b->IsEnabled()) && t->Version() == rb->syncedVersion_) continue;
+        const bool isStatic = b->GetType() == b2_staticBody;
+        Transform* t = rb->gameObject()->transform();
+        if (isStatic || !b->IsAwake() || !b->IsEnabled()) {
+            // A resting body is written only when its parent's write moved its transform off it; a static one
+            // is never written, it is pushed back where its transform went at the next step.
+            if ((settled && Transform::ChangeCount() == start) || t->Version() == rb->syncedVersion_) continue;
+            if (isStatic) {
+                inStep = false;
+                continue;
+            }
+        }
         SetPose(t, FromB2(b->GetPosition()), b->GetAngle() * kRad2Deg, &cache);
-        rb->syncedVersion_ = t->Version();
+        rb->syncedVersion_ = Transform::ChangeCount();  // the write made it the newest transform
     }
     // Colliders below a body moved with it; that is not a change to push.
-    for (Collider2D* c : tracked_)
-        if (!c->ownsBody_) c->syncedVersion_ = c->transform()->Version();
+    const bool moved = Transform::ChangeCount() != start;
+    if (moved || !settled)
+        for (Collider2D* c : tracked_) {
+            if (!c->ownsBody_)
+                c->syncedVersion_ = c->transform()->Version();
+            else if (c->body_ && c->transform()->Version() != c->syncedVersion_)
+                inStep = false;
+        }
+    // Bodies come after their ancestors, so nothing written later moved one already looked at.
+    settledAt_ = inStep ? Transform::ChangeCount() : kUnsettled;
 }
 
 void PhysicsSystem::CheckJointBreaks() {
+    if (!anyBreakable_) return;  // no joint here was ever given a breaking force
     for (Joint2D* j : joints_) {
         if (!j->native_ || !(j->breakForce_ < std::numeric_limits<float>::infinity())) continue;
         if (j->native_->GetReactionForce(lastInvDt_).Length() > j->breakForce_) broken_.emplace_back(j);

@@ -69,13 +69,18 @@ public:
     /// Pushes one body's transform into it now if game code changed it.
     void SyncBody(Rigidbody2D* rb);
     void QueueMove(Rigidbody2D* rb);
+    /// Something besides a transform changed what the next push has to do (a body's type).
+    void Unsettle() { settledAt_ = kUnsettled; }
     void AddJoint(Joint2D* j);
     void RemoveJoint(Joint2D* j);
+    /// A joint of this world may break from now on when its breakForce is finite.
+    void NoteBreakable(const Joint2D* j);
     void QueueJoint(Joint2D* j);
     void MarkJointDirty(Joint2D* j);
 
 private:
-    void SortBodies();
+    /// False when neither the bodies nor the hierarchy changed since the last sort.
+    bool SortBodies();
     void ResolveFollow(Rigidbody2D* rb);
     void PushBody(Rigidbody2D* rb);
     void PushCollider(Collider2D* c);
@@ -105,6 +110,11 @@ private:
     bool bodiesChanged_ = true;   // a body came or went since the last sort
     uint64_t hierarchySeen_ = 0;  // Transform::HierarchyVersion() at the last sort
     bool retryingJoints_ = false;
+    // Transform::ChangeCount() when every body and collider was last known to be in step with its
+    // transform, and no body followed another: while it stays so, a push has nothing to do.
+    static constexpr uint64_t kUnsettled = ~uint64_t(0);
+    uint64_t settledAt_ = kUnsettled;
+    bool anyBreakable_ = false;  // a joint here has had a finite breakForce: the steps check them all
     std::vector<Ref<Collider2D>> reattach_;
 };
 

@@ -175,6 +175,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (type == type_) return;
     type_ = type;
     followResolved_ = false;
+    if (sys_) sys_->Unsettle();
     if (!body_) return;
     // Box2D drops the body's contacts and resets its mass; the pairs carry on if they touch again.
     for (Collider2D* c : colliders_) c->rebuilding_ = true;

@@ -35,6 +35,7 @@ void ParticleSystem::Stop(bool clear) {
 void ParticleSystem::Update() { Simulate(useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime); }
 
 void ParticleSystem::Emit(int count) {
+    if (count <= 0 || int(particles_.size()) >= std::max(0, maxParticles)) return;  // most frames emit none
     Transform* t = transform();
     bool world = simulationSpace == ParticleSpace::World;
     Vec2 origin = world ? t->Position() : Vec2{};
@@ -57,6 +58,10 @@ void ParticleSystem::EmitBursts(float from, float to, bool includeFrom) {
 }
 
 void ParticleSystem::Simulate(float dt) {
+    if (!emitting_ && particles_.empty()) {  // idle: nothing to move, nothing to emit
+        playing_ = false;
+        return;
+    }
     if (dt < 0) dt = 0;
     // Existing particles age and move; those at the end of their life go.
     Vec2 g{0, -kGravity * gravityModifier};
@@ -102,8 +107,11 @@ void ParticleSystem::Draw(const CameraView& view) {
     bool local = simulationSpace == ParticleSpace::Local;
     Affine toScreen = local ? view.worldToScreen * transform()->LocalToWorld() : view.worldToScreen;
     float scale = local ? std::fabs(transform()->LossyScale().y) : 1.f;
-    std::vector<Vertex2D> verts;
-    std::vector<int> idx;
+    // The buffers are kept from frame to frame (only their contents are this frame's).
+    std::vector<Vertex2D>& verts = verts_;
+    std::vector<int>& idx = indices_;
+    verts.clear();
+    idx.clear();
     verts.reserve(particles_.size() * 4);
     idx.reserve(particles_.size() * 6);
     for (auto& p : particles_) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Draw2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
@@ -84,6 +85,8 @@ private:
     void Emit(int count);
     void EmitBursts(float from, float to, bool includeFrom);
     std::vector<Particle> particles_;
+    std::vector<Vertex2D> verts_;  // the draw's mesh, reused
+    std::vector<int> indices_;
     float time_ = 0;
     float rateCarry_ = 0;
     bool playing_ = false;

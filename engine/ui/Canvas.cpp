@@ -2,6 +2,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -64,8 +65,311 @@ GameObject* TopmostIn(const Transform* t, const UILayout& layout, const std::opt
 
 }  // namespace
 
+// The pointer's view of a root canvas, kept between queries. `entries` lists the objects the walk meets in
+// drawing order (each subtree follows its object); an object the walk does not enter (inactive, or a nested
+// canvas that is disabled or draws on its own) is listed without its subtree. Each entry keeps what the walk
+// read from the live objects, so that a query can tell what changed by comparing, and what it derived from it.
+// A UI component made anywhere (EventSystem::NoteStructureChange) or a change of the hierarchy has the listing
+// gathered again; a component gone changes its object's component count.
+struct Canvas::HitCache {
+    /// The five layout fields of a RectTransform, as stored there one after the other.
+    struct RectFields {
+        Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+    };
+    struct Entry {
+        std::shared_ptr<detail::Life> life;  // the object's
+        GameObject* go = nullptr;
+        const Transform* t = nullptr;
+        int parent = -1;
+        size_t end = 0;        // one past the last entry of its subtree
+        bool alive = false;
+        bool active = false;
+        bool entered = false;  // false: listed, not walked into
+        bool masks = false;
+        bool target = false;  // an enabled raycast-target graphic is on it
+        bool nestedEnabled = false, nestedOverride = false;
+        bool invertible = false;
+        size_t compCount = 0;
+        const RectTransform* rt = nullptr;
+        const Canvas* nested = nullptr;  // a Canvas on an object below the root
+        const Mask* mask = nullptr;
+        size_t graphicBegin = 0, graphicCount = 0;  // into `graphics`
+        // The layout's inputs as last read.
+        RectFields rect{};
+        float localRotation = 0;
+        Vec2 localScale;
+        // Derived.
+        UILayout layout;
+        Affine inverse;
+        std::optional<Rect> clip;
+    };
+    std::vector<Entry> entries;
+    std::vector<const Graphic*> graphics;
+    std::vector<char> pruned;  // per query: masked away at the point
+    uint64_t structure = 0, hierarchy = 0;
+    // The root's inputs: the screen and the canvas's scaling fields.
+    Vec2 screen{-1, -1};
+    Vec2 referenceResolution;
+    float matchWidthOrHeight = 0;
+    bool expandOnWide = false;
+    float scaleFactor = 1;
+    // The last answer, kept while nothing changes and the point stays.
+    bool answered = false;
+    Vec2 lastPoint;
+    GameObject* lastHit = nullptr;
+    size_t lastHitIndex = 0;
+
+    static RectFields FieldsOf(const RectTransform& rt) {
+        return {rt.anchorMin, rt.anchorMax, rt.pivot, rt.sizeDelta, rt.anchoredPosition};
+    }
+    bool AnyTarget(const Entry& e) const {
+        // The object is alive and active here, and so are its graphics (its component count has not changed).
+        for (size_t k = 0; k < e.graphicCount; ++k)
+            if (const Graphic* g = graphics[e.graphicBegin + k]; g->raycastTarget && bool(g->enabled)) return true;
+        return false;
+    }
+    static bool SameLayoutInputs(const Entry& e) {
+        // Bit for bit: the layout of the same bits is the same layout.
+        float rotation = e.t->LocalRotation();
+        Vec2 scale = e.t->LocalScale();
+        if (std::memcmp(&rotation, &e.localRotation, sizeof rotation) != 0 || std::memcmp(&scale, &e.localScale, sizeof scale) != 0)
+            return false;
+        if (!e.rt) return true;
+        RectFields now = FieldsOf(*e.rt);
+        return std::memcmp(&now, &e.rect, sizeof now) == 0;
+    }
+    static void ReadLayoutInputs(Entry& e) {
+        e.localRotation = e.t->LocalRotation();
+        e.localScale = e.t->LocalScale();
+        if (e.rt) e.rect = FieldsOf(*e.rt);
+    }
+    std::optional<Rect> ChildClip(const Entry& e) const {
+        if (!e.masks) return e.clip;
+        return e.clip ? Intersect(*e.clip, Bounds(e.layout)) : Bounds(e.layout);
+    }
+
+    /// Lists `t` and (when the walk enters it) its subtree.
+    void Gather(const Transform* t, int parent, bool start) {
+        size_t index = entries.size();
+        entries.emplace_back();
+        {
+            Entry& e = entries.back();
+            GameObject* go = t->gameObject();
+            e.life = go->LifeToken();
+            e.go = go;
+            e.t = t;
+            e.parent = parent;
+            e.alive = go->IsAlive();
+            e.active = e.alive && go->activeInHierarchy();
+            if (e.active) {
+                const auto& comps = go->Components();
+                e.compCount = comps.size();
+                e.rt = go->GetComponent<RectTransform>();
+                e.mask = go->GetComponent<Mask>();
+                e.masks = e.mask && e.mask->isActiveAndEnabled();
+                if (!start) e.nested = go->GetComponent<Canvas>();
+                if (e.nested) {
+                    e.nestedEnabled = bool(e.nested->enabled);
+                    e.nestedOverride = e.nested->overrideSorting;
+                }
+                e.graphicBegin = graphics.size();
+                for (auto& c : comps)
+                    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && c->IsAlive()) graphics.push_back(g);
+                e.graphicCount = graphics.size() - e.graphicBegin;
+                e.target = AnyTarget(e);
+                e.entered = !(e.nested && (!e.nestedEnabled || e.nestedOverride));
+                ReadLayoutInputs(e);
+            }
+        }
+        if (entries[index].active && entries[index].entered)
+            for (const Transform* child : t->Children()) Gather(child, int(index), false);
+        entries[index].end = entries.size();
+    }
+
+    /// Lays out entry i and its subtree inside a parent laid out as `parent`, clipped to `clip`.
+    void Layout(size_t i, const UILayout& parent, const std::optional<Rect>& clip) {
+        Entry& e = entries[i];
+        ReadLayoutInputs(e);
+        e.layout = RectTransform::ChildLayout(parent, e.rt, e.t);
+        Derive(i, clip);
+    }
+    void Derive(size_t i, const std::optional<Rect>& clip) {
+        Entry& e = entries[i];
+        e.clip = clip;
+        e.invertible = Invertible(e.layout.toCanvas);
+        if (e.invertible) e.inverse = e.layout.toCanvas.Inverse();
+        std::optional<Rect> childClip = ChildClip(e);
+        for (size_t j = i + 1; j < e.end; j = entries[j].end)
+            // Something below may have gone since the last check (which then gathers everything again): read no
+            // object that is no more.
+            if (Entry& c = entries[j]; c.active && c.entered && c.life->alive && c.go->Components().size() == c.compCount)
+                Layout(j, e.layout, childClip);
+    }
+
+    bool SameRoot(const Canvas& c) const {
+        Vec2 now = Draw2D::ScreenSize();
+        return now.x == screen.x && now.y == screen.y && c.referenceResolution.x == referenceResolution.x &&
+               c.referenceResolution.y == referenceResolution.y && c.matchWidthOrHeight == matchWidthOrHeight &&
+               c.expandOnWide == expandOnWide;
+    }
+
+    void Build(const Canvas& c, uint64_t structureNow) {
+        entries.clear();
+        graphics.clear();
+        answered = false;
+        structure = structureNow;
+        hierarchy = Transform::HierarchyVersion();
+        screen = Draw2D::ScreenSize();
+        referenceResolution = c.referenceResolution;
+        matchWidthOrHeight = c.matchWidthOrHeight;
+        expandOnWide = c.expandOnWide;
+        scaleFactor = c.scaleFactor();
+        Gather(c.transform(), -1, true);
+        Entry& root = entries.front();
+        if (!root.active) return;
+        root.layout = RectTransform::LayoutOf(c.transform());
+        Derive(0, std::nullopt);
+    }
+
+    /// After a change of the hierarchy (objects made, moved or destroyed anywhere): false when this listing
+    /// no longer matches its objects, children matched by identity (a new object may sit where a destroyed one
+    /// was).
+    bool SameStructure() const {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const Entry& e = entries[i];
+            bool alive = e.life->alive;
+            if (alive != e.alive) return false;
+            if (!alive || !e.active || !e.entered) continue;
+            if (!SameChildren(e)) return false;
+            for (size_t j = i + 1; j < e.end; j = entries[j].end)
+                if (entries[j].t->gameObject()->LifeToken() != entries[j].life) return false;
+        }
+        return true;
+    }
+
+    /// The entry's children are the listed ones, in the listed order (by address).
+    bool SameChildren(const Entry& e) const {
+        size_t j = size_t(&e - entries.data()) + 1;
+        for (const Transform* child : e.t->Children()) {
+            if (j >= e.end || entries[j].t != child) return false;
+            j = entries[j].end;
+        }
+        return j == e.end;
+    }
+
+    enum class Same { Yes, Moved, No };
+    /// One entry against its object, the listing's structure holding: No when it must be gathered again (it
+    /// came or went, its components or nested canvas or mask changed), Moved when its target flag or layout
+    /// inputs changed.
+    Same Compare(const Entry& e) const {
+        if (!e.alive) return Same::Yes;
+        if (e.go->activeInHierarchy() != e.active) return Same::No;
+        if (!e.active) return Same::Yes;
+        if (e.go->Components().size() != e.compCount) return Same::No;
+        if (e.nested && (bool(e.nested->enabled) != e.nestedEnabled || e.nested->overrideSorting != e.nestedOverride))
+            return Same::No;
+        if (!e.entered) return Same::Yes;
+        if (!SameChildren(e)) return Same::No;  // reordered (a change of parents shows in the hierarchy's version)
+        if (e.mask && bool(e.mask->enabled) != e.masks) return Same::No;
+        if (AnyTarget(e) != e.target || !SameLayoutInputs(e)) return Same::Moved;
+        return Same::Yes;
+    }
+
+    /// True when the last answer still holds: the hit, its parents and everything drawn over it are as they
+    /// were (what lies beneath the hit cannot change it).
+    bool AnswerHolds(Vec2 p) const {
+        if (!answered || p.x != lastPoint.x || p.y != lastPoint.y) return false;
+        size_t from = lastHit ? lastHitIndex : 0;
+        for (int a = lastHit ? entries[from].parent : -1; a >= 0; a = entries[size_t(a)].parent)
+            if (Compare(entries[size_t(a)]) != Same::Yes) return false;
+        for (size_t i = from; i < entries.size(); ++i)
+            if (Compare(entries[i]) != Same::Yes) return false;
+        return true;
+    }
+
+    /// True when a raycast target is listed in entry i's subtree (itself included).
+    bool SubtreeHasTarget(size_t i) const {
+        for (size_t j = i; j < entries[i].end; ++j)
+            if (entries[j].target) return true;
+        return false;
+    }
+
+    /// Brings every entry up to date: false when the listing must be gathered again. Entries whose rectangle or
+    /// transform moved are laid out again in place (with their subtrees); `relevant` is set when a target
+    /// came, went or moved (a moving subtree without targets cannot change an answer).
+    bool Update(bool& relevant) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            Entry& e = entries[i];
+            switch (Compare(e)) {
+                case Same::Yes:
+                    break;
+                case Same::No:
+                    return false;
+                case Same::Moved:
+                    if (bool target = AnyTarget(e); target != e.target) {
+                        e.target = target;
+                        relevant = true;
+                    }
+                    if (!SameLayoutInputs(e)) {
+                        if (i == 0) return false;  // the root's layout: gathered again with the screen's
+                        const Entry& p = entries[size_t(e.parent)];
+                        Layout(i, p.layout, ChildClip(p));
+                        relevant = relevant || SubtreeHasTarget(i);
+                    }
+                    break;
+            }
+        }
+        return true;
+    }
+
+    GameObject* Topmost(const Canvas& c, uint64_t structureNow, Vec2 screenPoint) {
+        bool fresh = !entries.empty() && structureNow == structure && SameRoot(c);
+        if (fresh && hierarchy != Transform::HierarchyVersion()) {
+            fresh = SameStructure();
+            hierarchy = Transform::HierarchyVersion();
+        }
+        const Vec2 asked = screenPoint / scaleFactor;
+        if (fresh && AnswerHolds(asked)) return lastHit;
+        bool relevant = false;
+        if (!fresh || !Update(relevant)) {
+            Build(c, structureNow);
+            relevant = true;
+        }
+        if (!relevant && answered && asked.x == lastPoint.x && asked.y == lastPoint.y) return lastHit;
+        Vec2 p = screenPoint / scaleFactor;
+        pruned.assign(entries.size(), 0);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const Entry& e = entries[i];
+            pruned[i] = !e.active || !e.entered || (e.parent >= 0 && pruned[size_t(e.parent)]) || (e.clip && !e.clip->Contains(p));
+        }
+        answered = true;
+        lastPoint = p;
+        lastHit = nullptr;
+        for (size_t i = entries.size(); i-- > 0;) {
+            const Entry& e = entries[i];
+            if (!pruned[i] && e.target && e.invertible && e.layout.rect.Contains(e.inverse.Apply(p))) {
+                lastHit = e.go;
+                lastHitIndex = i;
+                break;
+            }
+        }
+        return lastHit;
+    }
+};
+
+Canvas::Canvas() { EventSystem::NoteStructureChange(); }
+Canvas::~Canvas() = default;
+
 GameObject* Canvas::TopmostRaycastTarget(Vec2 canvasPoint) const {
     return TopmostIn(transform(), RectTransform::LayoutOf(transform()), std::nullopt, true, canvasPoint);
+}
+
+GameObject* Canvas::TopmostRaycastTargetAtScreen(Vec2 screen) const {
+    if (!isRootCanvas()) return TopmostRaycastTarget(ScreenToCanvasPoint(screen));  // its layout hangs on its parents'
+    EventSystem* es = EventSystem::Find();
+    if (!es) return TopmostRaycastTarget(ScreenToCanvasPoint(screen));
+    if (!hits_) hits_ = std::make_unique<HitCache>();
+    return hits_->Topmost(*this, es->StructureSerial(), screen);
 }
 
 float Canvas::ScaleFactorFor(Vec2 screen, Vec2 reference, float match) {

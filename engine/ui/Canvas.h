@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "engine/core/Component.h"
@@ -71,6 +72,11 @@ public:
     /// The object of the topmost raycast-target graphic at a point (canvas units) among what this canvas
     /// draws: the last one a Walk would find there, found by walking from the top down; null when none.
     GameObject* TopmostRaycastTarget(Vec2 canvasPoint) const;
+    /// TopmostRaycastTarget at a screen point (pixels, y up). The pointer asks this every frame: a root canvas
+    /// keeps the layouts of what it draws between calls and compares them with the objects on each call (no
+    /// layout maths), lays out again only the subtrees whose rectangles or transforms changed and gathers its
+    /// objects again when the hierarchy or its components did. The answer is always the walk's.
+    GameObject* TopmostRaycastTargetAtScreen(Vec2 screen) const;
 
     /// Order in which this canvas was enabled (tie-break between equal sorting orders).
     uint64_t EnableSerial() const { return enableSerial_; }
@@ -81,8 +87,13 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    Canvas();
+    ~Canvas() override;
+
 private:
+    struct HitCache;
     uint64_t enableSerial_ = 0;
+    mutable std::unique_ptr<HitCache> hits_;
 };
 
 }  // namespace engine

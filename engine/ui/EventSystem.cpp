@@ -60,6 +60,10 @@ EventSystem* EventSystem::Find() {
     return w ? w->FindSystem<EventSystem>() : nullptr;
 }
 
+void EventSystem::NoteStructureChange() {
+    if (EventSystem* es = Find()) ++es->registrations_;
+}
+
 // Registration -----------------------------------------------------------------------------
 
 void EventSystem::AddCanvas(Canvas* c) {
@@ -67,6 +71,7 @@ void EventSystem::AddCanvas(Canvas* c) {
     canvases_.emplace_back(c);
 }
 void EventSystem::RemoveCanvas(Canvas* c) {
+    ++registrations_;
     canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [c](const Ref<Canvas>& r) { return !r || r.get() == c; }),
                     canvases_.end());
 }
@@ -91,6 +96,24 @@ std::vector<Canvas*> EventSystem::DrawingCanvases() const {
     return out;
 }
 
+EventSystem::CanvasState EventSystem::StateOf(const Canvas* c) {
+    if (!c) return {};
+    return {c->isActiveAndEnabled(), c->overrideSorting, c->sortingOrder};
+}
+
+const std::vector<Canvas*>& EventSystem::CachedDrawingCanvases() const {
+    bool same = drawingRegistrations_ == registrations_ && drawingHierarchy_ == Transform::HierarchyVersion() &&
+                drawingStates_.size() == canvases_.size();
+    for (size_t i = 0; same && i < canvases_.size(); ++i) same = StateOf(canvases_[i].get()) == drawingStates_[i];
+    if (same) return drawing_;
+    drawing_ = DrawingCanvases();
+    drawingStates_.clear();
+    for (auto& r : canvases_) drawingStates_.push_back(StateOf(r.get()));
+    drawingRegistrations_ = registrations_;
+    drawingHierarchy_ = Transform::HierarchyVersion();
+    return drawing_;
+}
+
 // Raycasts ---------------------------------------------------------------------------------
 
 std::vector<EventSystem::RaycastHit> EventSystem::RaycastAll(Vec2 screen) const {
@@ -112,9 +135,9 @@ std::vector<EventSystem::RaycastHit> EventSystem::RaycastAll(Vec2 screen) const 
 
 GameObject* EventSystem::TopmostHit(Vec2 screen) const {
     // RaycastAll's first hit, without visiting what lies beneath it (this runs every frame for the hover).
-    auto canvases = DrawingCanvases();
+    const auto& canvases = CachedDrawingCanvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
-        if (GameObject* hit = (*it)->TopmostRaycastTarget((*it)->ScreenToCanvasPoint(screen))) return hit;
+        if (GameObject* hit = (*it)->TopmostRaycastTargetAtScreen(screen)) return hit;
     return nullptr;
 }
 

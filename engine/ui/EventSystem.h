@@ -61,6 +61,11 @@ public:
     void AddSelectable(Selectable* s);
     void RemoveSelectable(Selectable* s);
     uint64_t NextSerial() { return ++serial_; }
+    /// Grows when a UI component (graphic, mask, rectangle, canvas) is made or a canvas comes or goes: the
+    /// canvases' pointer caches gather their objects again.
+    uint64_t StructureSerial() const { return registrations_; }
+    /// Tells the live World's event system (if any) that UI components were made.
+    static void NoteStructureChange();
 
 private:
     void Press(Vec2 p);
@@ -68,7 +73,21 @@ private:
     void Release(Vec2 p);
     void Type();
 
+    /// DrawingCanvases, kept while nothing it reads changes (registrations, the hierarchy, each canvas's
+    /// sorting fields and activity).
+    const std::vector<Canvas*>& CachedDrawingCanvases() const;
+
     std::vector<Ref<Canvas>> canvases_;
+    uint64_t registrations_ = 0;
+    struct CanvasState {
+        bool active = false, overrideSorting = false;
+        int sortingOrder = 0;
+        bool operator==(const CanvasState&) const = default;
+    };
+    static CanvasState StateOf(const Canvas* c);
+    mutable std::vector<Canvas*> drawing_;
+    mutable std::vector<CanvasState> drawingStates_;  // of canvases_, in its order
+    mutable uint64_t drawingRegistrations_ = ~uint64_t(0), drawingHierarchy_ = ~uint64_t(0);
     std::vector<Ref<Selectable>> selectables_;
     uint64_t serial_ = 0;
 

@@ -1,9 +1,12 @@
 // The shared part of UI graphics: the colour they are drawn with.
 #include "engine/ui/Graphic.h"
 
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+Graphic::Graphic() { EventSystem::NoteStructureChange(); }
 
 RectTransform* Graphic::rectTransform() const { return RectTransform::Of(this); }
 

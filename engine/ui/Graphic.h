@@ -30,6 +30,8 @@ public:
     /// 0..1 multiplied into the alpha when drawing: a Toggle shows and hides its check mark with it.
     float visibility = 1;
 
+    Graphic();
+
     RectTransform* rectTransform() const;
     /// The colour actually drawn: color times tint, alpha times visibility.
     Color DrawColor() const;

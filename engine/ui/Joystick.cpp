@@ -70,13 +70,22 @@ void Joystick::OnDisable() {
     drag_ = {};
 }
 
+namespace {
+/// The width of a rectangle, canvas units. Anchored at one point across, it is its own size, whatever its
+/// parents are: no layout from the canvas down is needed (this runs every frame).
+float WidthOf(const RectTransform* rt) {
+    if (rt->anchorMin.x == rt->anchorMax.x) return 0.f + rt->sizeDelta.x;  // the anchor box adds +0, as a layout would
+    return rt->rect().w;
+}
+}  // namespace
+
 void Joystick::LateUpdate() {
     RectTransform* h = handle.get();
     RectTransform* bg = background ? background.get() : RectTransform::Of(this);
     if (!h) return;
     Vec2 d = dragging_ ? drag_ : Direction();
     if (d.Length() > 1) d = d.Normalized();
-    float radius = bg->rect().w / 2 * handleRange;  // canvas units of the background
+    float radius = WidthOf(bg) / 2 * handleRange;  // canvas units of the background
     h->anchorMin = h->anchorMax = {0.5f, 0.5f};
     h->anchoredPosition = d * radius;
 }

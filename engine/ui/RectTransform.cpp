@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Draw2D.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 namespace {
@@ -20,6 +21,8 @@ UILayout ScreenLayout() {
     return {Rect{0, 0, screen.x / s, screen.y / s}, Affine{}};
 }
 }  // namespace
+
+RectTransform::RectTransform() { EventSystem::NoteStructureChange(); }
 
 RectTransform* RectTransform::Of(GameObject* go) {
     if (!go) return nullptr;
@@ -64,7 +67,10 @@ RectTransform& RectTransform::SetOffsets(Vec2 min, Vec2 max) {
 }
 
 UILayout RectTransform::ChildLayout(const UILayout& parent, const Transform* child) {
-    const auto* rt = child->gameObject()->GetComponent<RectTransform>();
+    return ChildLayout(parent, child->gameObject()->GetComponent<RectTransform>(), child);
+}
+
+UILayout RectTransform::ChildLayout(const UILayout& parent, const RectTransform* rt, const Transform* child) {
     if (!rt) return parent;
     const Rect& pr = parent.rect;
     Vec2 pmin{pr.x, pr.y}, psize{pr.w, pr.h};

@@ -38,6 +38,8 @@ public:
     /// Pivot's offset from the anchor reference point (the anchor box lerped by the pivot), canvas units.
     Vec2 anchoredPosition{};
 
+    RectTransform();
+
     /// The RectTransform of an object, added when it has none.
     static RectTransform* Of(GameObject* go);
     static RectTransform* Of(const Component* c);
@@ -90,6 +92,8 @@ public:
 
     /// The layout of `child` inside a parent laid out as `parent` (objects without a RectTransform fill the parent).
     static UILayout ChildLayout(const UILayout& parent, const Transform* child);
+    /// The same with the child's RectTransform already at hand (null: it has none).
+    static UILayout ChildLayout(const UILayout& parent, const RectTransform* rt, const Transform* child);
     /// The layout of any object of a UI hierarchy (a root canvas fills the screen in canvas units).
     static UILayout LayoutOf(const Transform* t);
 };

@@ -64,9 +64,16 @@ float CameraControl::FramingSize() const {
     return std::max((box.max.y - box.min.y) * 0.5f, (box.max.x - box.min.x) * 0.5f / aspect);
 }
 
-engine::Vec2 CameraControl::Frame(engine::Vec2 p) const {
-    Box box, bodies;
-    if (!FramingBox(box, true) || !FramingBox(bodies, false)) return p;
+CameraControl::Framing CameraControl::FramingNow() const {
+    Framing f;
+    f.ok = FramingBox(f.box, true) && FramingBox(f.bodies, false);
+    return f;
+}
+
+engine::Vec2 CameraControl::Frame(engine::Vec2 p, const Framing& f) const {
+    if (!f.ok) return p;
+    const Box& box = f.box;
+    const Box& bodies = f.bodies;
     // Clamps v so that lo..hi is in a view of half-size `half`; false when the view is too small for it.
     auto axis = [](float& v, float lo, float hi, float half) {
         float from = hi - half, to = lo + half;
@@ -255,7 +262,9 @@ void CameraControl::LateUpdate() {
                 for (auto& r : listTarget) p += r->Position();
                 p = p / float(listTarget.size());
             }
-            p = Frame(p);
+            // Both framings of this frame see the same targets and view: the boxes are found once.
+            const Framing framing = FramingNow();
+            p = Frame(p, framing);
             // Where the view is wider (or taller) than the arena, it stays centred on the arena on that axis.
             p.x = rangeX >= 0 ? engine::mathf::Clamp(p.x, -rangeX, rangeX) : 0.f;
             if (tLimitTop && tLimitBot) {
@@ -266,7 +275,8 @@ void CameraControl::LateUpdate() {
             }
             target = p;
             // Easing may lag the target, but not so far that a fighter or the floor leaves the view.
-            base = bSmoothness ? Frame(engine::Vec2::MoveTowards(base, target, fSmoothness * engine::Time::deltaTime)) : target;
+            base = bSmoothness ? Frame(engine::Vec2::MoveTowards(base, target, fSmoothness * engine::Time::deltaTime), framing)
+                               : target;
         }
     }
     transform()->SetPosition(base + shakeOffset_);

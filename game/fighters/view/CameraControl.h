@@ -116,8 +116,14 @@ private:
     /// The region the view should hold: the targets with their reach (and down to the floor `withFloor`),
     /// inside the arena; false without targets.
     bool FramingBox(Box& box, bool withFloor) const;
+    /// The two framing boxes (the region with the floor, the bodies alone); `ok` false without targets.
+    struct Framing {
+        Box box, bodies;
+        bool ok = false;
+    };
+    Framing FramingNow() const;
     /// Moves a camera centre so the framing box is in view, where the view is large enough for it.
-    engine::Vec2 Frame(engine::Vec2 p) const;
+    engine::Vec2 Frame(engine::Vec2 p, const Framing& f) const;
     /// The Camera on this object, looked up again only when the one found is gone.
     engine::Camera* Cam() const;
     void SetSize(float size);

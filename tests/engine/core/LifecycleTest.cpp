@@ -1,6 +1,8 @@
 // Callback order, activation, deferred destroy and Ref liveness.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -155,6 +157,53 @@ TEST_F(Lifecycle, TransformHierarchyKeepsWorldPose) {
     EXPECT_EQ(GameObject::Find("A/B"), b);
     b->transform()->SetParent(nullptr);
     EXPECT_NEAR(b->transform()->Position().y, 4, 1e-4);
+}
+
+TEST_F(Lifecycle, WorldMatrixFollowsEveryChangeAlongTheChain) {
+    // The world matrix is asked for before and after each change up a chain Root > Mid > Leaf, and must be
+    // what the chain's local poses give at that moment.
+    auto* root = GameObject::Create("Root")->transform();
+    auto* mid = GameObject::Create("Mid", root)->transform();
+    auto* leaf = GameObject::Create("Leaf", mid)->transform();
+    auto* other = GameObject::Create("Other")->transform();
+    other->SetPosition({-3, 7});
+    other->SetRotation(-30);
+    mid->SetLocalPosition({1, 2});
+    leaf->SetLocalPosition({0.5f, -1});
+    auto fromChain = [](const Transform* t) {
+        Affine m = Affine::TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale());
+        for (const Transform* p = t->Parent(); p; p = p->Parent()) m = Affine::TRS(p->LocalPosition(), p->LocalRotation(), p->LocalScale()) * m;
+        return m;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"root moves", [&] { root->SetPosition({4, -2}); }},
+        {"root turns", [&] { root->SetRotation(35); }},
+        {"mid scales", [&] { mid->SetLocalScale({2, -1}); }},
+        {"leaf turns", [&] { leaf->SetLocalRotation(-80); }},
+        {"mid moves to another parent", [&] { mid->SetParent(other, false); }},
+        {"the new parent moves", [&] { other->SetPosition({9, 9}); }},
+        {"leaf leaves its parent", [&] { leaf->SetParent(nullptr, false); }},
+        {"leaf comes back under root", [&] { leaf->SetParent(root); }},
+        {"nothing", [] {}},
+    };
+    for (const Change& c : changes) {
+        (void)leaf->LocalToWorld();
+        (void)mid->LocalToWorld();
+        c.apply();
+        for (const Transform* t : {root, mid, leaf}) {
+            const Affine got = t->LocalToWorld(), want = fromChain(t);
+            EXPECT_EQ(got.a, want.a) << c.what;
+            EXPECT_EQ(got.b, want.b) << c.what;
+            EXPECT_EQ(got.c, want.c) << c.what;
+            EXPECT_EQ(got.d, want.d) << c.what;
+            EXPECT_EQ(got.tx, want.tx) << c.what;
+            EXPECT_EQ(got.ty, want.ty) << c.what;
+        }
+    }
 }
 
 TEST_F(Lifecycle, FindByNameTagAndType) {

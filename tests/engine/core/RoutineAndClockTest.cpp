@@ -158,3 +158,89 @@ TEST(Routines, FloatDelaysEndOnTheFrameTheyName) {
     h.Step(1);
     EXPECT_EQ(w->done, 1);
 }
+
+namespace {
+/// Records into `order` when each kind of wait ends.
+struct Sequencer : Behaviour {
+    std::vector<std::string>* order = nullptr;
+    bool go = false;
+    Routine Game(float s) {
+        co_await WaitForSeconds{s};
+        order->push_back("game");
+    }
+    Routine Real(float s) {
+        co_await WaitForSecondsRealtime{s};
+        order->push_back("real");
+    }
+    Routine Frames(int n) {
+        for (int i = 0; i < n; ++i) co_await NextFrame{};
+        order->push_back("frames");
+    }
+    Routine Until() {
+        co_await WaitUntil{[this] { return go; }};
+        order->push_back("until");
+    }
+};
+
+/// Starts a routine waiting on game time from its own OnDestroy.
+struct LastWish : Behaviour {
+    RoutineHandle* wish = nullptr;
+    int* ran = nullptr;
+    static Routine Late(int* ran) {
+        co_await WaitForSeconds{0.05f};
+        ++*ran;
+    }
+    void OnDestroy() override { *wish = StartCoroutine(Late(ran)); }
+};
+}  // namespace
+
+TEST(Routines, WaitsEndingOnOneFrameResumeInStartOrder) {
+    // Each kind of wait, started in an order of their own, all ending on the same frame (frame 6 of 1/60 s
+    // at time scale 1; the game clock alone at 0.5 needs twice the time).
+    struct Case {
+        float timeScale;
+        std::vector<std::string> starts;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {1, {"until", "game", "frames", "real"}, {"until", "game", "frames", "real"}},
+        {1, {"real", "frames", "game", "until"}, {"real", "frames", "game", "until"}},
+        {0.5f, {"game", "real", "until", "frames"}, {"real", "until", "frames"}},
+        {0, {"frames", "game", "until", "real"}, {"frames", "until", "real"}},
+    };
+    for (const Case& c : cases) {
+        testkit::Harness h;
+        Time::timeScale = c.timeScale;
+        std::vector<std::string> order;
+        auto* s = GameObject::Create("S")->AddComponent<Sequencer>();
+        s->order = &order;
+        for (const std::string& k : c.starts) {
+            if (k == "game") s->StartCoroutine(s->Game(5.5f / 60));
+            if (k == "real") s->StartCoroutine(s->Real(5.5f / 60));
+            if (k == "frames") s->StartCoroutine(s->Frames(6));
+            if (k == "until") s->StartCoroutine(s->Until());
+        }
+        for (int f = 1; f <= 5; ++f) h.world().Frame(1.0 / 60);
+        EXPECT_TRUE(order.empty()) << c.timeScale;
+        s->go = true;
+        h.world().Frame(1.0 / 60);
+        EXPECT_EQ(order, c.expected) << c.timeScale;
+    }
+}
+
+TEST(Routines, RoutineStartedInItsOwnersOnDestroyGoesWithIt) {
+    testkit::Harness h;
+    auto* go = GameObject::Create("Go");
+    auto* last = go->AddComponent<LastWish>();
+    go->AddComponent<Waiter>();  // the object lives on, without the component
+    RoutineHandle wish;
+    int ran = 0;
+    last->wish = &wish;
+    last->ran = &ran;
+    h.world().DestroyImmediate(last);
+    ASSERT_TRUE(wish);
+    EXPECT_FALSE(wish.IsRunning());
+    h.AdvanceSeconds(0.2);
+    EXPECT_EQ(ran, 0);
+    EXPECT_TRUE(go->IsAlive());
+}

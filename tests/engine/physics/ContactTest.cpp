@@ -240,3 +240,38 @@ TEST_F(PhysicsTest, ListenersAddedWhileTouchingHearTheStaysOnEitherObject) {
     EXPECT_EQ(bodyLog->Count("Stay:Ground"), 3);
     EXPECT_TRUE(groundLog->Changes().empty());
 }
+
+TEST_F(PhysicsTest, ContactsReachTheComponentsThatListenInAttachOrder) {
+    // Listeners and components that override nothing, mixed on one object; one listener hears only through
+    // the class it derives from.
+    static std::vector<std::string> heard;
+    heard.clear();
+    struct Named : Behaviour {
+        std::string tag;
+    };
+    struct Stays : Named {
+        void OnCollisionStay2D(const Collision2D&) override { heard.push_back(tag + ":Stay"); }
+    };
+    struct StaysToo : Stays {};
+    struct EntersAndExits : Named {
+        void OnCollisionEnter2D(const Collision2D&) override { heard.push_back(tag + ":Enter"); }
+        void OnCollisionExit2D(const Collision2D&) override { heard.push_back(tag + ":Exit"); }
+    };
+    struct Quiet : Named {};
+    Ground();
+    auto* ball = Ball({0, 0.6f});
+    ball->AddComponent<Stays>()->tag = "A";
+    ball->AddComponent<Quiet>()->tag = "B";
+    ball->AddComponent<EntersAndExits>()->tag = "C";
+    ball->AddComponent<StaysToo>()->tag = "D";
+    ball->AddComponent<Quiet>()->tag = "E";
+    for (int i = 0; i < 30 && heard.empty(); ++i) StepPhysics();
+    EXPECT_EQ(heard, (std::vector<std::string>{"C:Enter"}));
+    heard.clear();
+    StepPhysics(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"A:Stay", "D:Stay", "A:Stay", "D:Stay"}));
+    heard.clear();
+    Rb(ball)->SetPosition({0, 5});
+    StepPhysics();
+    EXPECT_EQ(heard, (std::vector<std::string>{"C:Exit"}));
+}

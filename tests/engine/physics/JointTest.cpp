@@ -99,6 +99,21 @@ TEST_F(JointTest, JointBreaksAfterTheStepItsReactionForceExceedsBreakForce) {
     EXPECT_EQ(log->broken.size(), 1u);
 }
 
+TEST_F(JointTest, ABreakForceGivenWhileTheJointIsOffStillBreaksIt) {
+    auto* hinge = Limb(0);
+    auto* limb = hinge->gameObject();
+    auto* log = limb->AddComponent<BreakLog>();
+    Rb(limb)->SetMass(1);
+    hinge->enabled = false;
+    hinge->SetBreakForce(20);
+    hinge->enabled = true;
+    StepPhysics(5);
+    EXPECT_TRUE(log->broken.empty());
+    Rb(limb)->AddForce({0, -100});
+    StepPhysics();
+    EXPECT_EQ(log->broken.size(), 1u);
+}
+
 TEST_F(JointTest, ReenablingRecreatesTheJointFromItsStoredDefinition) {
     Physics2D::SetGravity({0, 0});
     auto* hinge = Limb(10);

@@ -244,3 +244,61 @@ TEST_F(PhysicsTest, TransformsAndBodiesStayInSync) {
     Vec2 pointVelocity = FromB2(Rb(parent)->Body()->GetLinearVelocityFromWorldPoint(ToB2(Rb(rider)->Position())));
     EXPECT_NEAR(Rb(rider)->Velocity().x, pointVelocity.x, 0.05);
 }
+
+TEST_F(PhysicsTest, ChangesAfterQuietStepsStillReachTheBodies) {
+    // Steps where no transform changes have no pushes to make; whatever changes after them must still reach
+    // Box2D at the next step: a resting body moved by game code, a collider whose plain parent moved, a
+    // static body carried by a body above it, a child turned kinematic under a moving body.
+    auto bodyOf = [&](const Collider2D* c) -> b2Body* {
+        for (b2Body* b = Sys().B2World().GetBodyList(); b; b = b->GetNext())
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+                if (f->GetUserData().pointer == reinterpret_cast<uintptr_t>(c)) return b;
+        return nullptr;
+    };
+    auto* carrier = Box({0, 5}, {1, 1}, RigidbodyType2D::Dynamic, "Carrier");
+    Rb(carrier)->SetGravityScale(0);
+    auto* fixed = Box({2, 5}, {0.5f, 0.5f}, RigidbodyType2D::Static, "Fixed", carrier->transform());
+    auto* rider = Box({0, 6}, {0.2f, 0.2f}, RigidbodyType2D::Dynamic, "Rider", carrier->transform());
+    Rb(rider)->SetGravityScale(0);
+    auto* ball = Ball({6, 1});
+    Rb(ball)->SetGravityScale(0);
+    auto* mover = GameObject::Create("Mover");
+    auto* post = GameObject::Create("Post", mover->transform());
+    post->transform()->SetLocalPosition({-3, 1});
+    auto* postBox = post->AddComponent<BoxCollider2D>();
+    auto quiet = [&] {
+        for (auto* go : {carrier, rider, ball}) Rb(go)->Sleep();
+        StepPhysics(3);
+    };
+    quiet();
+
+    ball->transform()->SetPosition({7, 2});
+    StepPhysics();
+    EXPECT_NEAR(Rb(ball)->Position().x, 7, 1e-5);
+    EXPECT_NEAR(Rb(ball)->Position().y, 2, 1e-5);
+
+    quiet();
+    mover->transform()->SetPosition({1, 1});
+    StepPhysics();
+    ASSERT_NE(bodyOf(postBox), nullptr);
+    EXPECT_NEAR(bodyOf(postBox)->GetPosition().x, -2, 1e-5);
+    EXPECT_NEAR(bodyOf(postBox)->GetPosition().y, 2, 1e-5);
+
+    quiet();
+    Rb(carrier)->SetVelocity({2, 0});
+    StepPhysics(10);
+    EXPECT_NEAR(carrier->transform()->Position().x, Rb(carrier)->Position().x, 1e-5);
+    EXPECT_GT(Rb(carrier)->Position().x, 0.3f);
+    EXPECT_NEAR(Rb(fixed)->Position().x, fixed->transform()->Position().x, 0.1f);  // pushed at each step
+    StepPhysics();
+    EXPECT_NEAR(Rb(fixed)->Position().x - Rb(carrier)->Position().x, 2, 0.05f);
+
+    quiet();
+    Rb(rider)->SetBodyType(RigidbodyType2D::Kinematic);
+    Rb(carrier)->SetAngularVelocity(90);
+    StepPhysics();
+    Vec2 pointVelocity = FromB2(Rb(carrier)->Body()->GetLinearVelocityFromWorldPoint(ToB2(Rb(rider)->Position())));
+    EXPECT_GT(std::fabs(pointVelocity.x), 0.5f);
+    EXPECT_NEAR(Rb(rider)->Velocity().x, pointVelocity.x, 0.05f);
+    EXPECT_NEAR(Rb(rider)->Velocity().y, pointVelocity.y, 0.05f);
+}

@@ -2,6 +2,8 @@
 // axes, what physics steps read, the handle, and placing it on either side.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UITestScene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
@@ -116,4 +118,31 @@ TEST(UIJoystick, HandleFollowsAndSidesMirror) {
     st.stick->SetSide(JoystickSide::Right);  // already there
     st.stick->SetSide(JoystickSide::Left);
     EXPECT_EQ(uitest::Edges(RectTransform::Of(st.stick)->ScreenRect()), uitest::Edges(left));
+}
+
+TEST(UIJoystick, HandleTravelFollowsTheRingsSizeFrameByFrame) {
+    // The handle reaches half the ring's width times the range, for a ring of its own size and for one
+    // stretched over the stick's area, and follows a resize at the next frame.
+    struct Case {
+        const char* what;
+        std::function<void(RectTransform&)> shape;
+        float travel;  // canvas units at full deflection
+    } cases[] = {
+        {"a ring of its own size", [](RectTransform& r) { r.SetSize({120, 120}); }, 60 * 0.5f},
+        {"a ring stretched over the area, inset", [](RectTransform& r) { r.Stretch({50, 50}, {-50, -50}); }, 100 * 0.5f},
+        {"a ring anchored across the area", [](RectTransform& r) { r.SetAnchors({0.25f, 0.5f}, {0.75f, 0.5f}).SetSize({0, 80}); }, 75 * 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StickScene st;  // the area is 300 x 300, the ring 200 wide
+        st.stick->handleRange = 0.5f;
+        Input::SetScriptedAxes({1, 0});
+        st.s.Frame();
+        EXPECT_NEAR(st.stick->handle->anchoredPosition.x, 50, 1e-3f);
+        c.shape(*st.stick->background);
+        st.s.Frame();
+        EXPECT_NEAR(st.stick->handle->anchoredPosition.x, c.travel, 1e-3f);
+        EXPECT_NEAR(st.stick->handle->anchoredPosition.y, 0, 1e-3f);
+        Input::ClearScriptedAxes();
+    }
 }
