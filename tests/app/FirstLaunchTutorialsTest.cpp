@@ -5,13 +5,7 @@
 #include "support/Harness.h"
 #include "support/WholeGame.h"
 
-namespace {
-int Count(const std::string& log, const std::string& line) {
-    int n = 0;
-    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
-    return n;
-}
-}  // namespace
+using testkit::Count;
 
 TEST(FirstLaunchTutorials, EachRunsOnceInOrderAndNeverOnTheNextLaunch) {
     testkit::TempDir dir;

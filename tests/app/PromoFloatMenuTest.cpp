@@ -21,8 +21,8 @@
 #include "game/services/promo/CrossPromoFlag.h"
 #include "game/services/promo/CrossPromotion.h"
 #include "game/services/promo/VideoController.h"
-#include "server/GameServer.h"
 #include "support/LayoutCheck.h"
+#include "support/LoopbackGameServer.h"
 #include "support/ShellGame.h"
 #include "support/WholeGame.h"
 #include "tests/game/services/promo/PromoTestKit.h"
@@ -33,18 +33,7 @@ using namespace game::PelmarSDK::CrossPromotion;
 using shelltest::ShellGame;
 
 /// Our game server on a loopback port, serving the shipped promotion list and clips.
-struct OurServer {
-    OurServer() {
-        server::ServerConfig config;
-        config.port = 0;
-        config.dataDir = data.path;
-        srv = std::make_unique<server::GameServer>(config);
-        EXPECT_TRUE(srv->Start());
-    }
-    std::string Address() const { return "ws://127.0.0.1:" + std::to_string(srv->Port()); }
-    testkit::TempDir data;
-    std::unique_ptr<server::GameServer> srv;
-};
+using OurServer = testkit::LoopbackGameServer;
 
 /// The game at a window size, launched to a quiet menu with its settings naming `settings`.
 void Launch(ShellGame& g, const nlohmann::json& settings) {
@@ -94,11 +83,7 @@ bool PassThenCard(ShellGame& g) {
     return RunUntil(g, Playing, 5);
 }
 
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
+using testkit::Count;
 }  // namespace
 
 TEST(PromoFloatMenu, TheCardPlaysTheCachedFloatClipInAFreeSpotAndStepsAsideForWhatCoversIt) {

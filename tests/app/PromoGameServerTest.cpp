@@ -10,26 +10,19 @@
 
 #include "server/GameServer.h"
 #include "support/Harness.h"
+#include "support/LoopbackGameServer.h"
 #include "support/WholeGame.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-int Count(const std::string& log, const std::string& what) {
-    int n = 0;
-    for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
-    return n;
-}
+using testkit::Count;
 }  // namespace
 
 TEST(PromoGameServer, TheMenuPlaysOurServersPromotionAndLaterVisitsFetchNoClipAgain) {
-    testkit::TempDir game, serverData;
-    server::ServerConfig config;
-    config.port = 0;
-    config.dataDir = serverData.path;
-    server::GameServer srv(config);
-    ASSERT_TRUE(srv.Start());
-    const std::string self = "127.0.0.1:" + std::to_string(srv.Port());
+    testkit::TempDir game;
+    testkit::LoopbackGameServer server;
+    const std::string self = "127.0.0.1:" + std::to_string(server.Port());
     std::ofstream(game.path + "/settings.json") << nlohmann::json{{"server", {{"address", "ws://" + self}}}}.dump();
 
     // Enough frames for at least two menu visits however the machine is loaded (a busy one has made one in 20000).

@@ -22,6 +22,7 @@
 #include "support/GameHarness.h"
 #include "support/Harness.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackGameServer.h"
 #include "tests/engine/net/LoopbackHttpServer.h"
 
 using game::TimeManager;
@@ -49,15 +50,8 @@ std::string Exchange(unsigned short port, const std::string& request) {
 
 class ServerClock : public ::testing::Test {
 protected:
-    ServerClock() {
-        server::ServerConfig config;
-        config.port = 0;
-        config.dataDir = dir.path;
-        srv = std::make_unique<server::GameServer>(config);
-        EXPECT_TRUE(srv->Start());
-    }
     ~ServerClock() override { engine::Time::timeScale = 1; }
-    std::string TimeUrl() const { return "http://127.0.0.1:" + std::to_string(srv->Port()) + server::kTimePath; }
+    std::string TimeUrl() const { return "http://127.0.0.1:" + std::to_string(server.Port()) + server::kTimePath; }
 
     /// A menu's day keeper asking `url` (the setting "time.url"), stepped until it has logged its answer.
     TimeManager* Keeper(const std::string& url, double timeoutSeconds = 10) {
@@ -76,8 +70,7 @@ protected:
         return keeper;
     }
 
-    testkit::TempDir dir;
-    std::unique_ptr<server::GameServer> srv;
+    testkit::LoopbackGameServer server;
     testkit::GameHarness h;
     testkit::LogCapture log;
     int frames = 0;
@@ -125,15 +118,15 @@ TEST_F(ServerClock, AnswersEveryGetOnOneClientAndOnlyGet) {
         EXPECT_EQ(keeper->_currentDate, TimeManager::TimeSystem());
         engine::Destroy(keeper->gameObject());
     }
-    const std::string get = Exchange(srv->Port(), "GET /time HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    const std::string get = Exchange(server.Port(), "GET /time HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     EXPECT_NE(get.find("200"), std::string::npos) << get;
     EXPECT_NE(get.find("text/plain"), std::string::npos) << get;
-    EXPECT_NE(Exchange(srv->Port(), "POST /time HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n").find(" 405 "),
+    EXPECT_NE(Exchange(server.Port(), "POST /time HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n").find(" 405 "),
               std::string::npos);
     // The session endpoint and unknown paths answer as before.
-    EXPECT_NE(Exchange(srv->Port(), "GET /socket.io/?EIO=4&transport=polling HTTP/1.1\r\nHost: x\r\n\r\n").find(" 400 "),
+    EXPECT_NE(Exchange(server.Port(), "GET /socket.io/?EIO=4&transport=polling HTTP/1.1\r\nHost: x\r\n\r\n").find(" 400 "),
               std::string::npos);
-    EXPECT_NE(Exchange(srv->Port(), "GET /times HTTP/1.1\r\nHost: x\r\n\r\n").find(" 404 "), std::string::npos);
+    EXPECT_NE(Exchange(server.Port(), "GET /times HTTP/1.1\r\nHost: x\r\n\r\n").find(" 404 "), std::string::npos);
 }
 
 TEST_F(ServerClock, TheDayKeeperTakesTheServersDateAndGivesUpASlowService) {

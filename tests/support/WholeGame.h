@@ -9,6 +9,7 @@
 #include "app/GameSetup.h"
 #include "engine/platform/App.h"
 #include "game/fighters/control/AutoPlay.h"
+#include "support/LogCapture.h"
 
 namespace testkit {
 
@@ -33,6 +34,9 @@ inline std::string ReadWholeFile(const std::string& path) {
     text << in.rdbuf();
     return text.str();
 }
+
+/// How many times `what` appears in a run's log.
+inline int Count(const std::string& log, const std::string& what) { return LogCapture::CountIn(log, what); }
 
 /// The end of a log, for failure messages.
 inline std::string Tail(const std::string& log, size_t chars = 6000) {
