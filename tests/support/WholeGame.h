@@ -9,7 +9,6 @@
 #include "app/GameSetup.h"
 #include "engine/platform/App.h"
 #include "game/fighters/control/AutoPlay.h"
-#include "support/LogCapture.h"
 
 namespace testkit {
 
@@ -36,7 +35,11 @@ inline std::string ReadWholeFile(const std::string& path) {
 }
 
 /// How many times `what` appears in a run's log.
-inline int Count(const std::string& log, const std::string& what) { return LogCapture::CountIn(log, what); }
+inline int Count(const std::string& log, const std::string& what) {
+    int n = 0;
+    for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + what.size())) ++n;
+    return n;
+}
 
 /// The end of a log, for failure messages.
 inline std::string Tail(const std::string& log, size_t chars = 6000) {
