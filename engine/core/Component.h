@@ -54,13 +54,16 @@ public:
     virtual void OnLayerChangedInternal() {}
 
     /// True for components with an enabled flag (Behaviour); plain components are always "enabled".
-    virtual bool IsBehaviour() const { return false; }
+    /// A field rather than a virtual call: the frame loop asks it of every listed component in every pass.
+    bool IsBehaviour() const { return isBehaviour_; }
     bool IsEnabledAndActive() const;
     /// The contact callbacks (detail::ContactBit) its class overrides: contact delivery calls only those.
     uint8_t ContactCallbacks() const { return contactCallbacks_; }
 
 protected:
     Component() = default;
+    struct BehaviourTag {};
+    explicit Component(BehaviourTag) : isBehaviour_(true) {}
 
 private:
     friend class GameObject;
@@ -72,6 +75,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroyQueued_ = false;
     bool destroying_ = false;  // its OnDisable/OnDestroy are running: it is not enabled again
+    const bool isBehaviour_ = false;
     uint8_t callbacks_ = 0;    // the per-frame callbacks its class overrides (CallbackBit)
     uint8_t contactCallbacks_ = 0;  // the contact callbacks its class overrides (detail::ContactBit)
     uint64_t serial_ = 0;      // attach order: the order of the per-frame passes
@@ -159,10 +163,9 @@ private:
 
 class Behaviour : public Component {
 public:
-    Behaviour() : enabled(this) {}
+    Behaviour() : Component(BehaviourTag{}), enabled(this) {}
     EnabledFlag enabled;
     bool isActiveAndEnabled() const { return IsEnabledAndActive(); }
-    bool IsBehaviour() const override { return true; }
 
     /// Starts a routine owned by this component; it runs at once up to its first wait.
     RoutineHandle StartCoroutine(Routine routine);

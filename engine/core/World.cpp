@@ -480,7 +480,7 @@ void World::ResumeRoutines() {
 // Frame loop ----------------------------------------------------------------
 
 // Component::IsEnabledAndActive written out: this runs for every listed component in every pass.
-bool World::ShouldRun(Component* c) const {
+inline bool World::ShouldRun(Component* c) const {
     if (!c || !c->started_ || !c->enabledCalled_) return false;
     const GameObject* go = c->gameObject_;
     if (!go || !go->activeInHierarchy() || !c->IsAlive()) return false;
