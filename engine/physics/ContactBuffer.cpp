@@ -218,13 +218,20 @@ void ContactBuffer::SendSide(int slot, bool selfIsA, Kind kind) {
         }
         if (!(go->ContactCallbacks() & bit) || !go->activeInHierarchy()) continue;
         // A callback may destroy this object at once (DestroyImmediate): its list goes with it. Only a
-        // callback can, so the sides and the receiver are looked at again after each one.
+        // callback can, so the sides and the receiver are looked at again after each one, and the walk
+        // goes on after the called listener wherever components added or destroyed meanwhile put it.
         Ref<GameObject> receiver(go);
-        for (size_t i = 0; i < go->Components().size(); ++i) {
-            Component* c = go->Components()[i].get();
-            if (!(c->ContactCallbacks() & bit) || !c->IsAlive()) continue;
+        const std::vector<GameObject::ContactListener>& listeners = go->ContactListeners();
+        for (size_t i = 0; i < listeners.size();) {
+            Component* c = listeners[i].component;
+            if (!(listeners[i].callbacks & bit) || !c->IsAlive()) {
+                ++i;
+                continue;
+            }
+            const uint64_t order = c->AttachOrder();
             Call(c, kind, trigger, scratch_, other);
             if (!selfRef || !otherRef || !receiver) break;
+            i = go->NextContactListener(i, order);
         }
     }
 }
