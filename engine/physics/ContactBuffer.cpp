@@ -70,6 +70,7 @@ int ContactBuffer::Open(Collider2D* a, Collider2D* b) {
     p.relativeVelocity = {};
     a->pairSlots_.push_back(slot);
     b->pairSlots_.push_back(slot);
+    liveSlots_.insert(std::lower_bound(liveSlots_.begin(), liveSlots_.end(), slot), slot);
     events_.push_back({Kind::Enter, slot});
     return slot;
 }
@@ -144,7 +145,7 @@ void ContactBuffer::EndPairsOf(Collider2D* collider) {
 
 int ContactBuffer::TouchingPairCount() const {
     int n = 0;
-    for (const Pair& p : pairs_) n += p.live ? 1 : 0;
+    for (int slot : liveSlots_) n += pairs_[size_t(slot)].live ? 1 : 0;
     return n;
 }
 
@@ -164,18 +165,27 @@ void ContactBuffer::Deliver(bool withStay, uint64_t step) {
     delivering_ = true;
     RunEvents();
     if (withStay) {
-        // Callbacks cannot open pairs (only a step does), so the table does not grow meanwhile.
-        for (size_t s = 0; s < pairs_.size(); ++s) {
-            const Pair& p = pairs_[s];
+        // Only the open pairs, by slot. Callbacks close pairs (the slots stay listed until the end) but do
+        // not open any (only a step does); should one, the walk goes on after the slot it was at.
+        for (size_t k = 0; k < liveSlots_.size();) {
+            const int s = liveSlots_[k++];
+            const Pair& p = pairs_[size_t(s)];
             if (!p.live || p.began == step) continue;
             bool awake = (p.a->body_ && p.a->body_->IsAwake()) || (p.b->body_ && p.b->body_->IsAwake());
             if (!awake) continue;
             uint8_t bit = BitOf(int(Kind::Stay), p.trigger);
-            if (Hears(p.a, bit) || Hears(p.b, bit)) Send(int(s), Kind::Stay);
+            if (!Hears(p.a, bit) && !Hears(p.b, bit)) continue;
+            Send(s, Kind::Stay);
+            if (k > liveSlots_.size() || liveSlots_[k - 1] != s)
+                k = size_t(std::upper_bound(liveSlots_.begin(), liveSlots_.end(), s) - liveSlots_.begin());
         }
         RunEvents();
     }
     events_.clear();
+    for (int slot : freeLater_) {
+        auto it = std::lower_bound(liveSlots_.begin(), liveSlots_.end(), slot);
+        if (it != liveSlots_.end() && *it == slot) liveSlots_.erase(it);
+    }
     free_.insert(free_.end(), freeLater_.begin(), freeLater_.end());
     freeLater_.clear();
     delivering_ = false;
