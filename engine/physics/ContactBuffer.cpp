@@ -210,8 +210,10 @@ void ContactBuffer::SendSide(int slot, bool selfIsA, Kind kind) {
     const Pair& p = pairs_[size_t(slot)];
     const Ref<Collider2D>& selfRef = selfIsA ? p.refA : p.refB;
     const Ref<Collider2D>& otherRef = selfIsA ? p.refB : p.refA;
-    Collider2D* self = selfRef.get();
-    Collider2D* other = otherRef.get();
+    // Stay goes to open pairs only, and a collider that goes closes its pairs at once: both sides are
+    // there. Enter and Exit may name a collider destroyed since they were queued.
+    Collider2D* self = kind == Kind::Stay ? (selfIsA ? p.a : p.b) : selfRef.get();
+    Collider2D* other = kind == Kind::Stay ? (selfIsA ? p.b : p.a) : otherRef.get();
     if (!self || !other) return;  // a side that no longer exists gets nothing and is not reported
     bool trigger = p.trigger;
     const uint8_t bit = BitOf(int(kind), trigger);
