@@ -221,7 +221,7 @@ void ContactBuffer::SendSide(int slot, bool selfIsA, Kind kind) {
     if (!trigger) Fill(p, selfIsA, kind);
     // The collider's object, then its rigidbody's object when that is another one. Only the components
     // whose class overrides the callback are called: the others' are empty.
-    for (int target = 0; target < 2 && selfRef && otherRef; ++target) {
+    for (int target = 0; target < 2; ++target) {
         GameObject* go = self->gameObject();
         if (target == 1) {
             Rigidbody2D* rb = self->attached_;
@@ -232,7 +232,8 @@ void ContactBuffer::SendSide(int slot, bool selfIsA, Kind kind) {
         // A callback may destroy this object at once (DestroyImmediate): its list goes with it. Only a
         // callback can, so the sides and the receiver are looked at again after each one, and the walk
         // goes on after the called listener wherever components added or destroyed meanwhile put it.
-        Ref<GameObject> receiver(go);
+        // The collider's own object cannot go without the collider: only the body's object needs a handle.
+        Ref<GameObject> receiver(target == 1 ? go : nullptr);
         const std::vector<GameObject::ContactListener>& listeners = go->ContactListeners();
         for (size_t i = 0; i < listeners.size();) {
             Component* c = listeners[i].component;
@@ -242,7 +243,8 @@ void ContactBuffer::SendSide(int slot, bool selfIsA, Kind kind) {
             }
             const uint64_t order = c->AttachOrder();
             Call(c, kind, trigger, scratch_, other);
-            if (!selfRef || !otherRef || !receiver) break;
+            if (!selfRef || !otherRef) return;
+            if (target == 1 && !receiver) break;
             i = go->NextContactListener(i, order);
         }
     }
