@@ -59,6 +59,8 @@ public:
     bool IsEnabledAndActive() const;
     /// The contact callbacks (detail::ContactBit) its class overrides: contact delivery calls only those.
     uint8_t ContactCallbacks() const { return contactCallbacks_; }
+    /// Its place in attach order (rises with every component attached): the order of the passes and deliveries.
+    uint64_t AttachOrder() const { return serial_; }
 
 protected:
     Component() = default;

@@ -1,6 +1,7 @@
 // GameObject creation, activation, layers and lookup.
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/core/Log.h"
@@ -30,9 +31,31 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint8_t callbacks, uint8_t
     raw->gameObject_ = this;
     raw->callbacks_ = callbacks;
     raw->contactCallbacks_ = contactCallbacks;
-    contactCallbacks_ |= contactCallbacks;
     components_.push_back(std::move(c));
+    if (contactCallbacks) {
+        contactListeners_.push_back({raw, contactCallbacks});
+        contactCallbacks_ |= contactCallbacks;
+    }
     if (World::Current()) World::Current()->OnComponentAttached(raw);
+}
+
+void GameObject::Detach(Component* c) {
+    if (c->contactCallbacks_) {
+        std::erase_if(contactListeners_, [c](const ContactListener& l) { return l.component == c; });
+        contactCallbacks_ = 0;
+        for (const ContactListener& l : contactListeners_) contactCallbacks_ |= l.callbacks;
+    }
+    auto found = std::find_if(components_.begin(), components_.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    if (found != components_.end()) components_.erase(found);
+}
+
+size_t GameObject::NextContactListener(size_t index, uint64_t calledOrder) const {
+    // Components are only ever appended, so the list stays in attach order; a removal before `index`
+    // shifts the rest down by one place or more.
+    if (index < contactListeners_.size() && contactListeners_[index].component->serial_ == calledOrder) return index + 1;
+    size_t next = 0;
+    while (next < contactListeners_.size() && contactListeners_[next].component->serial_ <= calledOrder) ++next;
+    return next;
 }
 
 void GameObject::SetLayer(int layer) {

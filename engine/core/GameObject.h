@@ -92,8 +92,20 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
-    /// The contact callbacks (detail::ContactBit) that a component of this object overrides, or once did:
-    /// an object without the bit hears nothing of that kind, so physics need not prepare it.
+
+    /// A component of this object whose class overrides contact callbacks, and which ones (detail::ContactBit).
+    struct ContactListener {
+        Component* component;
+        uint8_t callbacks;
+    };
+    /// The components that override a contact callback, in attach order: contact delivery walks only these.
+    const std::vector<ContactListener>& ContactListeners() const { return contactListeners_; }
+    /// Where a walk of ContactListeners() goes on after calling the listener at `index`, whose attach order
+    /// was `calledOrder`, when that call may have added or destroyed components of this object: the first
+    /// listener attached after it, so none is skipped or called twice.
+    size_t NextContactListener(size_t index, uint64_t calledOrder) const;
+    /// The contact callbacks (detail::ContactBit) that a component of this object overrides: an object without
+    /// the bit hears nothing of that kind, so physics need not prepare it.
     uint8_t ContactCallbacks() const { return contactCallbacks_; }
 
     // Finding (active objects only, as the game expects).
@@ -108,6 +120,8 @@ private:
     friend class Transform;
     explicit GameObject(std::string n);
     void Attach(std::unique_ptr<Component> c, uint8_t callbacks, uint8_t contactCallbacks);
+    /// Removes a destroyed component (and deletes it).
+    void Detach(Component* c);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
@@ -119,8 +133,9 @@ private:
 
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<ContactListener> contactListeners_;
     int layer_ = 0;
-    uint8_t contactCallbacks_ = 0;  // every component's ever attached, or-ed
+    uint8_t contactCallbacks_ = 0;  // the listeners' callbacks, or-ed
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;

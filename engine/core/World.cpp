@@ -318,9 +318,7 @@ void World::DestroyComponentNow(Component* c) {
     }
     Unlist(c);
     c->MarkDead();
-    auto& comps = c->gameObject()->components_;
-    auto found = std::find_if(comps.begin(), comps.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    if (found != comps.end()) comps.erase(found);
+    c->gameObject()->Detach(c);
     dirty_ = true;
 }
 

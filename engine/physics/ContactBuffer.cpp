@@ -70,6 +70,7 @@ int ContactBuffer::Open(Collider2D* a, Collider2D* b) {
     p.relativeVelocity = {};
     a->pairSlots_.push_back(slot);
     b->pairSlots_.push_back(slot);
+    liveSlots_.insert(std::lower_bound(liveSlots_.begin(), liveSlots_.end(), slot), slot);
     events_.push_back({Kind::Enter, slot});
     return slot;
 }
@@ -144,7 +145,7 @@ void ContactBuffer::EndPairsOf(Collider2D* collider) {
 
 int ContactBuffer::TouchingPairCount() const {
     int n = 0;
-    for (const Pair& p : pairs_) n += p.live ? 1 : 0;
+    for (int slot : liveSlots_) n += pairs_[size_t(slot)].live ? 1 : 0;
     return n;
 }
 
@@ -164,18 +165,27 @@ void ContactBuffer::Deliver(bool withStay, uint64_t step) {
     delivering_ = true;
     RunEvents();
     if (withStay) {
-        // Callbacks cannot open pairs (only a step does), so the table does not grow meanwhile.
-        for (size_t s = 0; s < pairs_.size(); ++s) {
-            const Pair& p = pairs_[s];
+        // Only the open pairs, by slot. Callbacks close pairs (the slots stay listed until the end) but do
+        // not open any (only a step does); should one, the walk goes on after the slot it was at.
+        for (size_t k = 0; k < liveSlots_.size();) {
+            const int s = liveSlots_[k++];
+            const Pair& p = pairs_[size_t(s)];
             if (!p.live || p.began == step) continue;
             bool awake = (p.a->body_ && p.a->body_->IsAwake()) || (p.b->body_ && p.b->body_->IsAwake());
             if (!awake) continue;
             uint8_t bit = BitOf(int(Kind::Stay), p.trigger);
-            if (Hears(p.a, bit) || Hears(p.b, bit)) Send(int(s), Kind::Stay);
+            if (!Hears(p.a, bit) && !Hears(p.b, bit)) continue;
+            Send(s, Kind::Stay);
+            if (k > liveSlots_.size() || liveSlots_[k - 1] != s)
+                k = size_t(std::upper_bound(liveSlots_.begin(), liveSlots_.end(), s) - liveSlots_.begin());
         }
         RunEvents();
     }
     events_.clear();
+    for (int slot : freeLater_) {
+        auto it = std::lower_bound(liveSlots_.begin(), liveSlots_.end(), slot);
+        if (it != liveSlots_.end() && *it == slot) liveSlots_.erase(it);
+    }
     free_.insert(free_.end(), freeLater_.begin(), freeLater_.end());
     freeLater_.clear();
     delivering_ = false;
@@ -200,8 +210,10 @@ void ContactBuffer::SendSide(int slot, bool selfIsA, Kind kind) {
     const Pair& p = pairs_[size_t(slot)];
     const Ref<Collider2D>& selfRef = selfIsA ? p.refA : p.refB;
     const Ref<Collider2D>& otherRef = selfIsA ? p.refB : p.refA;
-    Collider2D* self = selfRef.get();
-    Collider2D* other = otherRef.get();
+    // Stay goes to open pairs only, and a collider that goes closes its pairs at once: both sides are
+    // there. Enter and Exit may name a collider destroyed since they were queued.
+    Collider2D* self = kind == Kind::Stay ? (selfIsA ? p.a : p.b) : selfRef.get();
+    Collider2D* other = kind == Kind::Stay ? (selfIsA ? p.b : p.a) : otherRef.get();
     if (!self || !other) return;  // a side that no longer exists gets nothing and is not reported
     bool trigger = p.trigger;
     const uint8_t bit = BitOf(int(kind), trigger);
@@ -209,7 +221,7 @@ void ContactBuffer::SendSide(int slot, bool selfIsA, Kind kind) {
     if (!trigger) Fill(p, selfIsA, kind);
     // The collider's object, then its rigidbody's object when that is another one. Only the components
     // whose class overrides the callback are called: the others' are empty.
-    for (int target = 0; target < 2 && selfRef && otherRef; ++target) {
+    for (int target = 0; target < 2; ++target) {
         GameObject* go = self->gameObject();
         if (target == 1) {
             Rigidbody2D* rb = self->attached_;
@@ -218,13 +230,22 @@ void ContactBuffer::SendSide(int slot, bool selfIsA, Kind kind) {
         }
         if (!(go->ContactCallbacks() & bit) || !go->activeInHierarchy()) continue;
         // A callback may destroy this object at once (DestroyImmediate): its list goes with it. Only a
-        // callback can, so the sides and the receiver are looked at again after each one.
-        Ref<GameObject> receiver(go);
-        for (size_t i = 0; i < go->Components().size(); ++i) {
-            Component* c = go->Components()[i].get();
-            if (!(c->ContactCallbacks() & bit) || !c->IsAlive()) continue;
+        // callback can, so the sides and the receiver are looked at again after each one, and the walk
+        // goes on after the called listener wherever components added or destroyed meanwhile put it.
+        // The collider's own object cannot go without the collider: only the body's object needs a handle.
+        Ref<GameObject> receiver(target == 1 ? go : nullptr);
+        const std::vector<GameObject::ContactListener>& listeners = go->ContactListeners();
+        for (size_t i = 0; i < listeners.size();) {
+            Component* c = listeners[i].component;
+            if (!(listeners[i].callbacks & bit) || !c->IsAlive()) {
+                ++i;
+                continue;
+            }
+            const uint64_t order = c->AttachOrder();
             Call(c, kind, trigger, scratch_, other);
-            if (!selfRef || !otherRef || !receiver) break;
+            if (!selfRef || !otherRef) return;
+            if (target == 1 && !receiver) break;
+            i = go->NextContactListener(i, order);
         }
     }
 }

@@ -72,6 +72,9 @@ private:
     PhysicsSystem& system_;
     std::vector<Pair> pairs_;
     std::vector<int> free_, freeLater_, orphans_;
+    // The slots of the open pairs, ascending (the order Stay is delivered in); a slot closed meanwhile
+    // leaves when it is freed, at the end of a delivery.
+    std::vector<int> liveSlots_;
     std::vector<Event> events_;
     Collision2D scratch_;
     bool delivering_ = false;

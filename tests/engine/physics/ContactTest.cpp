@@ -2,6 +2,8 @@
 #include "PhysicsFixture.h"
 #include "engine/physics/HingeJoint2D.h"
 
+#include <utility>
+
 using namespace physicstest;
 
 TEST_F(PhysicsTest, EnterStayExitWithPointsNormalsAndRelativeVelocity) {
@@ -274,4 +276,69 @@ TEST_F(PhysicsTest, ContactsReachTheComponentsThatListenInAttachOrder) {
     Rb(ball)->SetPosition({0, 5});
     StepPhysics();
     EXPECT_EQ(heard, (std::vector<std::string>{"C:Exit"}));
+}
+
+TEST_F(PhysicsTest, ListenersChangedDuringADeliveryAreEachCalledOnceInAttachOrder) {
+    // Three listeners A, B, C with a quiet component between B and C, on a ball resting on the ground. In the
+    // first Stay step one listener changes the object's components; what that step and the next one deliver.
+    static std::vector<std::string> heard;
+    struct Listener : Behaviour {
+        std::string tag;
+        std::function<void(Listener*)> onStay;
+        void OnCollisionStay2D(const Collision2D&) override {
+            heard.push_back(tag);
+            if (auto f = std::exchange(onStay, nullptr)) f(this);
+        }
+    };
+    struct Quiet : Behaviour {};
+    struct Case {
+        const char* what;
+        const char* changer;
+        std::function<void(Listener* self, GameObject* ball)> change;
+        std::vector<std::string> first, second;
+    };
+    auto find = [](GameObject* ball, const std::string& tag) -> Listener* {
+        for (auto* l : ball->GetComponents<Listener>())
+            if (l->tag == tag) return l;
+        return nullptr;
+    };
+    auto now = [](Object* o) { World::Current()->DestroyImmediate(o); };
+    std::vector<Case> cases = {
+        {"nothing changes", "A", [](Listener*, GameObject*) {}, {"A", "B", "C"}, {"A", "B", "C"}},
+        {"a later listener destroyed at once", "A", [&](Listener*, GameObject* b) { now(find(b, "B")); }, {"A", "C"}, {"A", "C"}},
+        {"an earlier listener destroyed at once", "B", [&](Listener*, GameObject* b) { now(find(b, "A")); }, {"A", "B", "C"}, {"B", "C"}},
+        {"the listener destroys itself at once", "B", [&](Listener* self, GameObject*) { now(self); }, {"A", "B", "C"}, {"A", "C"}},
+        {"a quiet component destroyed at once", "B", [&](Listener*, GameObject* b) { now(b->GetComponent<Quiet>()); }, {"A", "B", "C"}, {"A", "B", "C"}},
+        {"a listener added", "B",
+         [](Listener*, GameObject* b) { b->AddComponent<Listener>()->tag = "D"; }, {"A", "B", "C", "D"}, {"A", "B", "C", "D"}},
+        {"an earlier listener destroyed and one added", "C",
+         [&](Listener*, GameObject* b) {
+             now(find(b, "A"));
+             now(find(b, "B"));
+             b->AddComponent<Listener>()->tag = "D";
+         },
+         {"A", "B", "C", "D"}, {"C", "D"}},
+        {"a later listener destroyed when the frame ends", "A", [&](Listener*, GameObject* b) { Destroy(find(b, "C")); }, {"A", "B", "C"}, {"A", "B"}},
+        // Disabled behaviours still hear contacts, as before.
+        {"a later listener disabled", "A", [&](Listener*, GameObject* b) { find(b, "C")->enabled = false; }, {"A", "B", "C"}, {"A", "B", "C"}},
+        {"the object destroyed at once", "A", [&](Listener*, GameObject* b) { now(b); }, {"A"}, {}},
+    };
+    Ground();
+    for (const Case& c : cases) {
+        auto* ball = Ball({0, 0.45f});
+        for (const char* tag : {"A", "B", "C"}) {
+            if (std::string(tag) == "C") ball->AddComponent<Quiet>();
+            ball->AddComponent<Listener>()->tag = tag;
+        }
+        StepPhysics();  // the pair begins: Enter only
+        heard.clear();
+        find(ball, c.changer)->onStay = [&c, ball](Listener* self) { c.change(self, ball); };
+        StepPhysics();
+        EXPECT_EQ(heard, c.first) << c.what;
+        heard.clear();
+        StepPhysics();
+        EXPECT_EQ(heard, c.second) << c.what;
+        if (auto* b = GameObject::Find("Ball")) h.world().DestroyImmediate(b);
+        StepPhysics();
+    }
 }
