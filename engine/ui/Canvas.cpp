@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -104,6 +106,7 @@ struct Canvas::HitCache {
         std::optional<Rect> clip;
     };
     std::vector<Entry> entries;
+    std::vector<Entry> relisted;  // a subtree listed again, before it goes in
     std::vector<const Graphic*> graphics;
     std::vector<char> pruned;  // per query: masked away at the point
     uint64_t structure = 0, hierarchy = 0;
@@ -148,12 +151,12 @@ struct Canvas::HitCache {
         return e.clip ? Intersect(*e.clip, Bounds(e.layout)) : Bounds(e.layout);
     }
 
-    /// Lists `t` and (when the walk enters it) its subtree.
-    void Gather(const Transform* t, int parent, bool start) {
-        size_t index = entries.size();
-        entries.emplace_back();
+    /// Lists `t` and (when the walk enters it) its subtree at the end of `out`.
+    void Gather(std::vector<Entry>& out, const Transform* t, int parent, bool start) {
+        size_t index = out.size();
+        out.emplace_back();
         {
-            Entry& e = entries.back();
+            Entry& e = out.back();
             GameObject* go = t->gameObject();
             e.life = go->LifeToken();
             e.go = go;
@@ -181,9 +184,48 @@ struct Canvas::HitCache {
                 ReadLayoutInputs(e);
             }
         }
-        if (entries[index].active && entries[index].entered)
-            for (const Transform* child : t->Children()) Gather(child, int(index), false);
-        entries[index].end = entries.size();
+        if (out[index].active && out[index].entered)
+            for (const Transform* child : t->Children()) Gather(out, child, int(index), false);
+        out[index].end = out.size();
+    }
+
+    /// Lists entry i's object and its subtree again in place of the old listing of them and lays them out:
+    /// what changed below one object costs that subtree, not the canvas. False for the root (the whole listing
+    /// is gathered again with the screen's scaling).
+    bool Regather(size_t i) {
+        if (i == 0) return false;
+        const size_t oldEnd = entries[i].end;
+        const int parent = entries[i].parent;
+        relisted.clear();
+        Gather(relisted, entries[i].t, parent, false);
+        const size_t newEnd = i + relisted.size();
+        for (size_t k = 1; k < relisted.size(); ++k) {
+            relisted[k].parent += int(i);
+            relisted[k].end += i;
+        }
+        relisted.front().end = newEnd;
+        const std::ptrdiff_t delta = std::ptrdiff_t(relisted.size()) - std::ptrdiff_t(oldEnd - i);
+        // The objects around keep their places in drawing order: their subtrees' ends and (past the subtree)
+        // their parents' places move by the subtree's change in size.
+        for (int a = parent; a >= 0; a = entries[size_t(a)].parent)
+            entries[size_t(a)].end = size_t(std::ptrdiff_t(entries[size_t(a)].end) + delta);
+        for (size_t k = oldEnd; k < entries.size(); ++k) {
+            Entry& e = entries[k];
+            e.end = size_t(std::ptrdiff_t(e.end) + delta);
+            if (e.parent >= int(oldEnd)) e.parent = int(std::ptrdiff_t(e.parent) + delta);
+        }
+        entries.erase(entries.begin() + std::ptrdiff_t(i), entries.begin() + std::ptrdiff_t(oldEnd));
+        entries.insert(entries.begin() + std::ptrdiff_t(i), std::make_move_iterator(relisted.begin()),
+                       std::make_move_iterator(relisted.end()));
+        relisted.clear();
+        answered = false;
+        if (Entry& e = entries[i]; e.active && e.entered) {
+            const Entry& p = entries[size_t(parent)];
+            Layout(i, p.layout, ChildClip(p));
+        }
+        // The graphics of the old listing stay behind in `graphics`; past a bound the whole listing is gathered
+        // again, which packs them.
+        return graphics.size() <= 2 * entries.size() + 64;
     }
 
     /// Lays out entry i and its subtree inside a parent laid out as `parent`, clipped to `clip`.
@@ -224,26 +266,43 @@ struct Canvas::HitCache {
         matchWidthOrHeight = c.matchWidthOrHeight;
         expandOnWide = c.expandOnWide;
         scaleFactor = c.scaleFactor();
-        Gather(c.transform(), -1, true);
+        Gather(entries, c.transform(), -1, true);
         Entry& root = entries.front();
         if (!root.active) return;
         root.layout = RectTransform::LayoutOf(c.transform());
         Derive(0, std::nullopt);
     }
 
-    /// After a change of the hierarchy (objects made, moved or destroyed anywhere): false when this listing
-    /// no longer matches its objects, children matched by identity (a new object may sit where a destroyed one
-    /// was).
-    bool SameStructure() const {
-        for (size_t i = 0; i < entries.size(); ++i) {
+    /// After a change of the hierarchy (objects made, moved or destroyed anywhere): lists again the subtrees
+    /// whose children no longer match their objects, children matched by identity (a new object may sit where a
+    /// destroyed one was). False when the whole listing must be gathered again.
+    bool BringStructure() {
+        for (size_t i = 0; i < entries.size();) {
             const Entry& e = entries[i];
             bool alive = e.life->alive;
-            if (alive != e.alive) return false;
-            if (!alive || !e.active || !e.entered) continue;
-            if (!SameChildren(e)) return false;
-            for (size_t j = i + 1; j < e.end; j = entries[j].end)
-                if (entries[j].t->gameObject()->LifeToken() != entries[j].life) return false;
+            if (alive != e.alive) {
+                // Gone (or, listed while dying, back): its parent's children changed with it.
+                if (e.parent < 0) return false;
+                size_t p = size_t(e.parent);
+                if (!Regather(p)) return false;
+                i = entries[p].end;
+                continue;
+            }
+            if (alive && e.active && e.entered && !SameChildIdentities(e)) {
+                if (!Regather(i)) return false;
+                i = entries[i].end;
+                continue;
+            }
+            ++i;
         }
+        return true;
+    }
+
+    /// The entry's children are the listed ones, in the listed order, and the same objects.
+    bool SameChildIdentities(const Entry& e) const {
+        if (!SameChildren(e)) return false;
+        for (size_t j = size_t(&e - entries.data()) + 1; j < e.end; j = entries[j].end)
+            if (entries[j].t->gameObject()->LifeToken() != entries[j].life) return false;
         return true;
     }
 
@@ -295,8 +354,9 @@ struct Canvas::HitCache {
     }
 
     /// Brings every entry up to date: false when the listing must be gathered again. Entries whose rectangle or
-    /// transform moved are laid out again in place (with their subtrees); `relevant` is set when a target
-    /// came, went or moved (a moving subtree without targets cannot change an answer).
+    /// transform moved are laid out again in place (with their subtrees), an object whose activity, components,
+    /// children or mask changed is listed again with its subtree; `relevant` is set when a target came, went or
+    /// moved (a moving subtree without targets cannot change an answer).
     bool Update(bool& relevant) {
         for (size_t i = 0; i < entries.size(); ++i) {
             Entry& e = entries[i];
@@ -304,7 +364,10 @@ struct Canvas::HitCache {
                 case Same::Yes:
                     break;
                 case Same::No:
-                    return false;
+                    if (!Regather(i)) return false;
+                    relevant = true;
+                    i = entries[i].end - 1;  // its subtree is fresh
+                    break;
                 case Same::Moved:
                     if (bool target = AnyTarget(e); target != e.target) {
                         e.target = target;
@@ -324,13 +387,13 @@ struct Canvas::HitCache {
 
     GameObject* Topmost(const Canvas& c, uint64_t structureNow, Vec2 screenPoint) {
         bool fresh = !entries.empty() && structureNow == structure && SameRoot(c);
+        bool relevant = false;
         if (fresh && hierarchy != Transform::HierarchyVersion()) {
-            fresh = SameStructure();
+            fresh = BringStructure();
             hierarchy = Transform::HierarchyVersion();
         }
         const Vec2 asked = screenPoint / scaleFactor;
         if (fresh && AnswerHolds(asked)) return lastHit;
-        bool relevant = false;
         if (!fresh || !Update(relevant)) {
             Build(c, structureNow);
             relevant = true;
