@@ -60,8 +60,9 @@ GameObject* TopmostIn(const Transform* t, const UILayout& layout, const std::opt
             return hit;
     if (!Invertible(layout.toCanvas) || !layout.rect.Contains(layout.toCanvas.Inverse().Apply(p))) return nullptr;
     for (auto& c : go->Components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && c->IsAlive() && g->raycastTarget && g->isActiveAndEnabled())
-            return go;
+        if (c->IsBehaviour())  // a graphic is a behaviour: the plain components need no cast
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && c->IsAlive() && g->raycastTarget && g->isActiveAndEnabled())
+                return go;
     return nullptr;
 }
 
@@ -177,7 +178,9 @@ struct Canvas::HitCache {
                 }
                 e.graphicBegin = graphics.size();
                 for (auto& c : comps)
-                    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && c->IsAlive()) graphics.push_back(g);
+                    // A graphic is a behaviour: the plain components (the rectangle above all) need no cast.
+                    if (c->IsBehaviour())
+                        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && c->IsAlive()) graphics.push_back(g);
                 e.graphicCount = graphics.size() - e.graphicBegin;
                 e.target = AnyTarget(e);
                 e.entered = !(e.nested && (!e.nestedEnabled || e.nestedOverride));
@@ -256,7 +259,9 @@ struct Canvas::HitCache {
     }
 
     void Build(const Canvas& c, uint64_t structureNow) {
+        const size_t listed = entries.size();
         entries.clear();
+        entries.reserve(listed);
         graphics.clear();
         answered = false;
         structure = structureNow;

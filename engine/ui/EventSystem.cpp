@@ -75,11 +75,17 @@ void EventSystem::RemoveCanvas(Canvas* c) {
     canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [c](const Ref<Canvas>& r) { return !r || r.get() == c; }),
                     canvases_.end());
 }
+void EventSystem::KeepListBeforeChange() {
+    if (!refreshing_ || listKept_) return;
+    refreshed_ = selectables_;
+    listKept_ = true;
+}
 void EventSystem::AddSelectable(Selectable* s) {
     RemoveSelectable(s);
     selectables_.emplace_back(s);
 }
 void EventSystem::RemoveSelectable(Selectable* s) {
+    KeepListBeforeChange();
     selectables_.erase(
         std::remove_if(selectables_.begin(), selectables_.end(), [s](const Ref<Selectable>& r) { return !r || r.get() == s; }),
         selectables_.end());
@@ -259,9 +265,24 @@ void EventSystem::RefreshSelectables(bool rehover) {
         InputSystem* in = World::Current() ? World::Current()->FindSystem<InputSystem>() : nullptr;
         hovered_ = in && in->PointerKnown() ? TopmostHit(in->MousePosition()) : nullptr;
     }
-    auto list = selectables_;
-    for (auto& r : list)
-        if (Selectable* s = r.get(); s && s->isActiveAndEnabled()) s->RefreshState(hovered_.get());
+    if (refreshing_) {  // asked again from inside a control's refresh: over a copy of the list
+        auto list = selectables_;
+        for (auto& r : list)
+            if (Selectable* s = r.get(); s && s->isActiveAndEnabled()) s->RefreshState(hovered_.get());
+        return;
+    }
+    refreshing_ = true;
+    listKept_ = false;
+    // By place in the list the refresh began with: the live list until a control's refresh changes it, then the
+    // copy kept just before that change.
+    for (size_t i = 0;; ++i) {
+        const auto& list = listKept_ ? refreshed_ : selectables_;
+        if (i >= list.size()) break;
+        if (Selectable* s = list[i].get(); s && s->isActiveAndEnabled()) s->RefreshState(hovered_.get());
+    }
+    refreshing_ = false;
+    if (listKept_) refreshed_.clear();
+    listKept_ = false;
 }
 
 }  // namespace engine
