@@ -26,11 +26,20 @@ std::vector<std::pair<Ref<Component>, H*>> HandlersOn(GameObject* go) {
     return out;
 }
 
+/// True when the object has an enabled, alive handler of type H (HandlersOn's test, without the list).
+template <class H>
+bool HasHandler(GameObject* go) {
+    if (!go || !go->IsAlive() || !go->activeInHierarchy()) return false;
+    for (auto& c : go->Components())
+        if (dynamic_cast<H*>(c.get()) && Eligible(c.get())) return true;
+    return false;
+}
+
 /// The nearest object from `go` up through its parents with an enabled handler of type H.
 template <class H>
 GameObject* HandlerObject(GameObject* go) {
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->Parent())
-        if (!HandlersOn<H>(t->gameObject()).empty()) return t->gameObject();
+        if (HasHandler<H>(t->gameObject())) return t->gameObject();
     return nullptr;
 }
 
