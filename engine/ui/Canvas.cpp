@@ -107,7 +107,8 @@ struct Canvas::HitCache {
         std::optional<Rect> clip;
     };
     std::vector<Entry> entries;
-    std::vector<Entry> relisted;  // a subtree listed again, before it goes in
+    std::vector<Entry> relisted;      // a subtree listed again, before it goes in
+    std::vector<size_t> newChildren;  // in `relisted`: the children gathered anew
     std::vector<const Graphic*> graphics;
     std::vector<char> pruned;  // per query: masked away at the point
     uint64_t structure = 0, hierarchy = 0;
@@ -197,16 +198,60 @@ struct Canvas::HitCache {
     /// is gathered again with the screen's scaling).
     bool Regather(size_t i) {
         if (i == 0) return false;
+        relisted.clear();
+        Gather(relisted, entries[i].t, -1, false);
+        Splice(i);
+        if (Entry& e = entries[i]; e.active && e.entered) {
+            const Entry& p = entries[size_t(e.parent)];
+            Layout(i, p.layout, ChildClip(p));
+        }
+        return Packed();
+    }
+
+    /// After entry i's children came, went or changed places: lists its children again, keeping the listing (and
+    /// the layouts) of each child that is still there and gathering and laying out only the new ones.
+    bool RegatherChildren(size_t i) {
+        relisted.clear();
+        relisted.push_back(entries[i]);
+        newChildren.clear();
+        for (const Transform* child : entries[i].t->Children()) {
+            size_t old = 0;
+            for (size_t j = i + 1; j < entries[i].end; j = entries[j].end)
+                if (entries[j].t == child && entries[j].life->alive && child->gameObject()->LifeToken() == entries[j].life) {
+                    old = j;
+                    break;
+                }
+            const size_t base = relisted.size();
+            if (!old) {
+                newChildren.push_back(base);
+                Gather(relisted, child, 0, false);
+                continue;
+            }
+            for (size_t x = old; x < entries[old].end; ++x) {
+                relisted.push_back(entries[x]);
+                Entry& n = relisted.back();
+                n.parent = x == old ? 0 : int(std::ptrdiff_t(n.parent) - std::ptrdiff_t(old) + std::ptrdiff_t(base));
+                n.end = n.end - old + base;
+            }
+        }
+        Splice(i);
+        const Entry& p = entries[i];
+        for (size_t k : newChildren)
+            if (Entry& c = entries[i + k]; c.active && c.entered) Layout(i + k, p.layout, ChildClip(p));
+        return Packed();
+    }
+
+    /// Puts `relisted` (entry i's subtree listed anew, its places counted from its first entry) in place of the
+    /// old listing of that subtree.
+    void Splice(size_t i) {
         const size_t oldEnd = entries[i].end;
         const int parent = entries[i].parent;
-        relisted.clear();
-        Gather(relisted, entries[i].t, parent, false);
-        const size_t newEnd = i + relisted.size();
         for (size_t k = 1; k < relisted.size(); ++k) {
             relisted[k].parent += int(i);
             relisted[k].end += i;
         }
-        relisted.front().end = newEnd;
+        relisted.front().parent = parent;
+        relisted.front().end = i + relisted.size();
         const std::ptrdiff_t delta = std::ptrdiff_t(relisted.size()) - std::ptrdiff_t(oldEnd - i);
         // The objects around keep their places in drawing order: their subtrees' ends and (past the subtree)
         // their parents' places move by the subtree's change in size.
@@ -222,14 +267,11 @@ struct Canvas::HitCache {
                        std::make_move_iterator(relisted.end()));
         relisted.clear();
         answered = false;
-        if (Entry& e = entries[i]; e.active && e.entered) {
-            const Entry& p = entries[size_t(parent)];
-            Layout(i, p.layout, ChildClip(p));
-        }
-        // The graphics of the old listing stay behind in `graphics`; past a bound the whole listing is gathered
-        // again, which packs them.
-        return graphics.size() <= 2 * entries.size() + 64;
     }
+
+    /// The graphics of old listings stay behind in `graphics`; past a bound the whole listing is gathered again,
+    /// which packs them.
+    bool Packed() const { return graphics.size() <= 2 * entries.size() + 64; }
 
     /// Lays out entry i and its subtree inside a parent laid out as `parent`, clipped to `clip`.
     void Layout(size_t i, const UILayout& parent, const std::optional<Rect>& clip) {
@@ -286,18 +328,14 @@ struct Canvas::HitCache {
             const Entry& e = entries[i];
             bool alive = e.life->alive;
             if (alive != e.alive) {
-                // Gone (or, listed while dying, back): its parent's children changed with it.
+                // Gone: its parent's children changed with it (the parent's other children are looked at again).
                 if (e.parent < 0) return false;
                 size_t p = size_t(e.parent);
-                if (!Regather(p)) return false;
-                i = entries[p].end;
+                if (!RegatherChildren(p)) return false;
+                i = p + 1;
                 continue;
             }
-            if (alive && e.active && e.entered && !SameChildIdentities(e)) {
-                if (!Regather(i)) return false;
-                i = entries[i].end;
-                continue;
-            }
+            if (alive && e.active && e.entered && !SameChildIdentities(e) && !RegatherChildren(i)) return false;
             ++i;
         }
         return true;
@@ -321,10 +359,10 @@ struct Canvas::HitCache {
         return j == e.end;
     }
 
-    enum class Same { Yes, Moved, No };
+    enum class Same { Yes, Moved, Children, No };
     /// One entry against its object, the listing's structure holding: No when it must be gathered again (it
-    /// came or went, its components or nested canvas or mask changed), Moved when its target flag or layout
-    /// inputs changed.
+    /// came or went, its components or nested canvas or mask changed), Children when its children changed
+    /// places, Moved when its target flag or layout inputs changed.
     Same Compare(const Entry& e) const {
         if (!e.alive) return Same::Yes;
         if (e.go->activeInHierarchy() != e.active) return Same::No;
@@ -333,8 +371,8 @@ struct Canvas::HitCache {
         if (e.nested && (bool(e.nested->enabled) != e.nestedEnabled || e.nested->overrideSorting != e.nestedOverride))
             return Same::No;
         if (!e.entered) return Same::Yes;
-        if (!SameChildren(e)) return Same::No;  // reordered (a change of parents shows in the hierarchy's version)
         if (e.mask && bool(e.mask->enabled) != e.masks) return Same::No;
+        if (!SameChildren(e)) return Same::Children;  // reordered (a change of parents shows in the hierarchy's version)
         if (AnyTarget(e) != e.target || !SameLayoutInputs(e)) return Same::Moved;
         return Same::Yes;
     }
@@ -367,6 +405,11 @@ struct Canvas::HitCache {
             Entry& e = entries[i];
             switch (Compare(e)) {
                 case Same::Yes:
+                    break;
+                case Same::Children:
+                    if (!RegatherChildren(i)) return false;
+                    relevant = true;
+                    --i;  // looked at once more with its children listed: it may have moved as well
                     break;
                 case Same::No:
                     if (!Regather(i)) return false;

@@ -138,6 +138,32 @@ TEST(UIPointerCache, TheTopmostHitFollowsEveryChangeAtOnce) {
              EventSystem::Get()->TopmostHit({5, 5});  // a miss asks every canvas
              b.deep->gameObject()->SetActive(true);
          }},
+        {"an object moves to the front right under the canvas, then older ones move",
+         [](Board& b) {
+             b.corner->transform()->SetParent(b.panel->transform()->Parent(), false);
+             b.corner->transform()->SetAsFirstSibling();
+             EventSystem::Get()->TopmostHit({5, 5});  // a miss asks every canvas
+             b.panel->rectTransform()->anchoredPosition = {-200, -100};
+             EventSystem::Get()->TopmostHit({5, 5});
+             b.deep->rectTransform()->anchoredPosition = {-40, 30};
+         }},
+        {"an object goes from under the canvas, then one after it moves",
+         [](Board& b) {
+             World::Current()->DestroyImmediate(b.left->gameObject());
+             EventSystem::Get()->TopmostHit({5, 5});
+             b.deep->rectTransform()->anchoredPosition = {-60, -20};
+         }},
+        {"an object goes from under the canvas while its siblings change places",
+         [](Board& b) {
+             World::Current()->DestroyImmediate(b.left->gameObject());
+             b.holder->transform()->SetAsFirstSibling();
+             b.holder->anchoredPosition = {0, 0};
+         }},
+        {"a parent's children change places as it moves",
+         [](Board& b) {
+             b.inner->transform()->SetAsLastSibling();
+             b.panel->rectTransform()->anchoredPosition = {150, 60};
+         }},
         {"the top canvas sinks", [](Board& b) { b.top->sortingOrder = -1; }},
         {"the top canvas is hidden", [](Board& b) { b.top->gameObject()->SetActive(false); }},
     };
