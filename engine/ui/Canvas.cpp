@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -58,8 +60,9 @@ GameObject* TopmostIn(const Transform* t, const UILayout& layout, const std::opt
             return hit;
     if (!Invertible(layout.toCanvas) || !layout.rect.Contains(layout.toCanvas.Inverse().Apply(p))) return nullptr;
     for (auto& c : go->Components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && c->IsAlive() && g->raycastTarget && g->isActiveAndEnabled())
-            return go;
+        if (c->IsBehaviour())  // a graphic is a behaviour: the plain components need no cast
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && c->IsAlive() && g->raycastTarget && g->isActiveAndEnabled())
+                return go;
     return nullptr;
 }
 
@@ -104,6 +107,8 @@ struct Canvas::HitCache {
         std::optional<Rect> clip;
     };
     std::vector<Entry> entries;
+    std::vector<Entry> relisted;      // a subtree listed again, before it goes in
+    std::vector<size_t> newChildren;  // in `relisted`: the children gathered anew
     std::vector<const Graphic*> graphics;
     std::vector<char> pruned;  // per query: masked away at the point
     uint64_t structure = 0, hierarchy = 0;
@@ -148,12 +153,12 @@ struct Canvas::HitCache {
         return e.clip ? Intersect(*e.clip, Bounds(e.layout)) : Bounds(e.layout);
     }
 
-    /// Lists `t` and (when the walk enters it) its subtree.
-    void Gather(const Transform* t, int parent, bool start) {
-        size_t index = entries.size();
-        entries.emplace_back();
+    /// Lists `t` and (when the walk enters it) its subtree at the end of `out`.
+    void Gather(std::vector<Entry>& out, const Transform* t, int parent, bool start) {
+        size_t index = out.size();
+        out.emplace_back();
         {
-            Entry& e = entries.back();
+            Entry& e = out.back();
             GameObject* go = t->gameObject();
             e.life = go->LifeToken();
             e.go = go;
@@ -174,17 +179,99 @@ struct Canvas::HitCache {
                 }
                 e.graphicBegin = graphics.size();
                 for (auto& c : comps)
-                    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && c->IsAlive()) graphics.push_back(g);
+                    // A graphic is a behaviour: the plain components (the rectangle above all) need no cast.
+                    if (c->IsBehaviour())
+                        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && c->IsAlive()) graphics.push_back(g);
                 e.graphicCount = graphics.size() - e.graphicBegin;
                 e.target = AnyTarget(e);
                 e.entered = !(e.nested && (!e.nestedEnabled || e.nestedOverride));
                 ReadLayoutInputs(e);
             }
         }
-        if (entries[index].active && entries[index].entered)
-            for (const Transform* child : t->Children()) Gather(child, int(index), false);
-        entries[index].end = entries.size();
+        if (out[index].active && out[index].entered)
+            for (const Transform* child : t->Children()) Gather(out, child, int(index), false);
+        out[index].end = out.size();
     }
+
+    /// Lists entry i's object and its subtree again in place of the old listing of them and lays them out:
+    /// what changed below one object costs that subtree, not the canvas. False for the root (the whole listing
+    /// is gathered again with the screen's scaling).
+    bool Regather(size_t i) {
+        if (i == 0) return false;
+        relisted.clear();
+        Gather(relisted, entries[i].t, -1, false);
+        Splice(i);
+        if (Entry& e = entries[i]; e.active && e.entered) {
+            const Entry& p = entries[size_t(e.parent)];
+            Layout(i, p.layout, ChildClip(p));
+        }
+        return Packed();
+    }
+
+    /// After entry i's children came, went or changed places: lists its children again, keeping the listing (and
+    /// the layouts) of each child that is still there and gathering and laying out only the new ones.
+    bool RegatherChildren(size_t i) {
+        relisted.clear();
+        relisted.push_back(entries[i]);
+        newChildren.clear();
+        for (const Transform* child : entries[i].t->Children()) {
+            size_t old = 0;
+            for (size_t j = i + 1; j < entries[i].end; j = entries[j].end)
+                if (entries[j].t == child && entries[j].life->alive && child->gameObject()->LifeToken() == entries[j].life) {
+                    old = j;
+                    break;
+                }
+            const size_t base = relisted.size();
+            if (!old) {
+                newChildren.push_back(base);
+                Gather(relisted, child, 0, false);
+                continue;
+            }
+            for (size_t x = old; x < entries[old].end; ++x) {
+                relisted.push_back(entries[x]);
+                Entry& n = relisted.back();
+                n.parent = x == old ? 0 : int(std::ptrdiff_t(n.parent) - std::ptrdiff_t(old) + std::ptrdiff_t(base));
+                n.end = n.end - old + base;
+            }
+        }
+        Splice(i);
+        const Entry& p = entries[i];
+        for (size_t k : newChildren)
+            if (Entry& c = entries[i + k]; c.active && c.entered) Layout(i + k, p.layout, ChildClip(p));
+        return Packed();
+    }
+
+    /// Puts `relisted` (entry i's subtree listed anew, its places counted from its first entry) in place of the
+    /// old listing of that subtree.
+    void Splice(size_t i) {
+        const size_t oldEnd = entries[i].end;
+        const int parent = entries[i].parent;
+        for (size_t k = 1; k < relisted.size(); ++k) {
+            relisted[k].parent += int(i);
+            relisted[k].end += i;
+        }
+        relisted.front().parent = parent;
+        relisted.front().end = i + relisted.size();
+        const std::ptrdiff_t delta = std::ptrdiff_t(relisted.size()) - std::ptrdiff_t(oldEnd - i);
+        // The objects around keep their places in drawing order: their subtrees' ends and (past the subtree)
+        // their parents' places move by the subtree's change in size.
+        for (int a = parent; a >= 0; a = entries[size_t(a)].parent)
+            entries[size_t(a)].end = size_t(std::ptrdiff_t(entries[size_t(a)].end) + delta);
+        for (size_t k = oldEnd; k < entries.size(); ++k) {
+            Entry& e = entries[k];
+            e.end = size_t(std::ptrdiff_t(e.end) + delta);
+            if (e.parent >= int(oldEnd)) e.parent = int(std::ptrdiff_t(e.parent) + delta);
+        }
+        entries.erase(entries.begin() + std::ptrdiff_t(i), entries.begin() + std::ptrdiff_t(oldEnd));
+        entries.insert(entries.begin() + std::ptrdiff_t(i), std::make_move_iterator(relisted.begin()),
+                       std::make_move_iterator(relisted.end()));
+        relisted.clear();
+        answered = false;
+    }
+
+    /// The graphics of old listings stay behind in `graphics`; past a bound the whole listing is gathered again,
+    /// which packs them.
+    bool Packed() const { return graphics.size() <= 2 * entries.size() + 64; }
 
     /// Lays out entry i and its subtree inside a parent laid out as `parent`, clipped to `clip`.
     void Layout(size_t i, const UILayout& parent, const std::optional<Rect>& clip) {
@@ -214,7 +301,9 @@ struct Canvas::HitCache {
     }
 
     void Build(const Canvas& c, uint64_t structureNow) {
+        const size_t listed = entries.size();
         entries.clear();
+        entries.reserve(listed);
         graphics.clear();
         answered = false;
         structure = structureNow;
@@ -224,26 +313,39 @@ struct Canvas::HitCache {
         matchWidthOrHeight = c.matchWidthOrHeight;
         expandOnWide = c.expandOnWide;
         scaleFactor = c.scaleFactor();
-        Gather(c.transform(), -1, true);
+        Gather(entries, c.transform(), -1, true);
         Entry& root = entries.front();
         if (!root.active) return;
         root.layout = RectTransform::LayoutOf(c.transform());
         Derive(0, std::nullopt);
     }
 
-    /// After a change of the hierarchy (objects made, moved or destroyed anywhere): false when this listing
-    /// no longer matches its objects, children matched by identity (a new object may sit where a destroyed one
-    /// was).
-    bool SameStructure() const {
-        for (size_t i = 0; i < entries.size(); ++i) {
+    /// After a change of the hierarchy (objects made, moved or destroyed anywhere): lists again the subtrees
+    /// whose children no longer match their objects, children matched by identity (a new object may sit where a
+    /// destroyed one was). False when the whole listing must be gathered again.
+    bool BringStructure() {
+        for (size_t i = 0; i < entries.size();) {
             const Entry& e = entries[i];
             bool alive = e.life->alive;
-            if (alive != e.alive) return false;
-            if (!alive || !e.active || !e.entered) continue;
-            if (!SameChildren(e)) return false;
-            for (size_t j = i + 1; j < e.end; j = entries[j].end)
-                if (entries[j].t->gameObject()->LifeToken() != entries[j].life) return false;
+            if (alive != e.alive) {
+                // Gone: its parent's children changed with it (the parent's other children are looked at again).
+                if (e.parent < 0) return false;
+                size_t p = size_t(e.parent);
+                if (!RegatherChildren(p)) return false;
+                i = p + 1;
+                continue;
+            }
+            if (alive && e.active && e.entered && !SameChildIdentities(e) && !RegatherChildren(i)) return false;
+            ++i;
         }
+        return true;
+    }
+
+    /// The entry's children are the listed ones, in the listed order, and the same objects.
+    bool SameChildIdentities(const Entry& e) const {
+        if (!SameChildren(e)) return false;
+        for (size_t j = size_t(&e - entries.data()) + 1; j < e.end; j = entries[j].end)
+            if (entries[j].t->gameObject()->LifeToken() != entries[j].life) return false;
         return true;
     }
 
@@ -257,10 +359,10 @@ struct Canvas::HitCache {
         return j == e.end;
     }
 
-    enum class Same { Yes, Moved, No };
+    enum class Same { Yes, Moved, Children, No };
     /// One entry against its object, the listing's structure holding: No when it must be gathered again (it
-    /// came or went, its components or nested canvas or mask changed), Moved when its target flag or layout
-    /// inputs changed.
+    /// came or went, its components or nested canvas or mask changed), Children when its children changed
+    /// places, Moved when its target flag or layout inputs changed.
     Same Compare(const Entry& e) const {
         if (!e.alive) return Same::Yes;
         if (e.go->activeInHierarchy() != e.active) return Same::No;
@@ -269,8 +371,8 @@ struct Canvas::HitCache {
         if (e.nested && (bool(e.nested->enabled) != e.nestedEnabled || e.nested->overrideSorting != e.nestedOverride))
             return Same::No;
         if (!e.entered) return Same::Yes;
-        if (!SameChildren(e)) return Same::No;  // reordered (a change of parents shows in the hierarchy's version)
         if (e.mask && bool(e.mask->enabled) != e.masks) return Same::No;
+        if (!SameChildren(e)) return Same::Children;  // reordered (a change of parents shows in the hierarchy's version)
         if (AnyTarget(e) != e.target || !SameLayoutInputs(e)) return Same::Moved;
         return Same::Yes;
     }
@@ -295,16 +397,25 @@ struct Canvas::HitCache {
     }
 
     /// Brings every entry up to date: false when the listing must be gathered again. Entries whose rectangle or
-    /// transform moved are laid out again in place (with their subtrees); `relevant` is set when a target
-    /// came, went or moved (a moving subtree without targets cannot change an answer).
+    /// transform moved are laid out again in place (with their subtrees), an object whose activity, components,
+    /// children or mask changed is listed again with its subtree; `relevant` is set when a target came, went or
+    /// moved (a moving subtree without targets cannot change an answer).
     bool Update(bool& relevant) {
         for (size_t i = 0; i < entries.size(); ++i) {
             Entry& e = entries[i];
             switch (Compare(e)) {
                 case Same::Yes:
                     break;
+                case Same::Children:
+                    if (!RegatherChildren(i)) return false;
+                    relevant = true;
+                    --i;  // looked at once more with its children listed: it may have moved as well
+                    break;
                 case Same::No:
-                    return false;
+                    if (!Regather(i)) return false;
+                    relevant = true;
+                    i = entries[i].end - 1;  // its subtree is fresh
+                    break;
                 case Same::Moved:
                     if (bool target = AnyTarget(e); target != e.target) {
                         e.target = target;
@@ -324,13 +435,13 @@ struct Canvas::HitCache {
 
     GameObject* Topmost(const Canvas& c, uint64_t structureNow, Vec2 screenPoint) {
         bool fresh = !entries.empty() && structureNow == structure && SameRoot(c);
+        bool relevant = false;
         if (fresh && hierarchy != Transform::HierarchyVersion()) {
-            fresh = SameStructure();
+            fresh = BringStructure();
             hierarchy = Transform::HierarchyVersion();
         }
         const Vec2 asked = screenPoint / scaleFactor;
         if (fresh && AnswerHolds(asked)) return lastHit;
-        bool relevant = false;
         if (!fresh || !Update(relevant)) {
             Build(c, structureNow);
             relevant = true;

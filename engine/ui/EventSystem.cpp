@@ -26,11 +26,20 @@ std::vector<std::pair<Ref<Component>, H*>> HandlersOn(GameObject* go) {
     return out;
 }
 
+/// True when the object has an enabled, alive handler of type H (HandlersOn's test, without the list).
+template <class H>
+bool HasHandler(GameObject* go) {
+    if (!go || !go->IsAlive() || !go->activeInHierarchy()) return false;
+    for (auto& c : go->Components())
+        if (dynamic_cast<H*>(c.get()) && Eligible(c.get())) return true;
+    return false;
+}
+
 /// The nearest object from `go` up through its parents with an enabled handler of type H.
 template <class H>
 GameObject* HandlerObject(GameObject* go) {
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->Parent())
-        if (!HandlersOn<H>(t->gameObject()).empty()) return t->gameObject();
+        if (HasHandler<H>(t->gameObject())) return t->gameObject();
     return nullptr;
 }
 
@@ -75,11 +84,17 @@ void EventSystem::RemoveCanvas(Canvas* c) {
     canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [c](const Ref<Canvas>& r) { return !r || r.get() == c; }),
                     canvases_.end());
 }
+void EventSystem::KeepListBeforeChange() {
+    if (!refreshing_ || listKept_) return;
+    refreshed_ = selectables_;
+    listKept_ = true;
+}
 void EventSystem::AddSelectable(Selectable* s) {
     RemoveSelectable(s);
     selectables_.emplace_back(s);
 }
 void EventSystem::RemoveSelectable(Selectable* s) {
+    KeepListBeforeChange();
     selectables_.erase(
         std::remove_if(selectables_.begin(), selectables_.end(), [s](const Ref<Selectable>& r) { return !r || r.get() == s; }),
         selectables_.end());
@@ -259,9 +274,24 @@ void EventSystem::RefreshSelectables(bool rehover) {
         InputSystem* in = World::Current() ? World::Current()->FindSystem<InputSystem>() : nullptr;
         hovered_ = in && in->PointerKnown() ? TopmostHit(in->MousePosition()) : nullptr;
     }
-    auto list = selectables_;
-    for (auto& r : list)
-        if (Selectable* s = r.get(); s && s->isActiveAndEnabled()) s->RefreshState(hovered_.get());
+    if (refreshing_) {  // asked again from inside a control's refresh: over a copy of the list
+        auto list = selectables_;
+        for (auto& r : list)
+            if (Selectable* s = r.get(); s && s->isActiveAndEnabled()) s->RefreshState(hovered_.get());
+        return;
+    }
+    refreshing_ = true;
+    listKept_ = false;
+    // By place in the list the refresh began with: the live list until a control's refresh changes it, then the
+    // copy kept just before that change.
+    for (size_t i = 0;; ++i) {
+        const auto& list = listKept_ ? refreshed_ : selectables_;
+        if (i >= list.size()) break;
+        if (Selectable* s = list[i].get(); s && s->isActiveAndEnabled()) s->RefreshState(hovered_.get());
+    }
+    refreshing_ = false;
+    if (listKept_) refreshed_.clear();
+    listKept_ = false;
 }
 
 }  // namespace engine

@@ -89,6 +89,12 @@ private:
     mutable std::vector<CanvasState> drawingStates_;  // of canvases_, in its order
     mutable uint64_t drawingRegistrations_ = ~uint64_t(0), drawingHierarchy_ = ~uint64_t(0);
     std::vector<Ref<Selectable>> selectables_;
+    // While the controls are refreshed, the first change of the list keeps the list as it was in `refreshed_`,
+    // so that the refresh goes on over the controls it began with (no copy of the list in the other frames).
+    bool refreshing_ = false;
+    bool listKept_ = false;
+    std::vector<Ref<Selectable>> refreshed_;
+    void KeepListBeforeChange();
     uint64_t serial_ = 0;
 
     PointerEventData data_;

@@ -19,15 +19,24 @@ void HPBarScript::LateUpdate() {
     // undoes the holder's is taken from the holder's drawn axes rather than from the sum of the rotations.
     auto* parent = transform()->Parent();
     if (!parent) {
+        levelled_ = false;
         transform()->SetRotation(0);
         return;
     }
     engine::Affine m = parent->LocalToWorld();
+    // The turn hangs on the holder's drawn axes alone: while they and the bar's turn stay, there is nothing to do
+    // (a holder that only moves, as a fighter's root mostly does).
+    if (levelled_ && m.a == axes_[0] && m.b == axes_[1] && m.c == axes_[2] && m.d == axes_[3] &&
+        transform()->LocalRotation() == turn_)
+        return;
     engine::Vec2 across = m.ApplyVector({1, 0});
     float drawn = std::atan2(across.y, across.x) * 57.29578f;
     bool mirrored = m.a * m.d - m.b * m.c < 0;
     // A mirrored holder also shows its x axis reversed: the bar then lies along the axis turned by 180 degrees.
     transform()->SetLocalRotation(mirrored ? drawn - 180 : -drawn);
+    levelled_ = true;
+    axes_ = {m.a, m.b, m.c, m.d};
+    turn_ = transform()->LocalRotation();
 }
 
 HPBarScript* HPBarScript::Build(engine::Transform* holder, engine::Vec2 offset, float width, float height) {

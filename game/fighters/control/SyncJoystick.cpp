@@ -23,9 +23,14 @@ void SyncJoystick::LateUpdate() {
             for (auto& t : tRects)
                 if (t) t->gameObject()->SetActive(true);
         }
-        float angle = std::atan2(axes.y, axes.x) * engine::kRad2Deg - 90;
+        // The turn hangs on the axes alone: the same axes as last time leave arrows that kept their turn as they are.
+        if (!turned_ || axes.x != turnedAxes_.x || axes.y != turnedAxes_.y) {
+            turned_ = true;
+            turnedAxes_ = axes;
+            turn_ = std::atan2(axes.y, axes.x) * engine::kRad2Deg - 90;
+        }
         for (auto& t : tRects)
-            if (t) t->SetLocalRotation(angle);
+            if (engine::Transform* r = t.get(); r && r->LocalRotation() != turn_) r->SetLocalRotation(turn_);
     } else if (bActive) {
         bActive = false;
         for (auto& t : tRects)

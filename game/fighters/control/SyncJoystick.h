@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -22,6 +23,11 @@ public:
     void LateUpdate() override;
     /// Puts the two arrows on the stick's ring, just outside its edge and hidden, and the component on the stick.
     static SyncJoystick* Build(engine::Joystick* stick);
+
+private:
+    bool turned_ = false;       // turn_ was worked out from turnedAxes_
+    engine::Vec2 turnedAxes_;
+    float turn_ = 0;            // the arrows' local turn for those axes
 };
 
 }  // namespace game

@@ -2,7 +2,9 @@
 // disabled, inactive or non-interactable controls get no clicks; listeners, presses, drags and colour states.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "UITestScene.h"
 #include "engine/ui/Button.h"
@@ -263,4 +265,80 @@ TEST(UIEvents, TheTopmostHitIsTheFirstOfAllTheHitsEverywhere) {
     for (const char* name : {"A", "B", "Window", "Inside", "Lifted", "Faded", "OnTop", "Floor"})
         EXPECT_TRUE(seen.count(name)) << name << " was never the topmost hit: the screen does not test it";
     EXPECT_FALSE(seen.count("Hidden"));
+}
+
+namespace {
+/// A control that counts its refreshes and, once, does something to the controls around it while refreshed.
+class Watched : public Selectable {
+public:
+    int refreshes = 0;
+    std::function<void()> once;
+    void UpdateVisuals() override {
+        ++refreshes;
+        if (auto f = std::move(once)) {
+            once = nullptr;
+            f();
+        }
+    }
+};
+}  // namespace
+
+TEST(UIEvents, ARefreshGoesOverTheControlsItBeganWithWhateverTheyChange) {
+    struct Case {
+        const char* what;
+        int actor;  // whose refresh does it
+        std::function<void(std::vector<Watched*>&, Transform*)> change;
+        std::vector<int> refreshedAfter;  // of the three, -1 for one gone
+    };
+    auto make = [](const std::string& name, Transform* parent) {
+        auto* go = GameObject::Create(name, parent);
+        UIBuilder::CreateImage("Look", go->transform(), Color::White());
+        return go->AddComponent<Watched>();
+    };
+    const std::vector<Case> cases = {
+        {"the first disables itself", 0, [](auto& w, Transform*) { w[0]->gameObject()->SetActive(false); }, {1, 1, 1}},
+        {"a control disables an earlier one", 1, [](auto& w, Transform*) { w[0]->enabled = false; }, {1, 1, 1}},
+        {"a control destroys a later one", 0,
+         [](auto& w, Transform*) { World::Current()->DestroyImmediate(w[2]->gameObject()); }, {1, 1, -1}},
+        {"a control destroys the one before it", 1,
+         [](auto& w, Transform*) { World::Current()->DestroyImmediate(w[0]->gameObject()); }, {-1, 1, 1}},
+        {"a control makes a new one", 0, [make](auto& w, Transform* root) { w.push_back(make("D", root)); }, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uitest::Scene s;
+        std::vector<Watched*> w;
+        for (const char* name : {"A", "B", "C"}) w.push_back(make(name, s.root()));
+        s.Frame();
+        std::vector<Ref<Watched>> alive(w.begin(), w.end());
+        std::vector<int> before;
+        for (Watched* x : w) before.push_back(x->refreshes);
+        w[size_t(c.actor)]->once = [&] { c.change(w, s.root()); };
+        EventSystem::Get()->RefreshSelectables(false);
+        for (size_t i = 0; i < 3; ++i) {
+            if (c.refreshedAfter[i] < 0) {
+                EXPECT_FALSE(alive[i]) << "control " << i;
+                continue;
+            }
+            // A control switched off during the refresh was refreshed before (itself) or is skipped (later).
+            int expected = c.refreshedAfter[i];
+            if (!alive[i]->isActiveAndEnabled() && int(i) > c.actor) expected = 0;
+            EXPECT_EQ(alive[i]->refreshes - before[i], expected) << "control " << i;
+        }
+        if (w.size() > 3) {
+            EXPECT_EQ(w[3]->refreshes, 1) << "a control made during the refresh waits for the next";
+        }
+        // The next refresh goes over the list as it is now.
+        std::vector<int> mid;
+        for (auto& r : alive) mid.push_back(r ? r->refreshes : 0);
+        EventSystem::Get()->RefreshSelectables(false);
+        for (size_t i = 0; i < 3; ++i) {
+            if (alive[i]) {
+                EXPECT_EQ(alive[i]->refreshes - mid[i], alive[i]->isActiveAndEnabled() ? 1 : 0) << "control " << i;
+            }
+        }
+        if (w.size() > 3) {
+            EXPECT_EQ(w[3]->refreshes, 2);
+        }
+    }
 }

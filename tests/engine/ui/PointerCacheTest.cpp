@@ -108,6 +108,62 @@ TEST(UIPointerCache, TheTopmostHitFollowsEveryChangeAtOnce) {
              EventSystem::Get()->TopmostHit(b.inner->rectTransform()->ScreenCenter());
              nested->enabled = false;
          }},
+        // One subtree listed again moves the places of the objects after it: they must still be found, moved.
+        {"a subtree goes, then objects after it move one by one",
+         [](Board& b) {
+             b.panel->gameObject()->SetActive(false);
+             EventSystem::Get()->TopmostHit({5, 5});  // a miss asks every canvas
+             b.holder->anchoredPosition = {-100, 150};
+             EventSystem::Get()->TopmostHit({5, 5});  // a miss asks every canvas
+             b.deep->rectTransform()->anchoredPosition = {50, -40};
+         }},
+        {"a subtree grows, then its parent and an object after it move",
+         [](Board& b) {
+             Board::Make("Grown", b.inner->transform(), {0, 0}, {40, 40});
+             EventSystem::Get()->TopmostHit({5, 5});  // a miss asks every canvas
+             b.panel->rectTransform()->anchoredPosition = {200, 150};
+             b.holder->anchoredPosition = {-420, -150};
+         }},
+        {"two subtrees change in one frame",
+         [](Board& b) {
+             b.inner->gameObject()->SetActive(false);
+             Board::Make("Extra", b.holder->transform(), {60, 0}, {120, 60});
+             World::Current()->DestroyImmediate(b.corner->gameObject());
+         }},
+        {"a deep object comes back inside a moved parent",
+         [](Board& b) {
+             b.deep->gameObject()->SetActive(false);
+             EventSystem::Get()->TopmostHit(b.deep->rectTransform()->ScreenCenter());
+             b.holder->anchoredPosition = {-200, 100};
+             EventSystem::Get()->TopmostHit({5, 5});  // a miss asks every canvas
+             b.deep->gameObject()->SetActive(true);
+         }},
+        {"an object moves to the front right under the canvas, then older ones move",
+         [](Board& b) {
+             b.corner->transform()->SetParent(b.panel->transform()->Parent(), false);
+             b.corner->transform()->SetAsFirstSibling();
+             EventSystem::Get()->TopmostHit({5, 5});  // a miss asks every canvas
+             b.panel->rectTransform()->anchoredPosition = {-200, -100};
+             EventSystem::Get()->TopmostHit({5, 5});
+             b.deep->rectTransform()->anchoredPosition = {-40, 30};
+         }},
+        {"an object goes from under the canvas, then one after it moves",
+         [](Board& b) {
+             World::Current()->DestroyImmediate(b.left->gameObject());
+             EventSystem::Get()->TopmostHit({5, 5});
+             b.deep->rectTransform()->anchoredPosition = {-60, -20};
+         }},
+        {"an object goes from under the canvas while its siblings change places",
+         [](Board& b) {
+             World::Current()->DestroyImmediate(b.left->gameObject());
+             b.holder->transform()->SetAsFirstSibling();
+             b.holder->anchoredPosition = {0, 0};
+         }},
+        {"a parent's children change places as it moves",
+         [](Board& b) {
+             b.inner->transform()->SetAsLastSibling();
+             b.panel->rectTransform()->anchoredPosition = {150, 60};
+         }},
         {"the top canvas sinks", [](Board& b) { b.top->sortingOrder = -1; }},
         {"the top canvas is hidden", [](Board& b) { b.top->gameObject()->SetActive(false); }},
     };

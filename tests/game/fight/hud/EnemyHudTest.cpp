@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -221,15 +224,33 @@ TEST_F(FightTest, ArenaBarStaysLevelAndScalesItsFillAcross) {
         holder->transform()->SetLocalScale(scale);
         auto* bar = HPBarScript::Build(holder->transform(), {0, 0.75f});
         EXPECT_NEAR(bar->transform()->Position().y, 1.75f, 1e-5f);
-        for (float turn : {50.f, -130.f, 180.f}) {
-            SCOPED_TRACE(std::to_string(scale.x) + " turned " + std::to_string(turn));
-            holder->transform()->SetRotation(turn);
-            h.Step();
+        auto expectLevel = [&] {
             engine::Affine m = bar->transform()->LocalToWorld();
             engine::Vec2 across = m.ApplyVector({1, 0}), up = m.ApplyVector({0, 1});
             EXPECT_NEAR(across.y, 0, 1e-4f);
             EXPECT_NEAR(up.x, 0, 1e-4f);
             EXPECT_GT(up.y, 0);
+        };
+        for (float turn : {50.f, -130.f, 180.f}) {
+            SCOPED_TRACE(std::to_string(scale.x) + " turned " + std::to_string(turn));
+            holder->transform()->SetRotation(turn);
+            h.Step();
+            expectLevel();
+        }
+        // Once level, each change of what it is levelled against is still seen, frame by frame.
+        const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+            {"the holder only moves", [&] { holder->transform()->SetPosition({-3, 2}); }},
+            {"the bar is turned by hand", [&] { bar->transform()->SetLocalRotation(33); }},
+            {"the holder turns again", [&] { holder->transform()->SetRotation(-20); }},
+            {"the holder faces the other way",
+             [&] { holder->transform()->SetLocalScale({-holder->transform()->LocalScale().x, scale.y}); }},
+        };
+        for (const auto& [what, change] : changes) {
+            SCOPED_TRACE(std::to_string(scale.x) + ": " + what);
+            h.Step();
+            change();
+            h.Step();
+            expectLevel();
         }
         engine::Destroy(holder);
     }

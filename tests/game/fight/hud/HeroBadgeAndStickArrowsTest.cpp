@@ -115,6 +115,10 @@ TEST_F(FightTest, HeroBadgeAndStickArrowsOnBothFightHuds) {
             engine::Input::InjectKeyDown("Right");
             h.Step(2);
             for (auto& t : sync->tRects) EXPECT_NEAR(t->LocalRotation(), -90, 1e-3);
+            // Held the same way, an arrow turned by something else is turned back in the next frame.
+            sync->tRects[1]->SetLocalRotation(10);
+            h.Step();
+            EXPECT_NEAR(sync->tRects[1]->LocalRotation(), -90, 1e-3);
             const auto heads = Heads(sync);
             ASSERT_EQ(heads.size(), 2u);
             for (const auto& r : heads) {
