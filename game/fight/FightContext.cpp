@@ -15,6 +15,7 @@ bool FightContext::FirstFightPending() {
 void FightContext::Awake() {
     current_ = this;
     firstFight = FirstFightPending();
+    boostsAtLoad = GameData::BoostsOn();
     PlayerLogic::bEndWeapon = false;
 }
 

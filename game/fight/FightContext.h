@@ -27,6 +27,9 @@ public:
     /// This fight's flags (`BadLogic.bReady`, `bShield`, `bNext`, `bSurvival`, `bTutorial`, `bTryLevel` read them
     /// while it runs): fresh, the kind of fight taken from the hand-over of the screen that opened it.
     FightFlags flags;
+    /// The boosts bought for this fight (`GameData::BoostsOn` as the fight loads): the countdown's end clears
+    /// exactly these. They are bought before the fight, on the map; nothing switches one on while it runs.
+    unsigned boostsAtLoad = 0;
 
     /// A fight built now is the first launch's tutorial fight: the loading scene handed it over, the tutorial is
     /// still pending and the fight is no hero trial.

@@ -28,6 +28,7 @@
 #include "game/shell/core/BadLogic.h"
 #include "game/shell/core/EventDispatcher.h"
 #include "game/shell/core/TaskUtil.h"
+#include "game/shell/saved/SettingData.h"
 #include "game/shell/saved/TutorialData.h"
 
 namespace game {
@@ -69,6 +70,7 @@ void CinematicLastHit::Awake() {
 }
 
 void CinematicLastHit::OnDestroy() {
+    onSettings_.Clear();
     if (instance_.get() != this) return;
     auto* seams = FightSeams::Live(seams_);
     if (!seams) return;
@@ -79,6 +81,8 @@ void CinematicLastHit::OnDestroy() {
 
 void CinematicLastHit::Start() {
     bCooldowned = true;
+    joyLeft_ = SettingData::JoyLeft();
+    onSettings_.Add(EventID::ChangeSetting, [this](const EventParam&) { joyLeft_ = SettingData::JoyLeft(); });
     engine::GameObject* hud = engine::GameObject::Find("HUD");
     if (!hud) hud = engine::GameObject::Find("FightHUD");
     HUD = hud ? hud->transform() : nullptr;
@@ -126,9 +130,11 @@ bool CinematicLastHit::StartWaitLastHit() {
     auto* config = target->gameObject()->GetComponentInParent<CharacterConfig>();
     CreateFinishHim(config ? Name(config->characterID) : "");
     engine::Ref<CinematicLastHit> self(this);
-    uiLastHit->SetUp([self] {
-        if (self) self->PressLastHit();
-    });
+    uiLastHit->SetUp(
+        [self] {
+            if (self) self->PressLastHit();
+        },
+        joyLeft_);
     durationCd = kCountdown;
     bCooldowned = false;
     uiLastHit->Cooldown(1);

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "game/shell/core/EventDispatcher.h"
 
 namespace game {
 
@@ -97,6 +98,10 @@ private:
 
     /// The fight whose hooks this hero's cinematic filled (FightSeams serial; 0: none).
     unsigned seams_ = 0;
+    /// The joystick's side ("JoyLeft"), read as the fight loads and again whenever the settings change, so the
+    /// knockout's frame places the last-hit button without reading saved data.
+    bool joyLeft_ = true;
+    EventSubscriptions onSettings_;
     void WinKdotO();
     void EndSlow();
     void Focus();

@@ -19,8 +19,10 @@ void UILastHit::Start() {
     HideButtonLastHit();
 }
 
-void UILastHit::SetUp(std::function<void()> action) {
-    const size_t slot = SettingData::JoyLeft() ? 0 : 1;
+void UILastHit::SetUp(std::function<void()> action) { SetUp(std::move(action), SettingData::JoyLeft()); }
+
+void UILastHit::SetUp(std::function<void()> action, bool joyLeft) {
+    const size_t slot = joyLeft ? 0 : 1;
     if (rectbtn && slot < rectsPos.size() && rectsPos[slot]) {
         // The slots sit beside the button under the panel: the button takes the slot's own placement.
         auto* from = engine::RectTransform::Of(rectsPos[slot]->gameObject());

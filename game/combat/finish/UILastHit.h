@@ -26,7 +26,9 @@ public:
     std::vector<engine::Ref<engine::Transform>> rectsPos;
 
     void Start() override;
-    /// Places the button, stores `action` and shows the button.
+    /// Places the button away from the joystick (on the left while `joyLeft`), stores `action` and shows it.
+    void SetUp(std::function<void()> action, bool joyLeft);
+    /// The same, with the joystick's side read from the settings.
     void SetUp(std::function<void()> action);
     /// The button's press: hides it and runs the stored action.
     void LastHit();

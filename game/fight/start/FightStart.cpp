@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "game/fight/FightContext.h"
 #include "game/fight/FightTutorial.h"
 #include "game/fight/lineup/EnemyManager.h"
 #include "game/fight/tutorial/TutorialManager.h"
@@ -121,7 +122,11 @@ void UIReady::Open() {
     PostEvent(EventID::OpenDoor);
     BadLogic::bReady = true;
     if (auto* m = MusicManager::Instance()) m->PlayStartFight();
-    GameData::ClearBeforeUP();
+    // The boosts this fight loaded with, known since then: the frame writes them off without reading them.
+    if (auto* fight = FightContext::Current())
+        GameData::ClearBeforeUP(fight->boostsAtLoad);
+    else
+        GameData::ClearBeforeUP();
     engine::Destroy(gameObject());
 }
 

@@ -29,7 +29,7 @@ class StatusKv;
 class HealthScript;
 class PartBody;
 
-class BodyHit : public engine::Behaviour, public ILimbHit {
+class BodyHit final : public engine::Behaviour, public ILimbHit {
 public:
     /// The hit-flash sprite and the bone sprite under it (found when created).
     engine::Ref<engine::SpriteRenderer> sprHit;

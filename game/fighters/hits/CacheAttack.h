@@ -10,7 +10,7 @@
 
 namespace game {
 
-class CacheAttack : public engine::Behaviour {
+class CacheAttack final : public engine::Behaviour {
 public:
     /// Attacker word of the hit log ("PUNCH", "KICK" ...); empty until set.
     std::string _NAME;

@@ -9,7 +9,7 @@
 
 namespace game {
 
-class CacheCollision : public engine::Behaviour {
+class CacheCollision final : public engine::Behaviour {
 public:
     /// Game seconds a clash started by this owner blocks its next clash.
     static constexpr float kClashLockSeconds = 0.25f;

@@ -15,7 +15,7 @@
 
 namespace game {
 
-class CacheDefence : public engine::Behaviour {
+class CacheDefence final : public engine::Behaviour {
 public:
     /// Defender word of the hit log ("HEAD", "ARM" ...); empty until set.
     std::string NAME;

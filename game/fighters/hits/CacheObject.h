@@ -7,7 +7,7 @@ namespace game {
 /// How a trap hits; stored with the trap, not read by the damage rule.
 enum class ObjectHitType { None = 0, Time = 1 };
 
-class CacheObject : public engine::Component {
+class CacheObject final : public engine::Component {
 public:
     /// Percent of the struck fighter's maximum health per hit.
     float rateDamage = 0;

@@ -22,7 +22,7 @@ namespace game {
 
 class HealthScript;
 
-class ObjectHit : public engine::Behaviour {
+class ObjectHit final : public engine::Behaviour {
 public:
     static constexpr const char* kTrapTag = "Object";
 

@@ -58,16 +58,26 @@ void GameData::SetSyncData(bool b) { SetB("SyncDataMrk" + AppVersion(), b); }
 int GameData::Stamina() { return GetI("Stamina", 0); }
 void GameData::SetStamina(int v) { SetI("Stamina", v); }
 bool GameData::StaminaStart() { return TaskUtil::CheckKeyOne("StaminaStart"); }
-void GameData::ClearBeforeUP() {
+namespace {
+constexpr UPGRADE_TYPE kBoosts[] = {UPGRADE_TYPE::ATK, UPGRADE_TYPE::DEF, UPGRADE_TYPE::SPEED, UPGRADE_TYPE::HP};
+}  // namespace
+
+unsigned GameData::BoostsOn() {
+    unsigned on = 0;
+    for (auto t : kBoosts)
+        if (GetBeforeUP(t)) on |= 1u << int(t);
+    return on;
+}
+
+void GameData::ClearBeforeUP() { ClearBeforeUP(BoostsOn()); }
+
+void GameData::ClearBeforeUP(unsigned on) {
     // Runs in a fight frame (the countdown's close): only the boosts still on are written, together, so a
     // fight without boosts commits nothing there and one with boosts commits once.
-    UPGRADE_TYPE on[4];
-    size_t count = 0;
-    for (auto t : {UPGRADE_TYPE::ATK, UPGRADE_TYPE::DEF, UPGRADE_TYPE::SPEED, UPGRADE_TYPE::HP})
-        if (GetBeforeUP(t)) on[count++] = t;
-    if (count == 0) return;
+    if (on == 0) return;
     engine::StoreDatabase::Transaction together;
-    for (size_t i = 0; i < count; ++i) SetBeforeUP(on[i], 0);
+    for (auto t : kBoosts)
+        if (on & (1u << int(t))) SetBeforeUP(t, 0);
 }
 bool GameData::GetBeforeUP(UPGRADE_TYPE type) { return GetB(std::string(Name(type)) + "BeforeUP"); }
 void GameData::SetBeforeUP(UPGRADE_TYPE type, int value) { SetI(std::string(Name(type)) + "BeforeUP", value); }

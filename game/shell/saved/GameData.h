@@ -46,6 +46,11 @@ struct GameData {
     static void SetBeforeUP(UPGRADE_TYPE type, int value);
     /// Clears all four boost flags (the start of the fight that applied them).
     static void ClearBeforeUP();
+    /// The boosts on now, one bit per type (1 << int(type)): read once as a fight loads, so that its start
+    /// clears them without reading the saved data again in a frame of the fight.
+    static unsigned BoostsOn();
+    /// Clears the boosts in `on` (bits as `BoostsOn` gives them), together; the others are not written.
+    static void ClearBeforeUP(unsigned on);
     static bool GetFirstPurchase(const std::string& prefix, int index);
     static void SetFirstPurchase(const std::string& prefix, int index);
     static int GetCountVideoReward(TypeReward type, VideoType video);

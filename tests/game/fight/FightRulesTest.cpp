@@ -3,6 +3,8 @@
 // has ended.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/GameSetup.h"
 #include "engine/core/Random.h"
 #include "game/combat/traps/ThornScript.h"
@@ -33,7 +35,9 @@
 #include "game/fighters/seams/HitHooks.h"
 #include "game/shell/saved/CharacterData.h"
 #include "game/shell/saved/GameData.h"
+#include "game/shell/saved/SettingData.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScriptedUI.h"
 #include "game/shell/saved/TutorialData.h"
 #include "support/FighterTestKit.h"
@@ -351,6 +355,37 @@ TEST_F(FightTest, TheLastHitButtonLaunchesTheHerosSkillAtTheLastEnemy) {
         }
         engine::Time::timeScale = 1;
     }
+}
+
+// The last-hit button sits away from the movement joystick: on the side the settings held as the fight loaded,
+// or the side they were switched to while it ran.
+TEST_F(FightTest, TheLastHitButtonSitsAwayFromTheJoystick) {
+    struct Case {
+        const char* name;
+        bool leftAtLoad;
+        std::optional<bool> switchedTo;
+    };
+    for (const Case& c : {Case{"left", true, {}}, Case{"right", false, {}}, Case{"switched to the left", false, true},
+                          Case{"switched to the right", true, false}}) {
+        SCOPED_TRACE(c.name);
+        SettingData::SetJoyLeft(c.leftAtLoad);
+        SetupGame(h.world());
+        OpenLevel(1);
+        h.Step();
+        FightUntil([] { return BadLogic::bReady; }, 60 * 10);
+        if (c.switchedTo) {
+            SettingData::SetJoyLeft(*c.switchedTo);
+            PostEvent(EventID::ChangeSetting);
+        }
+        const bool left = c.switchedTo.value_or(c.leftAtLoad);
+        ASSERT_TRUE(FellTheLineUp());
+        auto* finish = CinematicLastHit::Instance();
+        ASSERT_TRUE(finish && finish->uiLastHit);
+        // Slot 0 (joystick on the left) is the bottom-right corner, slot 1 the bottom-left.
+        auto* button = engine::RectTransform::Of(finish->uiLastHit->rectbtn->gameObject());
+        EXPECT_FLOAT_EQ(button->anchorMin.x, left ? 1.f : 0.f);
+    }
+    SettingData::SetJoyLeft(true);
 }
 
 // The enemy's limb reflexes in a fight against a hero that does nothing: a fist darts out and snaps back within a

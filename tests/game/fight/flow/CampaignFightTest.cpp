@@ -3,7 +3,9 @@
 // continue offer, and the pause screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "app/GameSetup.h"
 #include "engine/core/Format.h"
@@ -461,6 +463,36 @@ TEST_F(CampaignTest, BoostsBoughtBeforeTheFightStrengthenTheHeroAndEndWithTheCou
     ASSERT_TRUE(BadLogic::bReady);
     for (auto t : boosts) EXPECT_FALSE(GameData::GetBeforeUP(t)) << Name(t);
     for (auto t : boosts) EXPECT_TRUE(badges->IsShown(int(t))) << Name(t);
+}
+
+TEST_F(CampaignTest, TheCountdownEndClearsExactlyTheBoostsBoughtForTheFight) {
+    // The fight learns its boosts as it loads; the countdown's end writes off those and touches no other key.
+    const UPGRADE_TYPE all[] = {UPGRADE_TYPE::ATK, UPGRADE_TYPE::DEF, UPGRADE_TYPE::HP, UPGRADE_TYPE::SPEED};
+    struct Case {
+        const char* name;
+        std::vector<UPGRADE_TYPE> bought;
+    };
+    const Case cases[] = {
+        {"none", {}},
+        {"health alone", {UPGRADE_TYPE::HP}},
+        {"attack and speed", {UPGRADE_TYPE::ATK, UPGRADE_TYPE::SPEED}},
+        {"all four", {UPGRADE_TYPE::ATK, UPGRADE_TYPE::DEF, UPGRADE_TYPE::HP, UPGRADE_TYPE::SPEED}},
+    };
+    auto key = [](UPGRADE_TYPE t) { return std::string(Name(t)) + "BeforeUP"; };
+    for (const auto& c : cases) {
+        for (auto t : all) engine::PlayerPrefs::DeleteKey(key(t));
+        for (auto t : c.bought) GameData::SetBeforeUP(t, 1);
+        OpenLevel(2);
+        h.Step(2);
+        for (auto t : c.bought) EXPECT_TRUE(GameData::GetBeforeUP(t)) << c.name << ": " << Name(t);
+        AdvanceReal(3.5);
+        ASSERT_TRUE(BadLogic::bReady) << c.name;
+        for (auto t : all) {
+            bool bought = std::find(c.bought.begin(), c.bought.end(), t) != c.bought.end();
+            EXPECT_FALSE(GameData::GetBeforeUP(t)) << c.name << ": " << Name(t);
+            EXPECT_EQ(engine::PlayerPrefs::HasKey(key(t)), bought) << c.name << ": " << Name(t);
+        }
+    }
 }
 
 TEST_F(CampaignTest, PauseShowsOneScreenAndRetryStartsTheSameLevelUnpaused) {
