@@ -18,6 +18,7 @@ uint64_t AudioMixer::Start(std::shared_ptr<const AudioClip> clip, const Params& 
     v.position = std::clamp(start * v.clip->frequency(), 0.0, double(v.clip->samples()));
     if (v.position >= v.clip->samples()) v.position = v.params.loop ? 0 : v.position;
     v.finished = v.position >= v.clip->samples();
+    if (v.finished) finishedWaiting_.store(true, std::memory_order_release);
     voices_.push_back(std::move(v));
     return voices_.back().id;
 }
@@ -65,6 +66,8 @@ std::vector<AudioMixer::VoiceState> AudioMixer::Voices() const {
 }
 
 std::vector<AudioMixer::VoiceState> AudioMixer::TakeFinished() {
+    // Cleared before the lock is taken: a voice that ends meanwhile is collected now or at the next call.
+    if (!finishedWaiting_.exchange(false, std::memory_order_acq_rel)) return {};
     std::lock_guard lock(mutex_);
     std::vector<VoiceState> out;
     for (auto& v : voices_)
@@ -84,6 +87,7 @@ void AudioMixer::Move(Voice& v, double frames) {
     } else {
         v.position = n;
         v.finished = true;
+        finishedWaiting_.store(true, std::memory_order_release);
     }
 }
 

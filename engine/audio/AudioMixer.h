@@ -1,6 +1,7 @@
 // The software mixer: the voices that are sounding, resampled (pitch) and summed into stereo output.
 // Thread-safe: the audio device's callback mixes while the main thread starts, changes and stops voices.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -43,7 +44,7 @@ public:
     std::optional<VoiceState> Get(uint64_t id) const;
     /// Every voice still held (finished ones until they are collected).
     std::vector<VoiceState> Voices() const;
-    /// Removes and returns the voices that reached their end.
+    /// Removes and returns the voices that reached their end (at once, without the lock, while none did).
     std::vector<VoiceState> TakeFinished();
 
     /// Moves every unpaused voice on by `seconds` of playback without producing sound (no device).
@@ -59,11 +60,13 @@ private:
         double position = 0;  // sample frames into the clip
         bool finished = false;
     };
-    static void Move(Voice& v, double frames);
+    void Move(Voice& v, double frames);
     static VoiceState StateOf(const Voice& v);
     Voice* Find(uint64_t id);
 
     mutable std::mutex mutex_;
+    // Set (under the lock) when a voice reaches its end; TakeFinished clears it before it collects.
+    std::atomic<bool> finishedWaiting_{false};
     std::vector<Voice> voices_;
     uint64_t nextId_ = 1;
 };

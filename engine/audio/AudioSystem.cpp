@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -109,8 +110,9 @@ uint64_t AudioSystem::StartVoice(AudioSource* source, std::shared_ptr<const Audi
     if (!source || !clip) return 0;
     if (device_) clip->Prepare();  // here rather than on the device's thread (clips loaded before it opened)
     Owner owner{Ref<AudioSource>(source), source->gameObject() ? source->gameObject()->name : std::string(), volumeScale,
-                oneShot};
-    uint64_t id = mixer_.Start(std::move(clip), ParamsFor(owner), startSeconds);
+                oneShot, {}};
+    owner.applied = ParamsFor(owner);
+    uint64_t id = mixer_.Start(std::move(clip), owner.applied, startSeconds);
     if (!id) return 0;
     if (auto v = mixer_.Get(id)) Record(AudioEvent::Kind::Play, owner, *v);
     owners_[id] = std::move(owner);
@@ -126,14 +128,24 @@ void AudioSystem::StopVoice(uint64_t id) {
     owners_.erase(it);
 }
 
+void AudioSystem::Apply(uint64_t id, Owner& owner) {
+    const AudioMixer::Params p = ParamsFor(owner);
+    // Bit for bit (a -0 volume, a NaN scale count as changes), so the mixer ends up holding exactly p.
+    auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+    const AudioMixer::Params& a = owner.applied;
+    if (same(p.gain, a.gain) && same(p.pitch, a.pitch) && p.loop == a.loop && p.paused == a.paused) return;
+    mixer_.Set(id, p);
+    owner.applied = p;
+}
+
 void AudioSystem::Sync(AudioSource* source) {
     for (auto& [id, owner] : owners_)
-        if (owner.source.get() == source) mixer_.Set(id, ParamsFor(owner));
+        if (owner.source.get() == source) Apply(id, owner);
 }
 
 void AudioSystem::SyncAll() {
     for (auto& [id, owner] : owners_)
-        if (owner.source) mixer_.Set(id, ParamsFor(owner));
+        if (owner.source) Apply(id, owner);
 }
 
 void AudioSystem::Record(AudioEvent::Kind kind, const Owner& owner, const AudioMixer::VoiceState& voice) {

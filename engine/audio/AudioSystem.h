@@ -67,6 +67,7 @@ public:
     /// The sounds playing or paused now, with the sources' latest settings applied.
     std::vector<PlayingSound> Playing();
 
+    /// The mixer, to read and mix; a voice's settings come from its source (the system sends only changes).
     AudioMixer& Mixer() { return mixer_; }
 
     // Used by AudioSource ------------------------------------------------------
@@ -84,8 +85,12 @@ private:
         std::string sourceName;
         float volumeScale = 1;
         bool oneShot = false;
+        /// What the mixer holds for the voice: the sync sends only a change.
+        AudioMixer::Params applied;
     };
     AudioMixer::Params ParamsFor(const Owner& owner) const;
+    /// Sends the owner's current settings to its voice when they differ from the ones it has.
+    void Apply(uint64_t id, Owner& owner);
     void Record(AudioEvent::Kind kind, const Owner& owner, const AudioMixer::VoiceState& voice);
     void SyncAll();
     void OpenDevice();

@@ -24,6 +24,12 @@ std::atomic<uint64_t>& PostCount() {
     static std::atomic<uint64_t> n{0};
     return n;
 }
+// The post count the last drain took its batch at: while no post came since, a drain has nothing to do and
+// costs a load and a compare (the frame loop drains every frame, and the queue is empty in most).
+std::atomic<uint64_t>& DrainedCount() {
+    static std::atomic<uint64_t> n{0};
+    return n;
+}
 // Wakes a DrainUntil as soon as something is posted.
 std::condition_variable& Posted() {
     static std::condition_variable c;
@@ -54,10 +60,15 @@ void MainThreadQueue::Post(std::function<void()> task) {
 }
 
 size_t MainThreadQueue::Drain() {
+    // A post counts itself under the lock after queuing its task, so an unchanged count means an empty queue
+    // (a post still on its way is taken by the next drain, as if it had come a moment later).
+    if (PostCount().load(std::memory_order_acquire) == DrainedCount().load(std::memory_order_relaxed)) return 0;
     std::deque<std::function<void()>> batch;
     {
         std::lock_guard lock(QueueMutex());
         batch.swap(Tasks());
+        // Under the lock: tasks posted from here on (also by the batch's own tasks) wait for the next drain.
+        DrainedCount().store(PostCount().load(std::memory_order_relaxed), std::memory_order_relaxed);
     }
     for (auto& task : batch) task();
     return batch.size();

@@ -41,6 +41,7 @@ void Collider2D::OnDestroy() {
 
 void Collider2D::OnLayerChangedInternal() {
     layer_ = gameObject()->layer();
+    if (sys_) sys_->NoteFixturesChanged();
     Refilter();
 }
 
@@ -105,9 +106,11 @@ void Collider2D::BuildFixtures() {
     builtToBody_ = ComputeToBody();
     BuildShapes(builtToBody_, sink);
     syncedVersion_ = transform()->Version();
+    if (sys_) sys_->NoteFixturesChanged();
 }
 
 void Collider2D::DestroyFixtures(bool bodyGoing) {
+    if (sys_) sys_->NoteFixturesChanged();
     if (ownsBody_) {
         if (!bodyGoing && body_) sys_->B2World().DestroyBody(body_);
         ownsBody_ = false;

@@ -57,6 +57,9 @@ public:
     float LastInvDt() const { return lastInvDt_; }
     /// Number of steps run so far.
     uint64_t StepCount() const { return stepCount_; }
+    /// Changes whenever a fixture is made or removed or a collider's layer changes (for caches of fixtures).
+    uint64_t FixtureRevision() const { return fixtureRevision_; }
+    void NoteFixturesChanged() { ++fixtureRevision_; }
 
     // Bookkeeping used by the components ------------------------------------
     void AddBody(Rigidbody2D* rb);
@@ -100,6 +103,7 @@ private:
     bool inStep_ = false;
     float lastInvDt_ = 50;
     uint64_t stepCount_ = 0;
+    uint64_t fixtureRevision_ = 0;
 
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> tracked_;

@@ -32,7 +32,14 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) Clear();
 }
 
-void ParticleSystem::Update() { Simulate(useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime); }
+void ParticleSystem::Update() {
+    // Most systems of a scene are idle most frames: they answer here, as Simulate would, without the call.
+    if (!emitting_ && particles_.empty()) {
+        playing_ = false;
+        return;
+    }
+    Simulate(useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+}
 
 void ParticleSystem::Emit(int count) {
     if (count <= 0 || int(particles_.size()) >= std::max(0, maxParticles)) return;  // most frames emit none
@@ -63,16 +70,18 @@ void ParticleSystem::Simulate(float dt) {
         return;
     }
     if (dt < 0) dt = 0;
-    // Existing particles age and move; those at the end of their life go.
+    // Existing particles age and move; those at the end of their life go (one pass, the others keep their order).
     Vec2 g{0, -kGravity * gravityModifier};
-    for (auto& p : particles_) {
+    size_t kept = 0;
+    for (size_t i = 0, n = particles_.size(); i < n; ++i) {
+        Particle p = particles_[i];
         p.age += dt;
         p.velocity += g * dt;
         p.position += p.velocity * dt;
+        if (p.age + 1e-5f >= p.lifetime) continue;
+        particles_[kept++] = p;
     }
-    particles_.erase(
-        std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age + 1e-5f >= p.lifetime; }),
-        particles_.end());
+    particles_.resize(kept);
 
     if (emitting_ && dt > 0) {
         float cycle = std::max(duration, 1e-3f);

@@ -29,7 +29,8 @@ void AutoPlay::Start() {
 }
 
 void AutoPlay::Update() {
-    auto* me = GetComponent<StatusKv>();
+    StatusKv* me = status_.get();
+    if (!me) status_ = me = GetComponent<StatusKv>();
     if (!me || me->bOver) {
         if (driving_) engine::Input::SetScriptedAxes({});
         return;

@@ -13,6 +13,8 @@ class GameObject;
 
 namespace game {
 
+class StatusKv;
+
 class AutoPlay : public engine::Behaviour {
 public:
     /// Set by --autoplay: every player's hero built from now on gets the bot.
@@ -32,6 +34,7 @@ public:
 
 private:
     bool driving_ = false;
+    engine::Ref<StatusKv> status_;  // this fighter's status once found (looked for again when gone)
     engine::Ref<engine::GameObject> marker_;  // the tutorial's marker once found (it is hidden when reached, not destroyed)
 };
 

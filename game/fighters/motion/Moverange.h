@@ -1,7 +1,17 @@
 // The player's floor and ceiling line casts against the layer "Ground".
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+
+class b2Fixture;
+
+namespace engine {
+class Collider2D;
+class PhysicsSystem;
+}  // namespace engine
 
 namespace game {
 
@@ -21,6 +31,20 @@ public:
     static bool SegmentMeets(engine::Vec2 s, engine::Vec2 e, int mask);
 
     void Awake() override;
+
+private:
+    /// The same answer as SegmentMeets, from the fixtures on `mask` kept from one cast to the next (looked
+    /// for again when a fixture came or went or a collider changed layer).
+    bool Meets(engine::Vec2 s, engine::Vec2 e, int mask) const;
+
+    struct Candidate {
+        b2Fixture* fixture;
+        const engine::Collider2D* collider;
+    };
+    mutable std::vector<Candidate> candidates_;
+    mutable const engine::PhysicsSystem* candidatesOf_ = nullptr;
+    mutable uint64_t candidatesRevision_ = 0;
+    mutable int candidatesMask_ = 0;
 };
 
 }  // namespace game

@@ -25,17 +25,32 @@ engine::Camera* CameraControl::Cam() const {
     return c;
 }
 
-void CameraControl::SetSize(float size) {
-    // A zoom shows no less than frames the fighters and the floor, and never more than the base view for it.
-    if (size < sizeOr) size = std::min(std::max(size, FramingSize()), sizeOr);
-    if (auto* c = Cam()) c->orthographicSize = size;
+const CameraControl::Look& CameraControl::LookNow() const {
+    Look& l = look_;
+    l.cam = Cam();
+    l.aspect = l.cam ? l.cam->aspect() : 0.f;
+    l.hasTop = bool(tLimitTop);
+    l.topY = l.hasTop ? tLimitTop->Position().y : 0.f;
+    l.hasBot = bool(tLimitBot);
+    l.botY = l.hasBot ? tLimitBot->Position().y : 0.f;
+    lookTargets_.clear();
+    for (auto& r : listTarget)
+        if (r) lookTargets_.push_back(r->Position());
+    l.targets = &lookTargets_;
+    return l;
 }
 
-bool CameraControl::FramingBox(Box& box, bool withFloor) const {
+void CameraControl::SetSize(float size) { SetSize(size, LookNow()); }
+
+void CameraControl::SetSize(float size, const Look& look) {
+    // A zoom shows no less than frames the fighters and the floor, and never more than the base view for it.
+    if (size < sizeOr) size = std::min(std::max(size, FramingSize(look)), sizeOr);
+    if (look.cam) look.cam->orthographicSize = size;
+}
+
+bool CameraControl::FramingBox(const Look& look, Box& box, bool withFloor) const {
     bool any = false;
-    for (auto& r : listTarget) {
-        if (!r) continue;
-        engine::Vec2 p = r->Position();
+    for (engine::Vec2 p : *look.targets) {
         engine::Vec2 lo{p.x - frameSide, p.y - frameBelow}, hi{p.x + frameSide, p.y + frameAbove};
         if (!any) {
             box = {lo, hi};
@@ -46,31 +61,32 @@ bool CameraControl::FramingBox(Box& box, bool withFloor) const {
         }
     }
     if (!any) return false;
-    if (withFloor && bFrameFloor && tLimitBot) box.min.y = std::min(box.min.y, tLimitBot->Position().y + floorInView);
+    if (withFloor && bFrameFloor && look.hasBot) box.min.y = std::min(box.min.y, look.botY + floorInView);
     // Nothing outside the arena needs showing (a reach through a wall, a body flung past a limit).
     box.min.x = std::max(box.min.x, -xWidthLimit);
     box.max.x = std::min(box.max.x, xWidthLimit);
-    if (tLimitBot) box.min.y = std::max(box.min.y, tLimitBot->Position().y);
-    if (tLimitTop) box.max.y = std::min(box.max.y, tLimitTop->Position().y);
+    if (look.hasBot) box.min.y = std::max(box.min.y, look.botY);
+    if (look.hasTop) box.max.y = std::min(box.max.y, look.topY);
     box.max = {std::max(box.max.x, box.min.x), std::max(box.max.y, box.min.y)};
     return true;
 }
 
-float CameraControl::FramingSize() const {
-    auto* c = Cam();
+float CameraControl::FramingSize() const { return FramingSize(LookNow()); }
+
+float CameraControl::FramingSize(const Look& look) const {
     Box box;
-    if (!c || !FramingBox(box, true)) return 0;
-    float aspect = c->aspect() > 0 ? c->aspect() : 1.f;
+    if (!look.cam || !FramingBox(look, box, true)) return 0;
+    float aspect = look.aspect > 0 ? look.aspect : 1.f;
     return std::max((box.max.y - box.min.y) * 0.5f, (box.max.x - box.min.x) * 0.5f / aspect);
 }
 
-CameraControl::Framing CameraControl::FramingNow() const {
+CameraControl::Framing CameraControl::FramingNow(const Look& look) const {
     Framing f;
-    f.ok = FramingBox(f.box, true) && FramingBox(f.bodies, false);
+    f.ok = FramingBox(look, f.box, true) && FramingBox(look, f.bodies, false);
     return f;
 }
 
-engine::Vec2 CameraControl::Frame(engine::Vec2 p, const Framing& f) const {
+engine::Vec2 CameraControl::Frame(engine::Vec2 p, const Framing& f, const Look& look) const {
     if (!f.ok) return p;
     const Box& box = f.box;
     const Box& bodies = f.bodies;
@@ -83,8 +99,8 @@ engine::Vec2 CameraControl::Frame(engine::Vec2 p, const Framing& f) const {
     };
     // The fighters out of the HUD's strips where they fit beside them; the clamps below keep the floor and the
     // whole region in view first.
-    if (auto* c = Cam(); c && hudCanvasWidth > 0 && (hudLeft > 0 || hudTop > 0)) {
-        const float aspect = c->aspect() > 0 ? c->aspect() : 1.f;
+    if (look.cam && hudCanvasWidth > 0 && (hudLeft > 0 || hudTop > 0)) {
+        const float aspect = look.aspect > 0 ? look.aspect : 1.f;
         const float left = 2 * width * hudLeft / hudCanvasWidth;
         const float top = 2 * height * hudTop * aspect / hudCanvasWidth;
         // The bodies' left edge at least `left` right of the view's left edge, their right edge still in view.
@@ -110,14 +126,16 @@ void CameraControl::Awake() {
 
 void CameraControl::Start() { UpdateSize(); }
 
-void CameraControl::UpdateSize() {
-    auto* c = Cam();
+void CameraControl::UpdateSize() { UpdateSize(LookNow()); }
+
+void CameraControl::UpdateSize(const Look& look) {
+    auto* c = look.cam;
     if (!c) return;
     height = c->orthographicSize;
-    width = height * c->aspect();
+    width = height * look.aspect;
     rangeX = xWidthLimit - width;
-    if (tLimitTop) rangeYMax = tLimitTop->Position().y - height;
-    if (tLimitBot) rangeYMin = tLimitBot->Position().y + height;
+    if (look.hasTop) rangeYMax = look.topY - height;
+    if (look.hasBot) rangeYMin = look.botY + height;
 }
 
 void CameraControl::AddTarget(engine::Transform* t) {
@@ -247,36 +265,40 @@ void CameraControl::LateUpdate() {
     if (!shake_.IsRunning()) shakeOffset_ = {};
     engine::Vec2 base = transform()->Position() - appliedOffset_;
     if (!bLock) {
+        // The camera, the targets and the markers stay where they are during the step: read once.
+        const Look& look = LookNow();
         // The fighters move during a zoom: the framing of the view size follows them.
-        if (bZooming) SetSize(sizeTemp);
-        UpdateSize();
+        if (bZooming) SetSize(sizeTemp, look);
+        UpdateSize(look);
         std::erase_if(listTarget, [](const engine::Ref<engine::Transform>& r) { return !r; });
-        if (!listTarget.empty()) {
+        const std::vector<engine::Vec2>& at = *look.targets;  // the same targets, in the same order
+        if (!at.empty()) {
             engine::Vec2 p;
             if (bFollowPlayer) {
-                p = listTarget[0]->Position();
-            } else if (listTarget.size() == 2) {
-                engine::Vec2 a = listTarget[0]->Position(), b = listTarget[1]->Position();
+                p = at[0];
+            } else if (at.size() == 2) {
+                engine::Vec2 a = at[0], b = at[1];
                 p = a + (b - a).Normalized() * rangePlayer;
             } else {
-                for (auto& r : listTarget) p += r->Position();
-                p = p / float(listTarget.size());
+                for (engine::Vec2 q : at) p += q;
+                p = p / float(at.size());
             }
             // Both framings of this frame see the same targets and view: the boxes are found once.
-            const Framing framing = FramingNow();
-            p = Frame(p, framing);
+            const Framing framing = FramingNow(look);
+            p = Frame(p, framing, look);
             // Where the view is wider (or taller) than the arena, it stays centred on the arena on that axis.
             p.x = rangeX >= 0 ? engine::mathf::Clamp(p.x, -rangeX, rangeX) : 0.f;
-            if (tLimitTop && tLimitBot) {
+            if (look.hasTop && look.hasBot) {
                 if (rangeYMin <= rangeYMax)
                     p.y = engine::mathf::Clamp(p.y, rangeYMin, rangeYMax);
                 else
-                    p.y = (tLimitTop->Position().y + tLimitBot->Position().y) * 0.5f;
+                    p.y = (look.topY + look.botY) * 0.5f;
             }
             target = p;
             // Easing may lag the target, but not so far that a fighter or the floor leaves the view.
-            base = bSmoothness ? Frame(engine::Vec2::MoveTowards(base, target, fSmoothness * engine::Time::deltaTime), framing)
-                               : target;
+            base = bSmoothness
+                       ? Frame(engine::Vec2::MoveTowards(base, target, fSmoothness * engine::Time::deltaTime), framing, look)
+                       : target;
         }
     }
     transform()->SetPosition(base + shakeOffset_);

@@ -113,20 +113,34 @@ private:
     struct Box {
         engine::Vec2 min, max;
     };
+    /// What the framing reads, read once per use: the camera and its aspect, where the live targets and the
+    /// limit markers are (nothing of it changes while one follow step runs).
+    struct Look {
+        engine::Camera* cam = nullptr;
+        float aspect = 0;  // the camera's own (0 without a camera)
+        bool hasTop = false, hasBot = false;
+        float topY = 0, botY = 0;
+        std::vector<engine::Vec2>* targets = nullptr;  // the live targets' positions, in list order
+    };
+    /// Fills `look_` from the camera, the targets and the markers as they are now.
+    const Look& LookNow() const;
     /// The region the view should hold: the targets with their reach (and down to the floor `withFloor`),
     /// inside the arena; false without targets.
-    bool FramingBox(Box& box, bool withFloor) const;
+    bool FramingBox(const Look& look, Box& box, bool withFloor) const;
+    float FramingSize(const Look& look) const;
     /// The two framing boxes (the region with the floor, the bodies alone); `ok` false without targets.
     struct Framing {
         Box box, bodies;
         bool ok = false;
     };
-    Framing FramingNow() const;
+    Framing FramingNow(const Look& look) const;
     /// Moves a camera centre so the framing box is in view, where the view is large enough for it.
-    engine::Vec2 Frame(engine::Vec2 p, const Framing& f) const;
+    engine::Vec2 Frame(engine::Vec2 p, const Framing& f, const Look& look) const;
     /// The Camera on this object, looked up again only when the one found is gone.
     engine::Camera* Cam() const;
     void SetSize(float size);
+    void SetSize(float size, const Look& look);
+    void UpdateSize(const Look& look);
     void StartZoom(bool bOut, float fromSize);
     int ZoomSteps();
     bool GrowStep(int steps);
@@ -139,6 +153,8 @@ private:
     // The shake is drawn on top of the follow, so following and shaking never undo each other.
     engine::Vec2 shakeOffset_, appliedOffset_;
     mutable engine::Ref<engine::Camera> cam_;
+    mutable Look look_;
+    mutable std::vector<engine::Vec2> lookTargets_;  // kept from frame to frame (only its contents are new)
 };
 
 }  // namespace game

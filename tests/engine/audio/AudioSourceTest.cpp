@@ -3,7 +3,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -167,6 +170,66 @@ TEST_F(AudioSourceTest, VolumeAndMuteChangesApplyToWhatIsPlaying) {
     s->volume = 7;                // out of range: full volume
     s->mute = false;
     EXPECT_FLOAT_EQ(Audio().Playing()[0].volume, 1.f);
+}
+
+// The system sends a voice only the settings that changed: each change, also one back to a value the voice
+// had before, reaches the mixer by the end of the frame it was made in.
+TEST_F(AudioSourceTest, EachSettingChangeReachesTheMixerInItsFrame) {
+    auto* s = Source("music", Clip("theme", 30));
+    s->loop = true;
+    s->volume = 1;
+    s->Play();
+    h.Step();
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        float gain, pitch;
+        bool loop;
+    } cases[] = {
+        {"volume down", [&] { s->volume = 0.5f; }, 0.5f, 1, true},
+        {"volume back up", [&] { s->volume = 1; }, 1, 1, true},
+        {"muted", [&] { s->mute = true; }, 0, 1, true},
+        {"volume while muted", [&] { s->volume = 0.25f; }, 0, 1, true},
+        {"unmuted", [&] { s->mute = false; }, 0.25f, 1, true},
+        {"pitch up", [&] { s->pitch = 2; }, 0.25f, 2, true},
+        {"pitch out of range", [&] { s->pitch = 50; }, 0.25f, AudioMixer::kMaxPitch, true},
+        {"pitch back", [&] { s->pitch = 1; }, 0.25f, 1, true},
+        {"loop off", [&] { s->loop = false; }, 0.25f, 1, false},
+        {"loop on", [&] { s->loop = true; }, 0.25f, 1, true},
+        {"no change", [] {}, 0.25f, 1, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        h.Step();
+        auto voices = Audio().Mixer().Voices();
+        ASSERT_EQ(voices.size(), 1u);
+        EXPECT_FLOAT_EQ(voices[0].params.gain, c.gain);
+        EXPECT_FLOAT_EQ(voices[0].params.pitch, c.pitch);
+        EXPECT_EQ(voices[0].params.loop, c.loop);
+    }
+}
+
+// Sounds that end in a row of frames, or together, or at once (started at their end), are each collected
+// in the frame they end in.
+TEST_F(AudioSourceTest, SoundsEndingInFollowingFramesAreEachCollected) {
+    auto* s = Source("fighter");
+    for (int i = 0; i < 3; ++i) s->PlayOneShot(Clip("hit" + std::to_string(i), (i + 1) / 60.f - 0.001f));
+    s->PlayOneShot(Clip("hit2b", 3 / 60.f - 0.001f));
+    std::vector<size_t> finishedAfter;
+    for (int f = 0; f < 4; ++f) {
+        h.Step();
+        finishedAfter.push_back(Events(AudioEvent::Kind::Finish).size());
+    }
+    EXPECT_EQ(finishedAfter, (std::vector<size_t>{1, 2, 4, 4}));
+    EXPECT_FALSE(s->isPlaying());
+
+    auto* music = Source("music", Clip("theme", 1));
+    music->SetTime(5);  // while stopped, past the end: the next Play is over at once
+    music->Play();
+    h.Step();
+    EXPECT_EQ(Events(AudioEvent::Kind::Finish).size(), 5u);
+    EXPECT_FALSE(music->isPlaying());
 }
 
 TEST_F(AudioSourceTest, PauseHoldsStopEndsAndTimeSeeks) {

@@ -177,3 +177,36 @@ TEST_F(PhysicsTest, DisabledColliderNoLongerCollides) {
     ball->GetComponent<Collider2D>()->enabled = true;
     EXPECT_EQ(ball->GetComponent<Collider2D>()->ShapeCount(), 1);
 }
+
+// Caches of fixtures (the player's ground casts keep theirs) rely on the fixture revision: it moves on every
+// change to which fixtures exist or to a collider's layer, and stays put while bodies only move.
+TEST_F(PhysicsTest, FixtureRevisionMovesWithEveryFixtureOrLayerChange) {
+    GameObject* ball = Ball({0, 5});
+    GameObject* ledge = Box({3, 1}, {2, 0.5f}, RigidbodyType2D::Static, "Ledge");
+    StepPhysics();
+    auto* collider = ball->GetComponent<CircleCollider2D>();
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool moves;
+    } cases[] = {
+        {"a step of a falling body", [&] { StepPhysics(); }, false},
+        {"a body moved by hand", [&] { ball->transform()->SetPosition({1, 6}); StepPhysics(); }, false},
+        {"a collider added", [&] { GameObject::Create("Post")->AddComponent<BoxCollider2D>(); }, true},
+        {"a layer change", [&] { ledge->SetLayer(3); }, true},
+        {"a shape rebuilt", [&] { collider->SetRadius(0.75f); }, true},
+        {"a trigger set", [&] { collider->SetIsTrigger(true); }, true},
+        {"a collider disabled", [&] { collider->enabled = false; }, true},
+        {"a collider enabled", [&] { collider->enabled = true; }, true},
+        {"an object made inactive", [&] { ball->SetActive(false); }, true},
+        {"an object made active", [&] { ball->SetActive(true); }, true},
+        {"a body removed", [&] { h.world().DestroyImmediate(ball->GetComponent<Rigidbody2D>()); }, true},
+        {"an object destroyed", [&] { engine::Destroy(ledge); StepPhysics(); }, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const uint64_t before = Sys().FixtureRevision();
+        c.apply();
+        EXPECT_EQ(Sys().FixtureRevision() != before, c.moves);
+    }
+}

@@ -2,6 +2,8 @@
 // the enemy speed rule, the side ground triggers, the lower legs' flags and the line casts.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -189,6 +191,9 @@ TEST_F(MovementTest, SegmentTestAgreesWithTheLineCast) {
     StepPhysics(5);
 
     const int mask = 1 << ground;
+    // The player's casts, which keep the fixtures on the mask from one cast to the next.
+    auto* range = GameObject::Create("Range")->AddComponent<Moverange>();
+    ASSERT_EQ(range->maskCheckBot, mask);
     int hits = 0, misses = 0;
     for (bool triggers : {true, false}) {
         engine::Physics2D::SetQueriesHitTriggers(triggers);
@@ -199,6 +204,8 @@ TEST_F(MovementTest, SegmentTestAgreesWithTheLineCast) {
                     bool expected = bool(engine::Physics2D::Linecast(s, e, mask));
                     ASSERT_EQ(Moverange::SegmentMeets(s, e, mask), expected) << "from " << x << "," << y << " by " << d.x << ","
                                                                              << d.y << " triggers " << triggers;
+                    ASSERT_EQ(range->bCheckBot(s, e), expected) << "kept fixtures, from " << x << "," << y << " by " << d.x
+                                                                << "," << d.y << " triggers " << triggers;
                     ++(expected ? hits : misses);
                 }
     }
@@ -209,6 +216,79 @@ TEST_F(MovementTest, SegmentTestAgreesWithTheLineCast) {
     // Segments too long or not finite take the line cast itself.
     EXPECT_TRUE(Moverange::SegmentMeets({0, 5000}, {0, -5000}, mask));
     EXPECT_FALSE(Moverange::SegmentMeets({NAN, 1}, {0, -1}, mask));
+}
+
+// The player's casts keep the fixtures on their mask between casts: every change to which fixtures there are,
+// where they are, and what they count as is seen by the next cast, which answers as the line cast does.
+TEST_F(MovementTest, KeptGroundFixturesFollowEveryChange) {
+    const int ground = engine::Layers::NameToLayer("Ground");
+    const int other = engine::Layers::NameToLayer("Default");
+    Floor(0);
+    auto* range = GameObject::Create("Range")->AddComponent<Moverange>();
+    GameObject* box = nullptr;
+    engine::BoxCollider2D* collider = nullptr;
+    auto makeBox = [&] {
+        box = GameObject::Create("Ledge");
+        box->SetLayer(ground);
+        box->transform()->SetPosition({-3, 3});
+        box->AddComponent<Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Static);
+        collider = box->AddComponent<engine::BoxCollider2D>();
+        collider->SetSize({2, 0.5f});
+    };
+    // Down through where the ledge is made first.
+    const Vec2 from{-3, 4}, to{-3, 2};
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool meets;  // the cast from `from` to `to`
+    } cases[] = {
+        {"nothing there yet", [] {}, false},
+        {"a ledge made", makeBox, true},
+        {"moved aside", [&] { box->transform()->SetPosition({3, 3}); }, false},
+        {"moved back", [&] { box->transform()->SetPosition({-3, 3}); }, true},
+        {"shrunk to one side", [&] { collider->SetSize({0.5f, 0.5f}); collider->SetOffset({1, 0}); }, false},
+        {"grown back", [&] { collider->SetSize({2, 0.5f}); collider->SetOffset({0, 0}); }, true},
+        {"put on another layer", [&] { box->SetLayer(other); }, false},
+        {"back on the ground layer", [&] { box->SetLayer(ground); }, true},
+        {"its body switched off", [&] { box->GetComponent<Rigidbody2D>()->SetSimulated(false); }, false},
+        {"its body switched on", [&] { box->GetComponent<Rigidbody2D>()->SetSimulated(true); }, true},
+        {"a trigger, queries skip triggers", [&] {
+             collider->SetIsTrigger(true);
+             engine::Physics2D::SetQueriesHitTriggers(false);
+         }, false},
+        {"queries see triggers", [] { engine::Physics2D::SetQueriesHitTriggers(true); }, true},
+        {"a solid again", [&] { collider->SetIsTrigger(false); }, true},
+        {"its collider disabled", [&] { collider->enabled = false; }, false},
+        {"its collider enabled", [&] { collider->enabled = true; }, true},
+        {"its object inactive", [&] { box->SetActive(false); }, false},
+        {"its object active", [&] { box->SetActive(true); }, true},
+        {"falling", [&] {
+             auto* rb = box->GetComponent<Rigidbody2D>();
+             rb->SetBodyType(engine::RigidbodyType2D::Dynamic);
+             rb->SetPosition({-3, 5.5f});
+             StepPhysics(12);
+         }, false},
+        {"destroyed", [&] {
+             engine::Destroy(box);
+             box = nullptr;
+         }, false},
+        {"made again", makeBox, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        StepPhysics();
+        EXPECT_EQ(range->bCheckBot(from, to), c.meets);
+        // And the same as the line cast all over the ledge's side of the arena.
+        for (float x = -6; x <= 0; x += 0.25f)
+            for (float y = -0.5f; y <= 6.5f; y += 0.5f)
+                for (Vec2 d : {Vec2{0, -2}, Vec2{0, 1.5f}, Vec2{1.5f, -1}, Vec2{0, 0}}) {
+                    Vec2 s{x, y}, e = s + d;
+                    ASSERT_EQ(range->bCheckBot(s, e), bool(engine::Physics2D::Linecast(s, e, range->maskCheckBot)))
+                        << "from " << x << "," << y << " by " << d.x << "," << d.y;
+                }
+    }
+    engine::Physics2D::SetQueriesHitTriggers(true);
 }
 
 }  // namespace
