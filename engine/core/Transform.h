@@ -105,6 +105,9 @@ private:
     bool watched_ = false;
     mutable uint64_t worldVersion_ = ~uint64_t(0);  // Version() when world_ was computed
     mutable Affine world_;
+    mutable uint64_t localVersion_ = ~uint64_t(0);  // version_ when local_ was computed
+    mutable Affine local_;                           // the local pose as a matrix
+    const Affine& LocalMatrix() const;
     static inline uint64_t hierarchyVersion_ = 0;
     static inline uint64_t changeCount_ = 0;
     static inline uint64_t watchedChangeCount_ = 0;
