@@ -24,7 +24,10 @@ Affine Affine::TRS(Vec2 t, float degrees, Vec2 s) {
 
 Transform::Transform(GameObject* owner) { gameObject_ = owner; }
 
-void Transform::Touch() { version_ = ++changeCount_; }
+void Transform::Touch() {
+    version_ = ++changeCount_;
+    if (watched_) watchedChangeCount_ = version_;
+}
 
 void Transform::SetLocalPosition(Vec2 p) {
     localPosition_ = p;
@@ -39,12 +42,21 @@ void Transform::SetLocalScale(Vec2 s) {
     Touch();
 }
 
+const Affine& Transform::LocalMatrix() const {
+    if (localVersion_ != version_) {
+        local_ = Affine::TRS(localPosition_, localRotation_, localScale_);
+        localVersion_ = version_;
+    }
+    return local_;
+}
+
 Affine Transform::LocalToWorld() const {
     // Every change to this transform or an ancestor, leaving or taking a parent included, raises Version().
     const uint64_t version = Version();
     if (version == worldVersion_) return world_;
-    Affine m = Affine::TRS(localPosition_, localRotation_, localScale_);
-    for (auto* p = parent_; p; p = p->parent_) m = Affine::TRS(p->localPosition_, p->localRotation_, p->localScale_) * m;
+    // The same products in the same order as ever; only each level's own matrix is kept until it changes.
+    Affine m = LocalMatrix();
+    for (auto* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
     world_ = m;
     worldVersion_ = version;
     return m;

@@ -83,6 +83,12 @@ public:
     static uint64_t HierarchyVersion() { return hierarchyVersion_; }
     /// The newest Version() of any transform: unchanged, no transform anywhere has changed meanwhile.
     static uint64_t ChangeCount() { return changeCount_; }
+    /// Marks this transform as one that a cache outside depends on (the physics bodies below it): from now on
+    /// its changes also raise WatchedChangeCount(). The mark stays for the transform's life.
+    void Watch() { watched_ = true; }
+    bool Watched() const { return watched_; }
+    /// The newest Version() of a watched transform: unchanged, no watched transform has changed meanwhile.
+    static uint64_t WatchedChangeCount() { return watchedChangeCount_; }
 
 private:
     friend class GameObject;
@@ -96,10 +102,15 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t version_ = 0;
+    bool watched_ = false;
     mutable uint64_t worldVersion_ = ~uint64_t(0);  // Version() when world_ was computed
     mutable Affine world_;
+    mutable uint64_t localVersion_ = ~uint64_t(0);  // version_ when local_ was computed
+    mutable Affine local_;                           // the local pose as a matrix
+    const Affine& LocalMatrix() const;
     static inline uint64_t hierarchyVersion_ = 0;
     static inline uint64_t changeCount_ = 0;
+    static inline uint64_t watchedChangeCount_ = 0;
 };
 
 }  // namespace engine

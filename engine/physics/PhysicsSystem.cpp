@@ -18,6 +18,11 @@ constexpr int kPositionIterations = 3;
 
 bool Near(float a, float b) { return std::fabs(a - b) <= 1e-5f * std::max(1.f, std::fabs(a)); }
 
+/// Marks the transform and all its ancestors: a change to any of them moves what hangs below.
+void WatchChain(Transform* t) {
+    for (; t; t = t->Parent()) t->Watch();
+}
+
 }  // namespace
 
 PhysicsSystem::PhysicsSystem() : contacts_(*this), world_(b2Vec2(0, -9.81f)) {
@@ -69,6 +74,7 @@ void PhysicsSystem::AddBody(Rigidbody2D* rb) {
     rb->listIndex_ = int(bodies_.size());
     bodies_.push_back(rb);
     bodyAdded_ = bodiesChanged_ = true;
+    WatchChain(rb->transform());
 }
 
 void PhysicsSystem::RemoveBody(Rigidbody2D* rb) {
@@ -107,6 +113,7 @@ void PhysicsSystem::TrackCollider(Collider2D* c) {
     if (c->trackIndex_ >= 0) return;
     c->trackIndex_ = int(tracked_.size());
     tracked_.push_back(c);
+    WatchChain(c->transform());
 }
 
 void PhysicsSystem::UntrackCollider(Collider2D* c) {
@@ -227,10 +234,15 @@ bool PhysicsSystem::SortBodies() {
     hierarchySeen_ = Transform::HierarchyVersion();
     bool sorted = true;
     int previous = 0;
+    for (Collider2D* c : tracked_) WatchChain(c->transform());
     for (Rigidbody2D* rb : bodies_) {
-        const Transform* parent = rb->transform()->Parent();
+        Transform* parent = rb->transform()->Parent();
+        rb->transform()->Watch();
         int depth = 0;
-        for (const Transform* t = parent; t; t = t->Parent()) ++depth;
+        for (Transform* t = parent; t; t = t->Parent()) {
+            t->Watch();
+            ++depth;
+        }
         if (parent != rb->parentSeen_ || depth != rb->depth_) {
             rb->parentSeen_ = parent;
             rb->depth_ = depth;
@@ -319,19 +331,21 @@ void PhysicsSystem::PushCollider(Collider2D* c) {
 
 void PhysicsSystem::PushAll() {
     const bool resorted = SortBodies();
-    const uint64_t changes = Transform::ChangeCount();
-    // Every body and collider was in step with its transform and none of those changed since: no push to
-    // make (a kinematic body that follows another is given its velocity at every step, so none may follow).
+    const uint64_t changes = Transform::WatchedChangeCount();
     if (resorted || changes != settledAt_) {
-        bool follower = false;
+        followers_.clear();
         for (Rigidbody2D* rb : bodies_) {
             if (!rb->followResolved_) ResolveFollow(rb);
             PushBody(rb);
-            follower = follower || rb->follow_;
+            if (rb->follow_) followers_.push_back(rb);
         }
         for (size_t i = 0; i < tracked_.size(); ++i) PushCollider(tracked_[i]);
         // Each is in step now, unless a push itself moved a transform.
-        settledAt_ = !follower && Transform::ChangeCount() == changes ? changes : kUnsettled;
+        settledAt_ = Transform::WatchedChangeCount() == changes ? changes : kUnsettled;
+    } else {
+        // Every body and collider was in step with its transform and none of those changed since: only the
+        // followers move, with the bodies they follow (and each is given its velocity at every step).
+        for (Rigidbody2D* rb : followers_) PushBody(rb);
     }
     if (!dirtyJoints_.empty()) {
         auto list = std::move(dirtyJoints_);
@@ -397,9 +411,10 @@ void PhysicsSystem::FinishMoves() {
 
 void PhysicsSystem::WriteBack() {
     ParentCache cache;
-    // A settled world has every transform in step with its body until the first write below.
-    const uint64_t start = Transform::ChangeCount();
-    const bool settled = start == settledAt_;  // and so no body follows another
+    // A settled world has every transform in step with its body until the first write below (the followers
+    // were pushed just before the step).
+    const uint64_t start = Transform::WatchedChangeCount();
+    const bool settled = start == settledAt_;
     bool inStep = settled;
     for (Rigidbody2D* rb : bodies_) {
         // The forces added for this step are spent (here rather than in a pass of its own over the bodies).
@@ -412,7 +427,7 @@ void PhysicsSystem::WriteBack() {
         if (isStatic || !b->IsAwake() || !b->IsEnabled()) {
             // A resting body is written only when its parent's write moved its transform off it; a static one
             // is never written, it is pushed back where its transform went at the next step.
-            if ((settled && Transform::ChangeCount() == start) || t->Version() == rb->syncedVersion_) continue;
+            if ((settled && Transform::WatchedChangeCount() == start) || t->Version() == rb->syncedVersion_) continue;
             if (isStatic) {
                 inStep = false;
                 continue;
@@ -422,7 +437,7 @@ void PhysicsSystem::WriteBack() {
         rb->syncedVersion_ = Transform::ChangeCount();  // the write made it the newest transform
     }
     // Colliders below a body moved with it; that is not a change to push.
-    const bool moved = Transform::ChangeCount() != start;
+    const bool moved = Transform::WatchedChangeCount() != start;
     if (moved || !settled)
         for (Collider2D* c : tracked_) {
             if (!c->ownsBody_)
@@ -431,7 +446,7 @@ void PhysicsSystem::WriteBack() {
                 inStep = false;
         }
     // Bodies come after their ancestors, so nothing written later moved one already looked at.
-    settledAt_ = inStep ? Transform::ChangeCount() : kUnsettled;
+    settledAt_ = inStep ? Transform::WatchedChangeCount() : kUnsettled;
 }
 
 void PhysicsSystem::CheckJointBreaks() {

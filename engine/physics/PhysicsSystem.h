@@ -114,10 +114,13 @@ private:
     bool bodiesChanged_ = true;   // a body came or went since the last sort
     uint64_t hierarchySeen_ = 0;  // Transform::HierarchyVersion() at the last sort
     bool retryingJoints_ = false;
-    // Transform::ChangeCount() when every body and collider was last known to be in step with its
-    // transform, and no body followed another: while it stays so, a push has nothing to do.
+    // Transform::WatchedChangeCount() when every body and collider was last known to be in step with its
+    // transform: while it stays so, a push has nothing to do but give the followers their velocities. Every
+    // transform a body or tracked collider hangs from is watched (marked when it is added and after each
+    // hierarchy change; a transform reparented meanwhile makes the next push a full one anyway).
     static constexpr uint64_t kUnsettled = ~uint64_t(0);
     uint64_t settledAt_ = kUnsettled;
+    std::vector<Rigidbody2D*> followers_;  // the kinematic bodies that follow another, in the order of bodies_
     bool anyBreakable_ = false;  // a joint here has had a finite breakForce: the steps check them all
     std::vector<Ref<Collider2D>> reattach_;
 };

@@ -188,6 +188,8 @@ TEST_F(Lifecycle, WorldMatrixFollowsEveryChangeAlongTheChain) {
         {"the new parent moves", [&] { other->SetPosition({9, 9}); }},
         {"leaf leaves its parent", [&] { leaf->SetParent(nullptr, false); }},
         {"leaf comes back under root", [&] { leaf->SetParent(root); }},
+        {"leaf is placed in world space", [&] { leaf->SetPositionAndRotation({2, 3}, 15); }},
+        {"root scales", [&] { root->SetLocalScale({-1, 1}); }},
         {"nothing", [] {}},
     };
     for (const Change& c : changes) {

@@ -302,3 +302,78 @@ TEST_F(PhysicsTest, ChangesAfterQuietStepsStillReachTheBodies) {
     EXPECT_NEAR(Rb(rider)->Velocity().x, pointVelocity.x, 0.05f);
     EXPECT_NEAR(Rb(rider)->Velocity().y, pointVelocity.y, 0.05f);
 }
+
+TEST_F(PhysicsTest, ChangesBesideARidingBodyStillReachTheBodies) {
+    // A kinematic body riding on a moving one is pushed at every step, while the rest of the world may be in
+    // step with its transforms. Each change below, made after such steps, must still reach Box2D at the
+    // next step, wherever it sits in the hierarchy: above a body, on a plain object a body or a collider was
+    // moved under, and a change of scale.
+    auto bodyOf = [&](const Collider2D* c) -> b2Body* { return c->ShapeCount() ? c->Fixture(0)->GetBody() : nullptr; };
+    auto* carrier = Box({0, 5}, {1, 1}, RigidbodyType2D::Dynamic, "Carrier");
+    Rb(carrier)->SetGravityScale(0);
+    auto* rider = Box({0, 6}, {0.2f, 0.2f}, RigidbodyType2D::Kinematic, "Rider", carrier->transform());
+    auto* top = GameObject::Create("Top");
+    auto* middle = GameObject::Create("Middle", top->transform());
+    auto* deep = Ball({10, 10}, 0.5f, "Deep");
+    deep->transform()->SetParent(middle->transform());
+    auto* loose = Ball({-10, 10}, 0.5f, "Loose");
+    auto* post = GameObject::Create("Post");
+    post->transform()->SetPosition({-10, -10});
+    auto* postBox = post->AddComponent<BoxCollider2D>();
+    for (auto* go : {deep, loose}) Rb(go)->SetGravityScale(0);
+    auto* unrelated = GameObject::Create("Label");  // moved at every step, like a HUD text or the camera
+
+    auto settle = [&] {
+        for (int i = 0; i < 3; ++i) {
+            Rb(carrier)->SetVelocity({1, 0});
+            Rb(carrier)->SetAngularVelocity(20);
+            unrelated->transform()->SetPosition({float(i), 0});
+            StepPhysics();
+        }
+    };
+    auto near = [](Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f; };
+    GameObject* holder = nullptr;  // a plain object the previous case moved something under
+    GameObject* postHolder = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> seen;
+    };
+    const Case cases[] = {
+        {"a body's own transform", [&] { loose->transform()->SetPosition({-9, 11}); },
+         [&] { return near(Rb(loose)->Position(), {-9, 11}); }},
+        {"the grandparent of a body", [&] { top->transform()->SetPosition({1, 2}); },
+         [&] { return near(Rb(deep)->Position(), {11, 12}) && near(deep->transform()->Position(), {11, 12}); }},
+        {"a body moved under a plain object",
+         [&] {
+             holder = GameObject::Create("Holder");
+             loose->transform()->SetParent(holder->transform());
+         },
+         [&] { return near(Rb(loose)->Position(), {-9, 11}); }},
+        {"the plain object a body was moved under", [&] { holder->transform()->SetPosition({0, -3}); },
+         [&] { return near(Rb(loose)->Position(), {-9, 8}) && near(loose->transform()->Position(), {-9, 8}); }},
+        {"a static collider moved under a plain object",
+         [&] {
+             postHolder = GameObject::Create("PostHolder");
+             post->transform()->SetParent(postHolder->transform());
+         },
+         [&] { return bodyOf(postBox) && near(FromB2(bodyOf(postBox)->GetPosition()), {-10, -10}); }},
+        {"the plain object a static collider was moved under", [&] { postHolder->transform()->SetPosition({4, 0}); },
+         [&] { return bodyOf(postBox) && near(FromB2(bodyOf(postBox)->GetPosition()), {-6, -10}); }},
+        {"the scale of a body's ancestor", [&] { middle->transform()->SetLocalScale({2, 2}); },
+         [&] {
+             auto* circle = deep->GetComponent<CircleCollider2D>();
+             return circle->ShapeCount() == 1 && std::fabs(circle->Fixture(0)->GetShape()->m_radius - 1) < 1e-5f;
+         }},
+    };
+    for (const Case& c : cases) {
+        settle();
+        c.change();
+        StepPhysics();
+        EXPECT_TRUE(c.seen()) << c.what;
+        // The rider kept riding meanwhile.
+        Vec2 pointVelocity = FromB2(Rb(carrier)->Body()->GetLinearVelocityFromWorldPoint(ToB2(Rb(rider)->Position())));
+        EXPECT_NEAR(Rb(rider)->Velocity().x, pointVelocity.x, 0.01f) << c.what;
+        EXPECT_NEAR(Rb(rider)->Velocity().y, pointVelocity.y, 0.01f) << c.what;
+    }
+}
