@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <deque>
 
 #include "engine/core/Log.h"
@@ -133,7 +134,7 @@ void World::ActivateComponent(Component* c) {
     bool enabled = !c->IsBehaviour() || bool(static_cast<Behaviour*>(c)->enabled);
     if (enabled && !c->enabledCalled_) {
         c->enabledCalled_ = true;
-        List(c);
+        if (c->started_) List(c);  // otherwise listed when it starts
         c->OnEnable();
         if (self && !c->started_) pendingStart_.emplace_back(c);
     }
@@ -373,6 +374,18 @@ std::vector<World::CallbackList::Entry>::iterator World::CallbackList::LowerBoun
     return std::lower_bound(entries.begin(), entries.end(), serial, [](const Entry& x, uint64_t s) { return x.serial < s; });
 }
 
+namespace {
+FrameCall CallOf(const FrameCalls* calls, FrameCallback which) {
+    if (!calls) return nullptr;
+    switch (which) {
+        case FrameCallback::FixedUpdate: return calls->fixedUpdate;
+        case FrameCallback::Update: return calls->update;
+        case FrameCallback::LateUpdate: return calls->lateUpdate;
+        default: return nullptr;
+    }
+}
+}  // namespace
+
 void World::List(Component* c) {
     for (size_t k = 0; k < lists_.size(); ++k) {
         if (!(c->callbacks_ & detail::CallbackBit(FrameCallback(k)))) continue;
@@ -384,7 +397,7 @@ void World::List(Component* c) {
             continue;
         }
         size_t at = size_t(it - e.begin());
-        e.insert(it, {c->serial_, c});
+        e.insert(it, {c->serial_, c, CallOf(c->frameCalls_, FrameCallback(k))});
         // Before the running pass's position: it is not called again in this pass.
         if (list.cursor != CallbackList::kIdle && at <= list.cursor) ++list.cursor;
     }
@@ -495,6 +508,7 @@ void World::RunStartsPending() {
             Component* c = r.get();
             if (!c || c->started_ || !c->enabledCalled_ || !c->IsEnabledAndActive()) continue;
             c->started_ = true;
+            List(c);  // its per-frame callbacks run from now on, this pass's included where its turn is still ahead
             c->Start();
         }
     }
@@ -519,6 +533,32 @@ void World::RunPass(FrameCallback which, F&& f) {
     list.cursor = CallbackList::kIdle;
 }
 
+void World::RunFramePass(FrameCallback which) {
+    CallbackList& list = lists_[size_t(which)];
+    if (list.cursor != CallbackList::kIdle) {
+        // Asked again from inside its own pass (the frame loop never is): the checked walk.
+        RunPass(which, [which](Component* c) {
+            if (which == FrameCallback::FixedUpdate)
+                c->FixedUpdate();
+            else if (which == FrameCallback::Update)
+                c->Update();
+            else
+                c->LateUpdate();
+        });
+        return;
+    }
+    Tidy(list);
+    // A listed component is enabled, started, alive and on an active object: every change of those
+    // (enable, disable, deactivation, destroy) lists or unlists it before control comes back here.
+    for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
+        const CallbackList::Entry e = list.entries[list.cursor];  // a copy: the call may insert entries
+        if (!e.component) continue;
+        assert(ShouldRun(e.component));
+        e.call(e.component);
+    }
+    list.cursor = CallbackList::kIdle;
+}
+
 void World::FixedStepOnce() {
     float fdt = float(double(Time::kFixedStep) * Time::timeScale);
     float savedDelta = Time::deltaTime;
@@ -526,7 +566,7 @@ void World::FixedStepOnce() {
     Time::fixedDeltaTime = fdt;
     Time::deltaTime = fdt;
     RunStartsPending();
-    RunPass(FrameCallback::FixedUpdate, [](Component* c) { c->FixedUpdate(); });
+    RunFramePass(FrameCallback::FixedUpdate);
     EachSystem(systems_, [&](System* s) { s->FixedStep(fdt); });
     Time::fixedTime += fdt;
     Time::deltaTime = savedDelta;
@@ -557,10 +597,10 @@ void World::Frame(double realSeconds) {
     Time::fixedDeltaTime = float(double(Time::kFixedStep) * Time::timeScale);
 
     RunStartsPending();
-    RunPass(FrameCallback::Update, [](Component* c) { c->Update(); });
+    RunFramePass(FrameCallback::Update);
     ResumeRoutines();
     EachSystem(systems_, [&](System* s) { s->AfterRoutines(); });
-    RunPass(FrameCallback::LateUpdate, [](Component* c) { c->LateUpdate(); });
+    RunFramePass(FrameCallback::LateUpdate);
     EachSystem(systems_, [&](System* s) { s->Render(); });
     FlushDestroys();
     EachSystem(systems_, [&](System* s) { s->EndFrame(); });

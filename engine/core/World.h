@@ -149,11 +149,13 @@ private:
     void DestroyComponentNow(Component* c);
     void ResumeRoutines();
     void FixedStepOnce();
-    /// The components that override one per-frame callback and are enabled, in attach order.
+    /// The components that override one per-frame callback, are enabled and have started, in attach order:
+    /// a pass calls every entry it holds, without reading the component's flags or its object.
     struct CallbackList {
         struct Entry {
             uint64_t serial;
             Component* component;  // null: disabled or gone, removed when no pass runs
+            FrameCall call;        // the component's own FixedUpdate/Update/LateUpdate (null for the others)
         };
         std::vector<Entry> entries;
         static constexpr size_t kIdle = size_t(-1);
@@ -168,6 +170,8 @@ private:
     /// Calls `f` on each runnable component of the list of `which`, in attach order.
     template <class F>
     void RunPass(FrameCallback which, F&& f);
+    /// FixedUpdate, Update or LateUpdate of each listed component, in attach order.
+    void RunFramePass(FrameCallback which);
     void Compact();
     bool ShouldRun(Component* c) const;
 
