@@ -15,6 +15,7 @@ class Transform;
 class Collision2D;
 class Collider2D;
 class Joint2D;
+struct FrameCalls;
 
 class Component : public Object {
 public:
@@ -81,6 +82,7 @@ private:
     uint8_t callbacks_ = 0;    // the per-frame callbacks its class overrides (CallbackBit)
     uint8_t contactCallbacks_ = 0;  // the contact callbacks its class overrides (detail::ContactBit)
     uint64_t serial_ = 0;      // attach order: the order of the per-frame passes
+    const FrameCalls* frameCalls_ = nullptr;  // its class's FixedUpdate/Update/LateUpdate, called directly
 };
 
 /// The per-frame callbacks the World runs from lists of the components that override them.
@@ -144,6 +146,43 @@ constexpr uint8_t OverriddenCallbacks() {
     if constexpr (!InheritsApplicationPause<T>) bits |= CallbackBit(FrameCallback::ApplicationPause);
     return bits;
 }
+
+/// Calls T's own FixedUpdate/Update/LateUpdate on a component made as a T: the frame passes call these
+/// without reading the component's vtable. Where T's member cannot be named from here, a virtual call.
+template <class T>
+void CallFixedUpdate(Component* c) {
+    if constexpr (requires(T* t) { t->T::FixedUpdate(); })
+        static_cast<T*>(c)->T::FixedUpdate();
+    else
+        c->FixedUpdate();
+}
+template <class T>
+void CallUpdate(Component* c) {
+    if constexpr (requires(T* t) { t->T::Update(); })
+        static_cast<T*>(c)->T::Update();
+    else
+        c->Update();
+}
+template <class T>
+void CallLateUpdate(Component* c) {
+    if constexpr (requires(T* t) { t->T::LateUpdate(); })
+        static_cast<T*>(c)->T::LateUpdate();
+    else
+        c->LateUpdate();
+}
+}  // namespace detail
+
+using FrameCall = void (*)(Component*);
+/// The per-frame calls of one component class (the object's dynamic type: AddComponent<T> makes a T).
+struct FrameCalls {
+    FrameCall fixedUpdate;
+    FrameCall update;
+    FrameCall lateUpdate;
+};
+
+namespace detail {
+template <class T>
+inline constexpr FrameCalls kFrameCalls{&CallFixedUpdate<T>, &CallUpdate<T>, &CallLateUpdate<T>};
 }  // namespace detail
 
 class Behaviour;

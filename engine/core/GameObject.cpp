@@ -26,10 +26,11 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     return w->CreateObject(name, parent);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c, uint8_t callbacks, uint8_t contactCallbacks) {
+void GameObject::Attach(std::unique_ptr<Component> c, uint8_t callbacks, uint8_t contactCallbacks, const FrameCalls* frameCalls) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     raw->callbacks_ = callbacks;
+    raw->frameCalls_ = frameCalls;
     raw->contactCallbacks_ = contactCallbacks;
     components_.push_back(std::move(c));
     if (contactCallbacks) {

@@ -55,7 +55,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned), detail::OverriddenCallbacks<T>(), detail::OverriddenContactCallbacks<T>());
+        Attach(std::move(owned), detail::OverriddenCallbacks<T>(), detail::OverriddenContactCallbacks<T>(), &detail::kFrameCalls<T>);
         return raw;
     }
     template <class T>
@@ -119,7 +119,7 @@ private:
     friend class World;
     friend class Transform;
     explicit GameObject(std::string n);
-    void Attach(std::unique_ptr<Component> c, uint8_t callbacks, uint8_t contactCallbacks);
+    void Attach(std::unique_ptr<Component> c, uint8_t callbacks, uint8_t contactCallbacks, const FrameCalls* frameCalls);
     /// Removes a destroyed component (and deletes it).
     void Detach(Component* c);
     template <class T>

@@ -63,6 +63,7 @@ void Routine::promise_type::ChildAwaiter::await_suspend(std::coroutine_handle<pr
 }
 
 void RoutineState::Stop() {
+    if (auto* w = World::Current()) w->NoteRoutineStopped();
     for (RoutineState* s = this; s;) {
         s->stopped = true;
         if (!s->handle) break;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <deque>
+#include <cassert>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -44,6 +44,8 @@ World::~World() {
         it->reset();
     }
     systems_.clear();
+    systemPhases_.clear();
+    phases_.reset();
     Resources::UnloadAll();
     if (current_ == this) current_ = nullptr;
 }
@@ -53,30 +55,36 @@ size_t World::NextSystemSlot() {
     return next++;
 }
 
-void World::AddSystem(std::unique_ptr<System> s, size_t slot) {
+void World::AddSystem(std::unique_ptr<System> s, size_t slot, uint8_t phases) {
     if (systemBySlot_.size() <= slot) systemBySlot_.resize(slot + 1, nullptr);
     systemBySlot_[slot] = s.get();
+    System* raw = s.get();
     systems_.push_back(std::move(s));
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const std::unique_ptr<System>& a, const std::unique_ptr<System>& b) { return a->Order() < b->Order(); });
+    auto at = std::find_if(systems_.begin(), systems_.end(), [raw](const std::unique_ptr<System>& p) { return p.get() == raw; });
+    systemPhases_.insert(systemPhases_.begin() + (at - systems_.begin()), phases);
+    RebuildPhases();
 }
 
-namespace {
-/// Calls `f` on each system; iterates over a copy so that a system created meanwhile (a component's
-/// first use of its service) does not invalidate the loop. It joins from the next phase on.
-template <class F>
-void EachSystem(const std::vector<std::unique_ptr<System>>& systems, F&& f) {
-    // A copy, so a system created during a phase does not disturb it; reused so frames do not allocate.
-    static thread_local std::deque<std::vector<System*>> pool;  // deque: growing keeps outer lists in place
-    static thread_local size_t depth = 0;
-    if (pool.size() <= depth) pool.resize(depth + 1);
-    auto& list = pool[depth++];
-    list.clear();
-    for (auto& s : systems) list.push_back(s.get());
-    for (size_t i = 0; i < list.size(); ++i) f(list[i]);
-    --depth;
+void World::RebuildPhases() {
+    auto lists = std::make_unique<PhaseLists>();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        for (size_t p = 0; p < lists->size(); ++p)
+            if (systemPhases_[i] & PhaseBit(SystemPhase(p))) (*lists)[p].push_back(systems_[i].get());
+    // A phase that is walking the old lists keeps them until it ends.
+    if (phaseDepth_ > 0 && phases_) retiredPhases_.push_back(std::move(phases_));
+    phases_ = std::move(lists);
 }
-}  // namespace
+
+template <class F>
+void World::EachSystem(SystemPhase phase, F&& f) {
+    if (!phases_) return;
+    const std::vector<System*>& list = (*phases_)[size_t(phase)];
+    ++phaseDepth_;
+    for (System* s : list) f(s);
+    if (--phaseDepth_ == 0 && !retiredPhases_.empty()) retiredPhases_.clear();
+}
 
 // Objects -------------------------------------------------------------------
 
@@ -133,7 +141,7 @@ void World::ActivateComponent(Component* c) {
     bool enabled = !c->IsBehaviour() || bool(static_cast<Behaviour*>(c)->enabled);
     if (enabled && !c->enabledCalled_) {
         c->enabledCalled_ = true;
-        List(c);
+        if (c->started_) List(c);  // otherwise listed when it starts
         c->OnEnable();
         if (self && !c->started_) pendingStart_.emplace_back(c);
     }
@@ -293,13 +301,28 @@ void World::DestroyNow(GameObject* root) {
         g->MarkDead();
     }
     for (GameObject* g : order) g->transform()->DetachFromParent();
-    // Children first, so no object outlives its parent's memory in the middle of the loop.
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        GameObject* g = *it;
-        auto found =
-            std::find_if(owned_.begin(), owned_.end(), [g](const std::unique_ptr<GameObject>& p) { return p.get() == g; });
-        if (found != owned_.end()) found->reset();
+    // Their places in the owned list, found in one walk over it (not a search per object: a scene's worth
+    // of objects goes in one frame). The list only grows until the next Compact, so the places hold while
+    // destructors run.
+    constexpr size_t kNowhere = size_t(-1);
+    std::vector<std::pair<GameObject*, size_t>> byAddress;  // (object, its index in `order`), by address
+    byAddress.reserve(order.size());
+    for (size_t i = 0; i < order.size(); ++i) byAddress.emplace_back(order[i], i);
+    std::sort(byAddress.begin(), byAddress.end());
+    std::vector<size_t> place(order.size(), kNowhere);
+    size_t unplaced = order.size();
+    for (size_t k = 0; k < owned_.size() && unplaced > 0; ++k) {
+        GameObject* p = owned_[k].get();
+        if (!p || p < byAddress.front().first || p > byAddress.back().first) continue;
+        auto it = std::lower_bound(byAddress.begin(), byAddress.end(), std::pair<GameObject*, size_t>(p, 0));
+        if (it != byAddress.end() && it->first == p && place[it->second] == kNowhere) {
+            place[it->second] = k;
+            --unplaced;
+        }
     }
+    // Children first, so no object outlives its parent's memory in the middle of the loop.
+    for (size_t i = order.size(); i-- > 0;)
+        if (place[i] != kNowhere) owned_[place[i]].reset();
     dirty_ = true;
 }
 
@@ -371,6 +394,18 @@ std::vector<World::CallbackList::Entry>::iterator World::CallbackList::LowerBoun
     return std::lower_bound(entries.begin(), entries.end(), serial, [](const Entry& x, uint64_t s) { return x.serial < s; });
 }
 
+namespace {
+FrameCall CallOf(const FrameCalls* calls, FrameCallback which) {
+    if (!calls) return nullptr;
+    switch (which) {
+        case FrameCallback::FixedUpdate: return calls->fixedUpdate;
+        case FrameCallback::Update: return calls->update;
+        case FrameCallback::LateUpdate: return calls->lateUpdate;
+        default: return nullptr;
+    }
+}
+}  // namespace
+
 void World::List(Component* c) {
     for (size_t k = 0; k < lists_.size(); ++k) {
         if (!(c->callbacks_ & detail::CallbackBit(FrameCallback(k)))) continue;
@@ -382,7 +417,7 @@ void World::List(Component* c) {
             continue;
         }
         size_t at = size_t(it - e.begin());
-        e.insert(it, {c->serial_, c});
+        e.insert(it, {c->serial_, c, CallOf(c->frameCalls_, FrameCallback(k))});
         // Before the running pass's position: it is not called again in this pass.
         if (list.cursor != CallbackList::kIdle && at <= list.cursor) ++list.cursor;
     }
@@ -413,29 +448,55 @@ std::shared_ptr<RoutineState> World::StartRoutine(Behaviour* owner, Routine r) {
     st->handle = r.Release();
     st->handle.promise().state = st.get();
     st->owner = Ref<Behaviour>(owner);
-    routines_.push_back(st);
+    RoutineSlot slot;
+    slot.state = st;
+    slot.owner = owner;
+    slot.ownerObject = owner ? owner->gameObject() : nullptr;
+    routines_.push_back(std::move(slot));
     ResumeNow(st);
     return st;
 }
 
+void World::RoutineSlot::CopyWait() {
+    const RoutineState* st = state.get();
+    if (st->stopped || st->done || !st->handle) {
+        kind = detail::WaitKind::None;  // looked at in full: it goes in the sweep
+        return;
+    }
+    const detail::WaitSpec& w = st->handle.promise().wait;
+    kind = w.kind;
+    frame = w.frame;
+    until = w.until;
+}
+
 namespace {
-/// Runs a routine up to its next wait; the caller keeps the state alive.
-void Resume(RoutineState* st) {
-    if (st->stopped || st->done || st->running || !st->handle) return;
+/// Runs a routine up to its next wait; the caller keeps the state alive. True when it ran and ended.
+bool Resume(RoutineState* st) {
+    if (st->stopped || st->done || st->running || !st->handle) return false;
     st->running = true;
     st->handle.resume();
     st->running = false;
     if (st->handle.done()) st->done = true;
+    return st->done;
 }
 }  // namespace
 
-void World::ResumeNow(const std::shared_ptr<RoutineState>& st) { Resume(st.get()); }
+void World::ResumeNow(const std::shared_ptr<RoutineState>& st) {
+    if (Resume(st.get())) routinesEnded_ = true;
+    // Its wait changed: the copy in its slot follows (a routine just started is at or near the end).
+    for (auto it = routines_.rbegin(); it != routines_.rend(); ++it)
+        if (it->state == st) {
+            it->CopyWait();
+            break;
+        }
+}
 
 void World::StopRoutinesOf(GameObject* go, Behaviour* only) {
-    for (auto& st : routines_) {
-        Behaviour* o = st->owner.get();
-        if (o && o->gameObject() == go && (!only || o == only)) st->stopped = true;
-    }
+    for (auto& r : routines_)
+        if (r.ownerObject == go && (!only || r.owner == only)) {
+            r.state->stopped = true;
+            routinesEnded_ = true;
+        }
 }
 
 void World::ResumeRoutines() {
@@ -444,9 +505,16 @@ void World::ResumeRoutines() {
     const double realNow = Time::realtimeSinceStartup + kWaitSlack;
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
-        // A plain pointer, also for the one that resumes: the list keeps every state alive until the erase
+        {
+            // The copy of its wait: one that cannot end this frame is passed over at once.
+            const RoutineSlot& slot = routines_[i];
+            if (slot.kind == detail::WaitKind::Frame && frame <= slot.frame) continue;
+            if (slot.kind == detail::WaitKind::GameTime && (frame <= slot.frame || gameNow < slot.until)) continue;
+            if (slot.kind == detail::WaitKind::RealTime && (frame <= slot.frame || realNow < slot.until)) continue;
+        }
+        // A plain pointer, also for the one that resumes: the list keeps every state alive until the sweep
         // below, even when a routine starts others and the list grows.
-        RoutineState* st = routines_[i].get();
+        RoutineState* st = routines_[i].state.get();
         if (st->stopped || st->done) continue;
         const detail::WaitSpec& w = st->handle.promise().wait;
         // A wait that cannot end this frame is passed over at once, its owner unread: an owner that goes
@@ -461,6 +529,7 @@ void World::ResumeRoutines() {
         Behaviour* o = st->owner.get();
         if (!o || !o->gameObject()->activeInHierarchy()) {
             st->stopped = true;
+            routinesEnded_ = true;
             continue;
         }
         bool ready = true;
@@ -468,11 +537,21 @@ void World::ResumeRoutines() {
             ready = !w.predicate || w.predicate();
         else if (w.kind == detail::WaitKind::While)
             ready = !w.predicate || !w.predicate();
-        if (ready) Resume(st);
+        if (!ready) continue;
+        if (Resume(st)) routinesEnded_ = true;
+        routines_[i].CopyWait();  // by index: the list may have grown meanwhile
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const std::shared_ptr<RoutineState>& s) { return (s->stopped || s->done) && !s->running; }),
-                    routines_.end());
+    if (!routinesEnded_) return;
+    routinesEnded_ = false;
+    std::erase_if(routines_, [this](const RoutineSlot& r) {
+        const RoutineState* s = r.state.get();
+        if (!s->stopped && !s->done) return false;
+        if (s->running) {
+            routinesEnded_ = true;  // swept once it is back
+            return false;
+        }
+        return true;
+    });
 }
 
 // Frame loop ----------------------------------------------------------------
@@ -493,6 +572,7 @@ void World::RunStartsPending() {
             Component* c = r.get();
             if (!c || c->started_ || !c->enabledCalled_ || !c->IsEnabledAndActive()) continue;
             c->started_ = true;
+            List(c);  // its per-frame callbacks run from now on, this pass's included where its turn is still ahead
             c->Start();
         }
     }
@@ -517,6 +597,32 @@ void World::RunPass(FrameCallback which, F&& f) {
     list.cursor = CallbackList::kIdle;
 }
 
+void World::RunFramePass(FrameCallback which) {
+    CallbackList& list = lists_[size_t(which)];
+    if (list.cursor != CallbackList::kIdle) {
+        // Asked again from inside its own pass (the frame loop never is): the checked walk.
+        RunPass(which, [which](Component* c) {
+            if (which == FrameCallback::FixedUpdate)
+                c->FixedUpdate();
+            else if (which == FrameCallback::Update)
+                c->Update();
+            else
+                c->LateUpdate();
+        });
+        return;
+    }
+    Tidy(list);
+    // A listed component is enabled, started, alive and on an active object: every change of those
+    // (enable, disable, deactivation, destroy) lists or unlists it before control comes back here.
+    for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
+        const CallbackList::Entry e = list.entries[list.cursor];  // a copy: the call may insert entries
+        if (!e.component) continue;
+        assert(ShouldRun(e.component));
+        e.call(e.component);
+    }
+    list.cursor = CallbackList::kIdle;
+}
+
 void World::FixedStepOnce() {
     float fdt = float(double(Time::kFixedStep) * Time::timeScale);
     float savedDelta = Time::deltaTime;
@@ -524,8 +630,8 @@ void World::FixedStepOnce() {
     Time::fixedDeltaTime = fdt;
     Time::deltaTime = fdt;
     RunStartsPending();
-    RunPass(FrameCallback::FixedUpdate, [](Component* c) { c->FixedUpdate(); });
-    EachSystem(systems_, [&](System* s) { s->FixedStep(fdt); });
+    RunFramePass(FrameCallback::FixedUpdate);
+    EachSystem(SystemPhase::FixedStep, [fdt](System* s) { s->FixedStep(fdt); });
     Time::fixedTime += fdt;
     Time::deltaTime = savedDelta;
     Time::inFixedStep = false;
@@ -541,7 +647,7 @@ void World::Frame(double realSeconds) {
     Time::unscaledTime += dt;
     Time::realtimeSinceStartup += dt;
 
-    EachSystem(systems_, [&](System* s) { s->BeginFrame(); });
+    EachSystem(SystemPhase::BeginFrame, [](System* s) { s->BeginFrame(); });
 
     fixedAccumulator_ += dt;
     while (fixedAccumulator_ + 1e-9 >= Time::kFixedStep) {
@@ -555,13 +661,13 @@ void World::Frame(double realSeconds) {
     Time::fixedDeltaTime = float(double(Time::kFixedStep) * Time::timeScale);
 
     RunStartsPending();
-    RunPass(FrameCallback::Update, [](Component* c) { c->Update(); });
+    RunFramePass(FrameCallback::Update);
     ResumeRoutines();
-    EachSystem(systems_, [&](System* s) { s->AfterRoutines(); });
-    RunPass(FrameCallback::LateUpdate, [](Component* c) { c->LateUpdate(); });
-    EachSystem(systems_, [&](System* s) { s->Render(); });
+    EachSystem(SystemPhase::AfterRoutines, [](System* s) { s->AfterRoutines(); });
+    RunFramePass(FrameCallback::LateUpdate);
+    EachSystem(SystemPhase::Render, [](System* s) { s->Render(); });
     FlushDestroys();
-    EachSystem(systems_, [&](System* s) { s->EndFrame(); });
+    EachSystem(SystemPhase::EndFrame, [](System* s) { s->EndFrame(); });
     FlushDestroys();
     Compact();
     inFrame_ = false;

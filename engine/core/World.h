@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -62,7 +63,7 @@ public:
         if (auto* s = FindSystem<S>()) return *s;
         auto owned = std::make_unique<S>();
         S* raw = owned.get();
-        AddSystem(std::move(owned), SystemSlot<S>());
+        AddSystem(std::move(owned), SystemSlot<S>(), OverriddenPhases<S>());
         return *raw;
     }
     /// An index, not a hash of the type's name: components look their systems up in every frame's loops.
@@ -71,7 +72,22 @@ public:
         size_t slot = SystemSlot<S>();
         return slot < systemBySlot_.size() ? static_cast<S*>(systemBySlot_[slot]) : nullptr;
     }
-    void AddSystem(std::unique_ptr<System> s, size_t slot);
+    /// `phases`: the SystemPhase bits of the hooks its class overrides (the frame calls no other).
+    void AddSystem(std::unique_ptr<System> s, size_t slot, uint8_t phases = kAllPhases);
+    enum class SystemPhase : uint8_t { BeginFrame, FixedStep, AfterRoutines, Render, EndFrame, Count };
+    static constexpr uint8_t PhaseBit(SystemPhase p) { return uint8_t(1u << unsigned(p)); }
+    static constexpr uint8_t kAllPhases = (1u << unsigned(SystemPhase::Count)) - 1;
+    /// The phases whose hook S overrides (`&S::BeginFrame` names System's own exactly when it does not).
+    template <class S>
+    static constexpr uint8_t OverriddenPhases() {
+        uint8_t bits = 0;
+        if constexpr (!std::is_same_v<decltype(&S::BeginFrame), void (System::*)()>) bits |= PhaseBit(SystemPhase::BeginFrame);
+        if constexpr (!std::is_same_v<decltype(&S::FixedStep), void (System::*)(float)>) bits |= PhaseBit(SystemPhase::FixedStep);
+        if constexpr (!std::is_same_v<decltype(&S::AfterRoutines), void (System::*)()>) bits |= PhaseBit(SystemPhase::AfterRoutines);
+        if constexpr (!std::is_same_v<decltype(&S::Render), void (System::*)()>) bits |= PhaseBit(SystemPhase::Render);
+        if constexpr (!std::is_same_v<decltype(&S::EndFrame), void (System::*)()>) bits |= PhaseBit(SystemPhase::EndFrame);
+        return bits;
+    }
     /// The number of the system type S, the same in every World of the process (given on first use).
     template <class S>
     static size_t SystemSlot() {
@@ -134,6 +150,8 @@ public:
     void StopRoutinesOf(GameObject* go, Behaviour* only = nullptr);
     std::shared_ptr<RoutineState> StartRoutine(Behaviour* owner, Routine r);
     void ResumeNow(const std::shared_ptr<RoutineState>& st);
+    /// A routine was stopped by its handle: this frame's sweep looks for it.
+    void NoteRoutineStopped() { routinesEnded_ = true; }
     void SetEnabled(Behaviour* b, bool value);
     int CurrentSceneForNewObjects() const { return buildScene_ != -2 ? buildScene_ : activeScene; }
     /// Scene that objects created from now on belong to (-2: the active scene).
@@ -149,11 +167,13 @@ private:
     void DestroyComponentNow(Component* c);
     void ResumeRoutines();
     void FixedStepOnce();
-    /// The components that override one per-frame callback and are enabled, in attach order.
+    /// The components that override one per-frame callback, are enabled and have started, in attach order:
+    /// a pass calls every entry it holds, without reading the component's flags or its object.
     struct CallbackList {
         struct Entry {
             uint64_t serial;
             Component* component;  // null: disabled or gone, removed when no pass runs
+            FrameCall call;        // the component's own FixedUpdate/Update/LateUpdate (null for the others)
         };
         std::vector<Entry> entries;
         static constexpr size_t kIdle = size_t(-1);
@@ -168,15 +188,27 @@ private:
     /// Calls `f` on each runnable component of the list of `which`, in attach order.
     template <class F>
     void RunPass(FrameCallback which, F&& f);
+    /// FixedUpdate, Update or LateUpdate of each listed component, in attach order.
+    void RunFramePass(FrameCallback which);
     void Compact();
     bool ShouldRun(Component* c) const;
 
     static size_t NextSystemSlot();
+    /// Calls `f` on each system with a hook in `phase`, in Order; a system created meanwhile (a component's
+    /// first use of its service) joins from the next phase on.
+    template <class F>
+    void EachSystem(SystemPhase phase, F&& f);
+    void RebuildPhases();
 
     static inline World* current_ = nullptr;
     WorldConfig config_;
     std::vector<std::unique_ptr<System>> systems_;
     std::vector<System*> systemBySlot_;  // by SystemSlot; null where that type has no system here
+    std::vector<uint8_t> systemPhases_;  // beside systems_: the phases each one has a hook in
+    using PhaseLists = std::array<std::vector<System*>, size_t(SystemPhase::Count)>;
+    std::unique_ptr<PhaseLists> phases_;  // never changed while a phase walks it: replaced
+    std::vector<std::unique_ptr<PhaseLists>> retiredPhases_;  // replaced while a phase walked them
+    int phaseDepth_ = 0;
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::array<CallbackList, size_t(FrameCallback::Count)> lists_;
     std::vector<Ref<Component>> pendingStart_;
@@ -188,7 +220,20 @@ private:
         double at;
     };
     std::vector<Delayed> delayedDestroys_;
-    std::vector<std::shared_ptr<RoutineState>> routines_;
+    /// A routine in start order, with a copy of its wait (set after each resume, the only time a wait
+    /// changes): a routine whose frame or clock wait cannot end yet is passed over without reading its
+    /// state or coroutine frame.
+    struct RoutineSlot {
+        std::shared_ptr<RoutineState> state;
+        GameObject* ownerObject = nullptr;  // its owner's object (a component keeps its object)
+        Behaviour* owner = nullptr;         // StopRoutinesOf's match; an owner stops its routines before it goes
+        detail::WaitKind kind = detail::WaitKind::None;
+        int64_t frame = 0;
+        double until = 0;
+        void CopyWait();
+    };
+    std::vector<RoutineSlot> routines_;
+    bool routinesEnded_ = false;  // some routine may be stopped or done: the list is swept after this frame's
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
     bool quitting_ = false;

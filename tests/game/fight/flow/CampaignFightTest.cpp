@@ -90,10 +90,11 @@ protected:
     void AdvanceReal(double s) { h.AdvanceSeconds(s); }
     void Loss(bool videos);
     /// Frames until the loading scene has opened a new Main (at most 10 s); its line-up, or null.
-    EnemySpawner* NextMain(EnemySpawner* old) {
+    /// `old` is a handle: the new line-up may well sit at the old one's address once that is freed.
+    EnemySpawner* NextMain(engine::Ref<EnemySpawner> old) {
         for (int i = 0; i < 600; ++i) {
             auto* s = engine::FindObjectOfType<EnemySpawner>();
-            if (s && s != old) return s;
+            if (s && (!old || s != old.get())) return s;
             h.Step();
         }
         return nullptr;
@@ -191,7 +192,7 @@ TEST_F(CampaignTest, AWinShowsOneResultPaysAtOnceAndAdvancesAsItPays) {
     EXPECT_TRUE(log.Has(R"("difficulty":"easy","duration":45,"level":20,"status":"pass","where":"Level_20")")) << log.Text();
     EXPECT_EQ(LevelData::LevelPlay(), 21);
     // An early Next plays the next level, taken once.
-    auto* oldSpawner = engine::FindObjectOfType<EnemySpawner>();
+    engine::Ref<EnemySpawner> oldSpawner = engine::FindObjectOfType<EnemySpawner>();
     win->ClickNext();
     EXPECT_EQ(LevelData::LevelPlay(), 21);
     EXPECT_EQ(LevelData::CurrentLevel->Level, 21);
@@ -227,7 +228,7 @@ TEST_F(CampaignTest, TheFightClockCountsGameTimeFromTheCountdownAndTheEndReadsIt
     EXPECT_TRUE(log.Has("level 1 win stars 3 coins"));
     EXPECT_TRUE(log.Has(" time 3"));
     EXPECT_TRUE(log.Has(R"("difficulty":"easy","duration":3,"level":1,"status":"pass","where":"Level_1")")) << log.Text();
-    auto* old = engine::FindObjectOfType<EnemySpawner>();
+    engine::Ref<EnemySpawner> old = engine::FindObjectOfType<EnemySpawner>();
     Screen<UIWin>()->ClickNext();
     ASSERT_TRUE(NextMain(old));
     h.Step(2);
@@ -340,7 +341,7 @@ void CampaignTest::Loss(bool videos) {
     }
     ASSERT_TRUE(Screen<UILose>());
     EXPECT_EQ(LevelData::LevelPlay(), 2);
-    auto* oldSpawner = engine::FindObjectOfType<EnemySpawner>();
+    engine::Ref<EnemySpawner> oldSpawner = engine::FindObjectOfType<EnemySpawner>();
     Screen<UILose>()->ClickReplay();
     EXPECT_EQ(CacheScene::whereInter, "lose_replay");
     EXPECT_FALSE(BadLogic::bPause);
@@ -505,7 +506,7 @@ TEST_F(CampaignTest, PauseShowsOneScreenAndRetryStartsTheSameLevelUnpaused) {
     cantro->ClickPause();
     EXPECT_EQ(engine::FindObjectsOfType<UIPause>().size(), 1u);
     EXPECT_TRUE(BadLogic::bPause);
-    auto* oldSpawner = engine::FindObjectOfType<EnemySpawner>();
+    engine::Ref<EnemySpawner> oldSpawner = engine::FindObjectOfType<EnemySpawner>();
     engine::FindObjectOfType<UIPause>()->ClickRetry();
     ASSERT_TRUE(NextMain(oldSpawner));
     EXPECT_FALSE(BadLogic::bPause);
@@ -598,7 +599,7 @@ TEST_F(CampaignTest, FromTheMenuToAWinAndBackWithTheSavedKeys) {
     EXPECT_EQ(menu->textLevel->text, "1");
     EXPECT_EQ(menu->textNextLevel->text, "2");
     menu->ClickCampaign();
-    auto* spawner = NextMain(nullptr);
+    engine::Ref<EnemySpawner> spawner = NextMain(nullptr);
     ASSERT_TRUE(spawner);
     EXPECT_EQ(spawner->getCurrentData().Level, 1);
     AdvanceReal(3.5);
