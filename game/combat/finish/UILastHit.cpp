@@ -8,7 +8,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
-#include "game/shell/saved/SettingData.h"
 
 namespace game {
 
@@ -18,8 +17,6 @@ void UILastHit::Start() {
     Cooldown(1);
     HideButtonLastHit();
 }
-
-void UILastHit::SetUp(std::function<void()> action) { SetUp(std::move(action), SettingData::JoyLeft()); }
 
 void UILastHit::SetUp(std::function<void()> action, bool joyLeft) {
     const size_t slot = joyLeft ? 0 : 1;

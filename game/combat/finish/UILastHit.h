@@ -28,8 +28,6 @@ public:
     void Start() override;
     /// Places the button away from the joystick (on the left while `joyLeft`), stores `action` and shows it.
     void SetUp(std::function<void()> action, bool joyLeft);
-    /// The same, with the joystick's side read from the settings.
-    void SetUp(std::function<void()> action);
     /// The button's press: hides it and runs the stored action.
     void LastHit();
     void Cooldown(float fill);

@@ -86,20 +86,6 @@ bool Moverange::bCheckBot(engine::Vec2 s, engine::Vec2 e) const { return maskChe
 
 bool Moverange::bCheckTop(engine::Vec2 s, engine::Vec2 e) const { return maskCheckTop && Meets(s, e, maskCheckTop); }
 
-bool Moverange::SegmentMeets(engine::Vec2 s, engine::Vec2 e, int mask) {
-    engine::PhysicsSystem* sys = DirectSystem(s, e);
-    if (!sys) return bool(engine::Physics2D::Linecast(s, e, mask));
-    const Segment seg(*sys, s, e);
-    // Every fixture the physics tree holds (those of enabled bodies), filtered by layer before any shape
-    // test; the shape tests are the ones the tree walk makes, so the answer is the same.
-    for (b2Body* body = sys->B2World().GetBodyList(); body; body = body->GetNext()) {
-        if (!body->IsEnabled()) continue;
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-            if (auto* c = OnMask(f, mask); c && seg.Meets(f, c)) return true;
-    }
-    return false;
-}
-
 bool Moverange::Meets(engine::Vec2 s, engine::Vec2 e, int mask) const {
     engine::PhysicsSystem* sys = DirectSystem(s, e);
     if (!sys) return bool(engine::Physics2D::Linecast(s, e, mask));

@@ -26,15 +26,12 @@ public:
     /// True when the segment from s to e (world units) meets anything on maskCheckTop.
     bool bCheckTop(engine::Vec2 s, engine::Vec2 e) const;
 
-    /// Whether Physics2D::Linecast(s, e, mask) hits: the same answer, found by testing only the colliders on
-    /// `mask` instead of walking the physics tree, where the casts start among the fighter's own limbs.
-    static bool SegmentMeets(engine::Vec2 s, engine::Vec2 e, int mask);
-
     void Awake() override;
 
 private:
-    /// The same answer as SegmentMeets, from the fixtures on `mask` kept from one cast to the next (looked
-    /// for again when a fixture came or went or a collider changed layer).
+    /// Whether Physics2D::Linecast(s, e, mask) hits: the same answer, found by testing only the fixtures on
+    /// `mask` (kept from one cast to the next, looked for again when a fixture came or went or a collider
+    /// changed layer) instead of walking the physics tree, where the casts start among the fighter's own limbs.
     bool Meets(engine::Vec2 s, engine::Vec2 e, int mask) const;
 
     struct Candidate {

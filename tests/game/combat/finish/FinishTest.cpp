@@ -291,7 +291,7 @@ TEST_F(FinishTest, TheLastHitCountdownEndsTheFightWhenItRunsOut) {
     StepPhysics();
     EXPECT_FALSE(button->rectbtn->gameObject()->activeSelf());
     int pressed = 0;
-    button->SetUp([&] { ++pressed; });
+    button->SetUp([&] { ++pressed; }, false);
     EXPECT_TRUE(button->rectbtn->gameObject()->activeSelf());
     button->LastHit();
     EXPECT_EQ(pressed, 1);

@@ -161,7 +161,7 @@ TEST_F(MovementTest, LineCastsSeeOnlyGroundEvenFromInside) {
     EXPECT_FALSE(range->bCheckTop({5, 1}, {5, 3}));  // another layer
 }
 
-// The direct segment test answers as the physics line cast does, over every kind of shape the fight has: boxes
+// The player's direct segment test answers as the physics line cast does, over every kind of shape the fight has: boxes
 // (one turned), a circle and a capsule on "Ground", a ground trigger, a ground body switched off, a moving
 // ground body, and a box of another layer; with triggers seen and not.
 TEST_F(MovementTest, SegmentTestAgreesWithTheLineCast) {
@@ -191,7 +191,6 @@ TEST_F(MovementTest, SegmentTestAgreesWithTheLineCast) {
     StepPhysics(5);
 
     const int mask = 1 << ground;
-    // The player's casts, which keep the fixtures on the mask from one cast to the next.
     auto* range = GameObject::Create("Range")->AddComponent<Moverange>();
     ASSERT_EQ(range->maskCheckBot, mask);
     int hits = 0, misses = 0;
@@ -202,10 +201,8 @@ TEST_F(MovementTest, SegmentTestAgreesWithTheLineCast) {
                 for (Vec2 d : {Vec2{0, -2}, Vec2{0, 1}, Vec2{1.5f, -1}, Vec2{-0.3f, 0.7f}, Vec2{0, 0}}) {
                     Vec2 s{x, y}, e = s + d;
                     bool expected = bool(engine::Physics2D::Linecast(s, e, mask));
-                    ASSERT_EQ(Moverange::SegmentMeets(s, e, mask), expected) << "from " << x << "," << y << " by " << d.x << ","
-                                                                             << d.y << " triggers " << triggers;
-                    ASSERT_EQ(range->bCheckBot(s, e), expected) << "kept fixtures, from " << x << "," << y << " by " << d.x
-                                                                << "," << d.y << " triggers " << triggers;
+                    ASSERT_EQ(range->bCheckBot(s, e), expected)
+                        << "from " << x << "," << y << " by " << d.x << "," << d.y << " triggers " << triggers;
                     ++(expected ? hits : misses);
                 }
     }
@@ -214,8 +211,8 @@ TEST_F(MovementTest, SegmentTestAgreesWithTheLineCast) {
     EXPECT_GT(hits, 300);
     EXPECT_GT(misses, 300);
     // Segments too long or not finite take the line cast itself.
-    EXPECT_TRUE(Moverange::SegmentMeets({0, 5000}, {0, -5000}, mask));
-    EXPECT_FALSE(Moverange::SegmentMeets({NAN, 1}, {0, -1}, mask));
+    EXPECT_TRUE(range->bCheckBot({0, 5000}, {0, -5000}));
+    EXPECT_FALSE(range->bCheckBot({NAN, 1}, {0, -1}));
 }
 
 // The player's casts keep the fixtures on their mask between casts: every change to which fixtures there are,
