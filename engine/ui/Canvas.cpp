@@ -377,16 +377,59 @@ struct Canvas::HitCache {
         return Same::Yes;
     }
 
-    /// True when the last answer still holds: the hit, its parents and everything drawn over it are as they
-    /// were (what lies beneath the hit cannot change it).
-    bool AnswerHolds(Vec2 p) const {
+    /// Brings the last answer up to date without looking beneath it, when that is enough: the point is the same
+    /// and the hit and its parents are as they were (what lies beneath the hit cannot change it). What is drawn
+    /// over the hit may have moved: it is laid out again in place and looked at for a hit. False when the answer
+    /// must be found from the whole listing (which is then brought up to date first).
+    bool Refresh(Vec2 p) {
         if (!answered || p.x != lastPoint.x || p.y != lastPoint.y) return false;
-        size_t from = lastHit ? lastHitIndex : 0;
-        for (int a = lastHit ? entries[from].parent : -1; a >= 0; a = entries[size_t(a)].parent)
-            if (Compare(entries[size_t(a)]) != Same::Yes) return false;
-        for (size_t i = from; i < entries.size(); ++i)
-            if (Compare(entries[i]) != Same::Yes) return false;
+        const size_t from = lastHit ? lastHitIndex : 0;
+        if (lastHit) {
+            for (int a = entries[from].parent; a >= 0; a = entries[size_t(a)].parent)
+                if (Compare(entries[size_t(a)]) != Same::Yes) return false;
+            if (Compare(entries[from]) != Same::Yes) return false;
+        }
+        const size_t above = lastHit ? from + 1 : 0;
+        bool moved = false;
+        for (size_t i = above; i < entries.size(); ++i) {
+            Entry& e = entries[i];
+            Same same = Compare(e);
+            if (same == Same::Yes) continue;
+            if (same != Same::Moved || i == 0) {
+                // What was laid out here no longer shows in the answer: it is found again in full.
+                if (moved) answered = false;
+                return false;
+            }
+            moved = true;
+            e.target = AnyTarget(e);
+            if (!SameLayoutInputs(e)) {
+                const Entry& parent = entries[size_t(e.parent)];  // laid out already: over the hit, or one of its parents
+                Layout(i, parent.layout, ChildClip(parent));
+            }
+        }
+        if (moved)
+            if (size_t hit = Scan(above, p); hit != kNone) {
+                lastHit = entries[hit].go;
+                lastHitIndex = hit;
+            }
         return true;
+    }
+
+    static constexpr size_t kNone = ~size_t(0);
+    /// The last entry from `from` on with a raycast target under the point, or kNone. The parents of the entries
+    /// before `from` are taken as not masked away at the point (they hold the hit there).
+    size_t Scan(size_t from, Vec2 p) {
+        pruned.assign(entries.size(), 0);
+        for (size_t i = from; i < entries.size(); ++i) {
+            const Entry& e = entries[i];
+            bool parentPruned = e.parent >= int(from) && pruned[size_t(e.parent)];
+            pruned[i] = !e.active || !e.entered || parentPruned || (e.clip && !e.clip->Contains(p));
+        }
+        for (size_t i = entries.size(); i-- > from;) {
+            const Entry& e = entries[i];
+            if (!pruned[i] && e.target && e.invertible && e.layout.rect.Contains(e.inverse.Apply(p))) return i;
+        }
+        return kNone;
     }
 
     /// True when a raycast target is listed in entry i's subtree (itself included).
@@ -441,28 +484,19 @@ struct Canvas::HitCache {
             hierarchy = Transform::HierarchyVersion();
         }
         const Vec2 asked = screenPoint / scaleFactor;
-        if (fresh && AnswerHolds(asked)) return lastHit;
+        if (fresh && Refresh(asked)) return lastHit;
         if (!fresh || !Update(relevant)) {
             Build(c, structureNow);
             relevant = true;
         }
         if (!relevant && answered && asked.x == lastPoint.x && asked.y == lastPoint.y) return lastHit;
-        Vec2 p = screenPoint / scaleFactor;
-        pruned.assign(entries.size(), 0);
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const Entry& e = entries[i];
-            pruned[i] = !e.active || !e.entered || (e.parent >= 0 && pruned[size_t(e.parent)]) || (e.clip && !e.clip->Contains(p));
-        }
+        const Vec2 p = screenPoint / scaleFactor;  // the scaling may have been read again
         answered = true;
         lastPoint = p;
         lastHit = nullptr;
-        for (size_t i = entries.size(); i-- > 0;) {
-            const Entry& e = entries[i];
-            if (!pruned[i] && e.target && e.invertible && e.layout.rect.Contains(e.inverse.Apply(p))) {
-                lastHit = e.go;
-                lastHitIndex = i;
-                break;
-            }
+        if (size_t hit = Scan(0, p); hit != kNone) {
+            lastHit = entries[hit].go;
+            lastHitIndex = hit;
         }
         return lastHit;
     }
