@@ -476,6 +476,10 @@ struct Canvas::HitCache {
         return true;
     }
 
+    void Prepare(const Canvas& c, uint64_t structureNow) {
+        if (entries.empty() || structureNow != structure || !SameRoot(c)) Build(c, structureNow);
+    }
+
     GameObject* Topmost(const Canvas& c, uint64_t structureNow, Vec2 screenPoint) {
         bool fresh = !entries.empty() && structureNow == structure && SameRoot(c);
         bool relevant = false;
@@ -515,6 +519,13 @@ GameObject* Canvas::TopmostRaycastTargetAtScreen(Vec2 screen) const {
     if (!es) return TopmostRaycastTarget(ScreenToCanvasPoint(screen));
     if (!hits_) hits_ = std::make_unique<HitCache>();
     return hits_->Topmost(*this, es->StructureSerial(), screen);
+}
+
+void Canvas::PreparePointerLayout() const {
+    EventSystem* es = EventSystem::Find();
+    if (!es || !isRootCanvas()) return;
+    if (!hits_) hits_ = std::make_unique<HitCache>();
+    hits_->Prepare(*this, es->StructureSerial());
 }
 
 float Canvas::ScaleFactorFor(Vec2 screen, Vec2 reference, float match) {

@@ -232,7 +232,7 @@ void EventSystem::Release(Vec2 p) {
 }
 
 void EventSystem::Type() {
-    if (!selected_) return;
+    if (!selected_ || Input::KeyboardEvents().empty()) return;
     auto* field = selected_->GetComponent<InputField>();
     if (!field || !field->isFocused()) return;
     Ref<InputField> ref(field);
@@ -243,6 +243,21 @@ void EventSystem::Type() {
 }
 
 void EventSystem::BeginFrame() {
+    if (!Input::PointerEvents().empty()) Route();
+    Type();
+    RefreshSelectables();
+}
+
+void EventSystem::EndFrame() {
+    if (prepared_ == registrations_) return;
+    World* w = World::Current();
+    InputSystem* in = w ? w->FindSystem<InputSystem>() : nullptr;
+    if (in && in->PointerKnown()) return;  // the hover asks every frame: the canvases keep their layouts as it is
+    prepared_ = registrations_;
+    for (Canvas* c : CachedDrawingCanvases()) c->PreparePointerLayout();
+}
+
+void EventSystem::Route() {
     auto events = Input::PointerEvents();  // a copy: handlers may inject more for the next frame
     for (const PointerEvent& e : events) {
         switch (e.type) {
@@ -259,8 +274,6 @@ void EventSystem::BeginFrame() {
                 break;
         }
     }
-    Type();
-    RefreshSelectables();
 }
 
 void EventSystem::RefreshBeforeDraw() {
