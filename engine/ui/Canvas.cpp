@@ -93,6 +93,7 @@ struct Canvas::HitCache {
         bool nestedEnabled = false, nestedOverride = false;
         bool invertible = false;
         size_t compCount = 0;
+        size_t childCount = 0;  // of the transform, as listed
         const RectTransform* rt = nullptr;
         const Canvas* nested = nullptr;  // a Canvas on an object below the root
         const Mask* mask = nullptr;
@@ -185,6 +186,7 @@ struct Canvas::HitCache {
                 e.graphicCount = graphics.size() - e.graphicBegin;
                 e.target = AnyTarget(e);
                 e.entered = !(e.nested && (!e.nestedEnabled || e.nestedOverride));
+                e.childCount = t->Children().size();
                 ReadLayoutInputs(e);
             }
         }
@@ -213,6 +215,7 @@ struct Canvas::HitCache {
     bool RegatherChildren(size_t i) {
         relisted.clear();
         relisted.push_back(entries[i]);
+        relisted.front().childCount = entries[i].t->Children().size();
         newChildren.clear();
         for (const Transform* child : entries[i].t->Children()) {
             size_t old = 0;
@@ -372,7 +375,9 @@ struct Canvas::HitCache {
             return Same::No;
         if (!e.entered) return Same::Yes;
         if (e.mask && bool(e.mask->enabled) != e.masks) return Same::No;
-        if (!SameChildren(e)) return Same::Children;  // reordered (a change of parents shows in the hierarchy's version)
+        // While the hierarchy's version stands (it is brought in before any comparing), no transform took or left a
+        // parent or changed places among its siblings: its children can only have grown by objects made under it.
+        if (e.t->Children().size() != e.childCount) return Same::Children;
         if (AnyTarget(e) != e.target || !SameLayoutInputs(e)) return Same::Moved;
         return Same::Yes;
     }
@@ -517,8 +522,12 @@ GameObject* Canvas::TopmostRaycastTargetAtScreen(Vec2 screen) const {
     if (!isRootCanvas()) return TopmostRaycastTarget(ScreenToCanvasPoint(screen));  // its layout hangs on its parents'
     EventSystem* es = EventSystem::Find();
     if (!es) return TopmostRaycastTarget(ScreenToCanvasPoint(screen));
+    return TopmostOfRootAtScreen(screen, es->StructureSerial());
+}
+
+GameObject* Canvas::TopmostOfRootAtScreen(Vec2 screen, uint64_t structure) const {
     if (!hits_) hits_ = std::make_unique<HitCache>();
-    return hits_->Topmost(*this, es->StructureSerial(), screen);
+    return hits_->Topmost(*this, structure, screen);
 }
 
 void Canvas::PreparePointerLayout() const {

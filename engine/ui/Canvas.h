@@ -94,6 +94,10 @@ public:
     ~Canvas() override;
 
 private:
+    friend class EventSystem;
+    /// TopmostRaycastTargetAtScreen of a root canvas, for the event system that knows it is one.
+    GameObject* TopmostOfRootAtScreen(Vec2 screen, uint64_t structure) const;
+
     struct HitCache;
     uint64_t enableSerial_ = 0;
     mutable std::unique_ptr<HitCache> hits_;

@@ -122,6 +122,8 @@ const std::vector<Canvas*>& EventSystem::CachedDrawingCanvases() const {
     for (size_t i = 0; same && i < canvases_.size(); ++i) same = StateOf(canvases_[i].get()) == drawingStates_[i];
     if (same) return drawing_;
     drawing_ = DrawingCanvases();
+    drawingRoots_.clear();
+    for (Canvas* c : drawing_) drawingRoots_.push_back(c->isRootCanvas());
     drawingStates_.clear();
     for (auto& r : canvases_) drawingStates_.push_back(StateOf(r.get()));
     drawingRegistrations_ = registrations_;
@@ -151,8 +153,13 @@ std::vector<EventSystem::RaycastHit> EventSystem::RaycastAll(Vec2 screen) const 
 GameObject* EventSystem::TopmostHit(Vec2 screen) const {
     // RaycastAll's first hit, without visiting what lies beneath it (this runs every frame for the hover).
     const auto& canvases = CachedDrawingCanvases();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
-        if (GameObject* hit = (*it)->TopmostRaycastTargetAtScreen(screen)) return hit;
+    for (size_t i = canvases.size(); i-- > 0;) {
+        const Canvas* c = canvases[i];
+        // Whether it is a root holds with the list (both hang on the hierarchy and on which objects have canvases).
+        GameObject* hit = drawingRoots_[i] ? c->TopmostOfRootAtScreen(screen, registrations_)
+                                           : c->TopmostRaycastTarget(c->ScreenToCanvasPoint(screen));
+        if (hit) return hit;
+    }
     return nullptr;
 }
 

@@ -91,6 +91,7 @@ private:
     };
     static CanvasState StateOf(const Canvas* c);
     mutable std::vector<Canvas*> drawing_;
+    mutable std::vector<char> drawingRoots_;  // per canvas of drawing_: a root canvas
     mutable std::vector<CanvasState> drawingStates_;  // of canvases_, in its order
     mutable uint64_t drawingRegistrations_ = ~uint64_t(0), drawingHierarchy_ = ~uint64_t(0);
     std::vector<Ref<Selectable>> selectables_;
