@@ -141,8 +141,17 @@ struct Canvas::HitCache {
         if (std::memcmp(&rotation, &e.localRotation, sizeof rotation) != 0 || std::memcmp(&scale, &e.localScale, sizeof scale) != 0)
             return false;
         if (!e.rt) return true;
-        RectFields now = FieldsOf(*e.rt);
-        return std::memcmp(&now, &e.rect, sizeof now) == 0;
+        const RectTransform& rt = *e.rt;
+        // Field by field as whole words (asked of every entry over the hit in every frame).
+        return Bits(rt.anchoredPosition) == Bits(e.rect.anchoredPosition) && Bits(rt.sizeDelta) == Bits(e.rect.sizeDelta) &&
+               Bits(rt.anchorMin) == Bits(e.rect.anchorMin) && Bits(rt.anchorMax) == Bits(e.rect.anchorMax) &&
+               Bits(rt.pivot) == Bits(e.rect.pivot);
+    }
+    static uint64_t Bits(Vec2 v) {
+        static_assert(sizeof(Vec2) == sizeof(uint64_t));
+        uint64_t u;
+        std::memcpy(&u, &v, sizeof u);
+        return u;
     }
     static void ReadLayoutInputs(Entry& e) {
         e.localRotation = e.t->LocalRotation();
