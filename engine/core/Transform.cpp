@@ -117,6 +117,7 @@ void Transform::SetSiblingIndex(int index) {
     c.erase(std::find(c.begin(), c.end(), this));
     index = std::clamp(index, 0, int(c.size()));
     c.insert(c.begin() + index, this);
+    ++hierarchyVersion_;  // the drawing order of a UI changed
     Touch();
 }
 

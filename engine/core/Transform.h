@@ -79,7 +79,8 @@ public:
         for (auto* p = parent_; p; p = p->parent_) v = v < p->version_ ? p->version_ : v;
         return v;
     }
-    /// Grows whenever a transform anywhere leaves its parent or takes another (for caches of depths).
+    /// Grows whenever a transform anywhere leaves its parent or takes another, or changes places among its siblings
+    /// (for caches of depths and of drawing order).
     static uint64_t HierarchyVersion() { return hierarchyVersion_; }
     /// The newest Version() of any transform: unchanged, no transform anywhere has changed meanwhile.
     static uint64_t ChangeCount() { return changeCount_; }

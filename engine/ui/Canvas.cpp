@@ -93,6 +93,7 @@ struct Canvas::HitCache {
         bool nestedEnabled = false, nestedOverride = false;
         bool invertible = false;
         size_t compCount = 0;
+        size_t childCount = 0;  // of the transform, as listed
         const RectTransform* rt = nullptr;
         const Canvas* nested = nullptr;  // a Canvas on an object below the root
         const Mask* mask = nullptr;
@@ -140,8 +141,17 @@ struct Canvas::HitCache {
         if (std::memcmp(&rotation, &e.localRotation, sizeof rotation) != 0 || std::memcmp(&scale, &e.localScale, sizeof scale) != 0)
             return false;
         if (!e.rt) return true;
-        RectFields now = FieldsOf(*e.rt);
-        return std::memcmp(&now, &e.rect, sizeof now) == 0;
+        const RectTransform& rt = *e.rt;
+        // Field by field as whole words (asked of every entry over the hit in every frame).
+        return Bits(rt.anchoredPosition) == Bits(e.rect.anchoredPosition) && Bits(rt.sizeDelta) == Bits(e.rect.sizeDelta) &&
+               Bits(rt.anchorMin) == Bits(e.rect.anchorMin) && Bits(rt.anchorMax) == Bits(e.rect.anchorMax) &&
+               Bits(rt.pivot) == Bits(e.rect.pivot);
+    }
+    static uint64_t Bits(Vec2 v) {
+        static_assert(sizeof(Vec2) == sizeof(uint64_t));
+        uint64_t u;
+        std::memcpy(&u, &v, sizeof u);
+        return u;
     }
     static void ReadLayoutInputs(Entry& e) {
         e.localRotation = e.t->LocalRotation();
@@ -185,6 +195,7 @@ struct Canvas::HitCache {
                 e.graphicCount = graphics.size() - e.graphicBegin;
                 e.target = AnyTarget(e);
                 e.entered = !(e.nested && (!e.nestedEnabled || e.nestedOverride));
+                e.childCount = t->Children().size();
                 ReadLayoutInputs(e);
             }
         }
@@ -213,6 +224,7 @@ struct Canvas::HitCache {
     bool RegatherChildren(size_t i) {
         relisted.clear();
         relisted.push_back(entries[i]);
+        relisted.front().childCount = entries[i].t->Children().size();
         newChildren.clear();
         for (const Transform* child : entries[i].t->Children()) {
             size_t old = 0;
@@ -372,21 +384,66 @@ struct Canvas::HitCache {
             return Same::No;
         if (!e.entered) return Same::Yes;
         if (e.mask && bool(e.mask->enabled) != e.masks) return Same::No;
-        if (!SameChildren(e)) return Same::Children;  // reordered (a change of parents shows in the hierarchy's version)
+        // While the hierarchy's version stands (it is brought in before any comparing), no transform took or left a
+        // parent or changed places among its siblings: its children can only have grown by objects made under it.
+        if (e.t->Children().size() != e.childCount) return Same::Children;
         if (AnyTarget(e) != e.target || !SameLayoutInputs(e)) return Same::Moved;
         return Same::Yes;
     }
 
-    /// True when the last answer still holds: the hit, its parents and everything drawn over it are as they
-    /// were (what lies beneath the hit cannot change it).
-    bool AnswerHolds(Vec2 p) const {
+    /// Brings the last answer up to date without looking beneath it, when that is enough: the point is the same
+    /// and the hit and its parents are as they were (what lies beneath the hit cannot change it). What is drawn
+    /// over the hit may have moved: it is laid out again in place and looked at for a hit. False when the answer
+    /// must be found from the whole listing (which is then brought up to date first).
+    bool Refresh(Vec2 p) {
         if (!answered || p.x != lastPoint.x || p.y != lastPoint.y) return false;
-        size_t from = lastHit ? lastHitIndex : 0;
-        for (int a = lastHit ? entries[from].parent : -1; a >= 0; a = entries[size_t(a)].parent)
-            if (Compare(entries[size_t(a)]) != Same::Yes) return false;
-        for (size_t i = from; i < entries.size(); ++i)
-            if (Compare(entries[i]) != Same::Yes) return false;
+        const size_t from = lastHit ? lastHitIndex : 0;
+        if (lastHit) {
+            for (int a = entries[from].parent; a >= 0; a = entries[size_t(a)].parent)
+                if (Compare(entries[size_t(a)]) != Same::Yes) return false;
+            if (Compare(entries[from]) != Same::Yes) return false;
+        }
+        const size_t above = lastHit ? from + 1 : 0;
+        bool moved = false;
+        for (size_t i = above; i < entries.size(); ++i) {
+            Entry& e = entries[i];
+            Same same = Compare(e);
+            if (same == Same::Yes) continue;
+            if (same != Same::Moved || i == 0) {
+                // What was laid out here no longer shows in the answer: it is found again in full.
+                if (moved) answered = false;
+                return false;
+            }
+            moved = true;
+            e.target = AnyTarget(e);
+            if (!SameLayoutInputs(e)) {
+                const Entry& parent = entries[size_t(e.parent)];  // laid out already: over the hit, or one of its parents
+                Layout(i, parent.layout, ChildClip(parent));
+            }
+        }
+        if (moved)
+            if (size_t hit = Scan(above, p); hit != kNone) {
+                lastHit = entries[hit].go;
+                lastHitIndex = hit;
+            }
         return true;
+    }
+
+    static constexpr size_t kNone = ~size_t(0);
+    /// The last entry from `from` on with a raycast target under the point, or kNone. The parents of the entries
+    /// before `from` are taken as not masked away at the point (they hold the hit there).
+    size_t Scan(size_t from, Vec2 p) {
+        pruned.assign(entries.size(), 0);
+        for (size_t i = from; i < entries.size(); ++i) {
+            const Entry& e = entries[i];
+            bool parentPruned = e.parent >= int(from) && pruned[size_t(e.parent)];
+            pruned[i] = !e.active || !e.entered || parentPruned || (e.clip && !e.clip->Contains(p));
+        }
+        for (size_t i = entries.size(); i-- > from;) {
+            const Entry& e = entries[i];
+            if (!pruned[i] && e.target && e.invertible && e.layout.rect.Contains(e.inverse.Apply(p))) return i;
+        }
+        return kNone;
     }
 
     /// True when a raycast target is listed in entry i's subtree (itself included).
@@ -433,6 +490,10 @@ struct Canvas::HitCache {
         return true;
     }
 
+    void Prepare(const Canvas& c, uint64_t structureNow) {
+        if (entries.empty() || structureNow != structure || !SameRoot(c)) Build(c, structureNow);
+    }
+
     GameObject* Topmost(const Canvas& c, uint64_t structureNow, Vec2 screenPoint) {
         bool fresh = !entries.empty() && structureNow == structure && SameRoot(c);
         bool relevant = false;
@@ -441,28 +502,19 @@ struct Canvas::HitCache {
             hierarchy = Transform::HierarchyVersion();
         }
         const Vec2 asked = screenPoint / scaleFactor;
-        if (fresh && AnswerHolds(asked)) return lastHit;
+        if (fresh && Refresh(asked)) return lastHit;
         if (!fresh || !Update(relevant)) {
             Build(c, structureNow);
             relevant = true;
         }
         if (!relevant && answered && asked.x == lastPoint.x && asked.y == lastPoint.y) return lastHit;
-        Vec2 p = screenPoint / scaleFactor;
-        pruned.assign(entries.size(), 0);
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const Entry& e = entries[i];
-            pruned[i] = !e.active || !e.entered || (e.parent >= 0 && pruned[size_t(e.parent)]) || (e.clip && !e.clip->Contains(p));
-        }
+        const Vec2 p = screenPoint / scaleFactor;  // the scaling may have been read again
         answered = true;
         lastPoint = p;
         lastHit = nullptr;
-        for (size_t i = entries.size(); i-- > 0;) {
-            const Entry& e = entries[i];
-            if (!pruned[i] && e.target && e.invertible && e.layout.rect.Contains(e.inverse.Apply(p))) {
-                lastHit = e.go;
-                lastHitIndex = i;
-                break;
-            }
+        if (size_t hit = Scan(0, p); hit != kNone) {
+            lastHit = entries[hit].go;
+            lastHitIndex = hit;
         }
         return lastHit;
     }
@@ -479,8 +531,19 @@ GameObject* Canvas::TopmostRaycastTargetAtScreen(Vec2 screen) const {
     if (!isRootCanvas()) return TopmostRaycastTarget(ScreenToCanvasPoint(screen));  // its layout hangs on its parents'
     EventSystem* es = EventSystem::Find();
     if (!es) return TopmostRaycastTarget(ScreenToCanvasPoint(screen));
+    return TopmostOfRootAtScreen(screen, es->StructureSerial());
+}
+
+GameObject* Canvas::TopmostOfRootAtScreen(Vec2 screen, uint64_t structure) const {
     if (!hits_) hits_ = std::make_unique<HitCache>();
-    return hits_->Topmost(*this, es->StructureSerial(), screen);
+    return hits_->Topmost(*this, structure, screen);
+}
+
+void Canvas::PreparePointerLayout() const {
+    EventSystem* es = EventSystem::Find();
+    if (!es || !isRootCanvas()) return;
+    if (!hits_) hits_ = std::make_unique<HitCache>();
+    hits_->Prepare(*this, es->StructureSerial());
 }
 
 float Canvas::ScaleFactorFor(Vec2 screen, Vec2 reference, float match) {

@@ -77,6 +77,9 @@ public:
     /// layout maths), lays out again only the subtrees whose rectangles or transforms changed and gathers its
     /// objects again when the hierarchy or its components did. The answer is always the walk's.
     GameObject* TopmostRaycastTargetAtScreen(Vec2 screen) const;
+    /// Gathers and lays out what TopmostRaycastTargetAtScreen keeps, if it is not kept yet, so that the first
+    /// question finds it ready (the UI is made at a scene's load, the first press comes in play).
+    void PreparePointerLayout() const;
 
     /// Order in which this canvas was enabled (tie-break between equal sorting orders).
     uint64_t EnableSerial() const { return enableSerial_; }
@@ -91,6 +94,10 @@ public:
     ~Canvas() override;
 
 private:
+    friend class EventSystem;
+    /// TopmostRaycastTargetAtScreen of a root canvas, for the event system that knows it is one.
+    GameObject* TopmostOfRootAtScreen(Vec2 screen, uint64_t structure) const;
+
     struct HitCache;
     uint64_t enableSerial_ = 0;
     mutable std::unique_ptr<HitCache> hits_;

@@ -122,6 +122,8 @@ const std::vector<Canvas*>& EventSystem::CachedDrawingCanvases() const {
     for (size_t i = 0; same && i < canvases_.size(); ++i) same = StateOf(canvases_[i].get()) == drawingStates_[i];
     if (same) return drawing_;
     drawing_ = DrawingCanvases();
+    drawingRoots_.clear();
+    for (Canvas* c : drawing_) drawingRoots_.push_back(c->isRootCanvas());
     drawingStates_.clear();
     for (auto& r : canvases_) drawingStates_.push_back(StateOf(r.get()));
     drawingRegistrations_ = registrations_;
@@ -151,8 +153,13 @@ std::vector<EventSystem::RaycastHit> EventSystem::RaycastAll(Vec2 screen) const 
 GameObject* EventSystem::TopmostHit(Vec2 screen) const {
     // RaycastAll's first hit, without visiting what lies beneath it (this runs every frame for the hover).
     const auto& canvases = CachedDrawingCanvases();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
-        if (GameObject* hit = (*it)->TopmostRaycastTargetAtScreen(screen)) return hit;
+    for (size_t i = canvases.size(); i-- > 0;) {
+        const Canvas* c = canvases[i];
+        // Whether it is a root holds with the list (both hang on the hierarchy and on which objects have canvases).
+        GameObject* hit = drawingRoots_[i] ? c->TopmostOfRootAtScreen(screen, registrations_)
+                                           : c->TopmostRaycastTarget(c->ScreenToCanvasPoint(screen));
+        if (hit) return hit;
+    }
     return nullptr;
 }
 
@@ -232,7 +239,7 @@ void EventSystem::Release(Vec2 p) {
 }
 
 void EventSystem::Type() {
-    if (!selected_) return;
+    if (!selected_ || Input::KeyboardEvents().empty()) return;
     auto* field = selected_->GetComponent<InputField>();
     if (!field || !field->isFocused()) return;
     Ref<InputField> ref(field);
@@ -243,6 +250,21 @@ void EventSystem::Type() {
 }
 
 void EventSystem::BeginFrame() {
+    if (!Input::PointerEvents().empty()) Route();
+    Type();
+    RefreshSelectables();
+}
+
+void EventSystem::EndFrame() {
+    if (prepared_ == registrations_) return;
+    World* w = World::Current();
+    InputSystem* in = w ? w->FindSystem<InputSystem>() : nullptr;
+    if (in && in->PointerKnown()) return;  // the hover asks every frame: the canvases keep their layouts as it is
+    prepared_ = registrations_;
+    for (Canvas* c : CachedDrawingCanvases()) c->PreparePointerLayout();
+}
+
+void EventSystem::Route() {
     auto events = Input::PointerEvents();  // a copy: handlers may inject more for the next frame
     for (const PointerEvent& e : events) {
         switch (e.type) {
@@ -259,8 +281,6 @@ void EventSystem::BeginFrame() {
                 break;
         }
     }
-    Type();
-    RefreshSelectables();
 }
 
 void EventSystem::RefreshBeforeDraw() {

@@ -30,6 +30,9 @@ public:
 
     int Order() const override { return -50; }  // after the input system
     void BeginFrame() override;
+    /// While the pointer has not been seen, the canvases made this frame lay out what the pointer will ask of
+    /// them (a scene is made while loading; the first touch then finds it ready).
+    void EndFrame() override;
 
     struct RaycastHit {
         Graphic* graphic;
@@ -72,6 +75,8 @@ private:
     void Move(Vec2 p);
     void Release(Vec2 p);
     void Type();
+    /// Replays the frame's pointer steps.
+    void Route();
 
     /// DrawingCanvases, kept while nothing it reads changes (registrations, the hierarchy, each canvas's
     /// sorting fields and activity).
@@ -86,6 +91,7 @@ private:
     };
     static CanvasState StateOf(const Canvas* c);
     mutable std::vector<Canvas*> drawing_;
+    mutable std::vector<char> drawingRoots_;  // per canvas of drawing_: a root canvas
     mutable std::vector<CanvasState> drawingStates_;  // of canvases_, in its order
     mutable uint64_t drawingRegistrations_ = ~uint64_t(0), drawingHierarchy_ = ~uint64_t(0);
     std::vector<Ref<Selectable>> selectables_;
@@ -108,6 +114,7 @@ private:
     Ref<GameObject> hovered_;
     Ref<GameObject> selected_;
     int64_t refreshedFrame_ = -1;
+    uint64_t prepared_ = 0;  // registrations_ when the canvases last laid out for the pointer
 };
 
 }  // namespace engine

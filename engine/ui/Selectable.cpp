@@ -15,7 +15,14 @@ SelectionState Selectable::currentSelectionState() const {
     return SelectionState::Normal;
 }
 
-Graphic* Selectable::TargetGraphic() const { return targetGraphic ? targetGraphic.get() : GetComponent<Graphic>(); }
+Graphic* Selectable::TargetGraphic() const {
+    if (targetGraphic) return targetGraphic.get();
+    // Components are only ever added after the others: the first graphic stays the first while it lives.
+    if (Graphic* g = ownGraphic_.get()) return g;
+    Graphic* g = GetComponent<Graphic>();
+    ownGraphic_ = g;
+    return g;
+}
 
 RectTransform* Selectable::rectTransform() const { return RectTransform::Of(this); }
 

@@ -2,6 +2,7 @@
 // the colour transition of a target graphic through normal, highlighted, pressed and disabled, and selection.
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Math.h"
 #include "engine/ui/PointerHandlers.h"
 
@@ -61,6 +62,7 @@ public:
 
 private:
     void ApplyTint();
+    mutable Ref<Graphic> ownGraphic_;  // the first graphic on the object, as last looked up
     bool pointerDown_ = false;
     bool pointerInside_ = false;
 };

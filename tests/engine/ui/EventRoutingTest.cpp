@@ -223,6 +223,29 @@ TEST(UIEvents, ColourStatesFollowThePointer) {
     EXPECT_EQ(g->tint, Color::White()) << "no transition: the graphic keeps its own colour";
 }
 
+TEST(UIEvents, AControlWithoutATargetTintsTheGraphicItHasNow) {
+    // The control finds its own graphic, which may be replaced or come later: the hover's tint goes to the one there now.
+    struct Case {
+        const char* what;
+        bool graphicAtFirst;
+    };
+    for (const Case& c : {Case{"its graphic is replaced", true}, Case{"it had no graphic at first", false}}) {
+        SCOPED_TRACE(c.what);
+        uitest::Scene s;
+        RectTransform* rt = UIBuilder::CreateRect("Plain", s.root());
+        rt->Place({0.5f, 0.5f}, {0, 0}, {200, 100});
+        Image* first = c.graphicAtFirst ? rt->gameObject()->AddComponent<Image>() : nullptr;
+        auto* b = rt->gameObject()->AddComponent<Button>();
+        s.Frame();
+        if (first) World::Current()->DestroyImmediate(first);
+        auto* now = rt->gameObject()->AddComponent<Image>();
+        Input::InjectPointerMove(rt->ScreenCenter());
+        s.Frame();
+        EXPECT_EQ(b->TargetGraphic(), now);
+        EXPECT_EQ(now->tint, b->colors.highlightedColor);
+    }
+}
+
 TEST(UIEvents, TheTopmostHitIsTheFirstOfAllTheHitsEverywhere) {
     // TopmostHit walks from the top down and stops at the first target; RaycastAll collects every target in
     // drawing order. Over a screen of overlaps, a mask, a lifted control, a hidden one and stacked canvases

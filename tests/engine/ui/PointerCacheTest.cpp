@@ -174,11 +174,12 @@ TEST(UIPointerCache, TheTopmostHitFollowsEveryChangeAtOnce) {
             uitest::Scene s;
             probes = Board(s).Probes().size();
         }
-        for (size_t k = 0; k <= probes; ++k) {
+        for (size_t k = 0; k <= probes + 1; ++k) {
             uitest::Scene s;
             Board board(s);
             EventSystem* es = EventSystem::Get();
-            // The same point before and after the change, then (last round) the whole screen.
+            // The same point before and after the change, then the whole screen, then (last round) the whole screen
+            // with no question before the change: the canvases laid out in the board's frame are asked first now.
             if (k < probes) {
                 Vec2 p = board.Probes()[k];
                 es->TopmostHit(p);
@@ -187,7 +188,8 @@ TEST(UIPointerCache, TheTopmostHitFollowsEveryChangeAtOnce) {
                 ASSERT_EQ(NameOf(es->TopmostHit(p)), NameOf(Walked(p))) << "at " << p.x << "," << p.y;
                 continue;
             }
-            for (Vec2 p : board.Probes()) es->TopmostHit(p);
+            if (k == probes)
+                for (Vec2 p : board.Probes()) es->TopmostHit(p);
             c.change(board);
             for (float x = 0; x <= 1280; x += 32)
                 for (float y = 0; y <= 720; y += 24)
