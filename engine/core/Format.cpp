@@ -25,22 +25,27 @@ std::string Group(int64_t value) {
 
 namespace {
 template <class F>
-std::string GeneralImpl(F value, int precision) {
+std::string_view GeneralImpl(F value, int precision, std::span<char, kGeneralChars> buf) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision);
-    std::string s(buf, res.ptr);
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, precision);
+    std::string_view s(buf.data(), size_t(res.ptr - buf.data()));
     // to_chars general trims trailing zeros already; normalise the exponent to the "E+07" form.
-    auto e = s.find('e');
-    if (e != std::string::npos) s[e] = 'E';
-    if (s == "-0") s = "0";
+    if (auto e = s.find('e'); e != std::string_view::npos) buf[e] = 'E';
+    if (s == "-0") return "0";
     return s;
 }
 }  // namespace
 
-std::string General(float value) { return GeneralImpl(value, 7); }
-std::string General(double value) { return GeneralImpl(value, 15); }
+std::string General(float value) {
+    char buf[kGeneralChars];
+    return std::string(GeneralImpl(value, 7, buf));
+}
+std::string General(double value) {
+    char buf[kGeneralChars];
+    return std::string(GeneralImpl(value, 15, buf));
+}
+std::string_view General(float value, std::span<char, kGeneralChars> buf) { return GeneralImpl(value, 7, buf); }
 
 std::string D2(int value) {
     char buf[32];

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,11 @@ std::string Group(int64_t value);
 std::string General(float value);
 /// Same as General for doubles, 15 significant digits.
 std::string General(double value);
+/// Room for any General text.
+inline constexpr size_t kGeneralChars = 64;
+/// General(float)'s text written into `buf`, for a caller that builds a longer text without a string per number.
+/// The view lies in `buf` or in a constant.
+std::string_view General(float value, std::span<char, kGeneralChars> buf);
 /// Two-digit zero-padded integer: 5 -> "05", 123 -> "123".
 std::string D2(int value);
 /// Whole seconds as "H:M:S", each field two digits: 3725 -> "01:02:05".

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "game/combat/finish/AnimSkill.h"
 #include "game/combat/finish/UIFinishHim.h"
 #include "game/combat/finish/TutorialPow.h"
@@ -69,8 +70,20 @@ void CinematicLastHit::Awake() {
     };
 }
 
+engine::GameObject* CinematicLastHit::TakeSpare(engine::Ref<engine::GameObject>& spare, const std::string& templ) {
+    engine::GameObject* go = spare.get();
+    spare = {};
+    if (!go || !HUD) return HUD ? engine::Instantiate(templ, HUD.get()) : nullptr;
+    go->transform()->SetParent(HUD.get(), false);
+    go->SetActive(true);
+    return go;
+}
+
 void CinematicLastHit::OnDestroy() {
     onSettings_.Clear();
+    // Spares never used go with their hero.
+    for (auto* spare : {&spareLastHit_, &spareFinishHim_})
+        if (auto* go = spare->get()) engine::Destroy(go);
     if (instance_.get() != this) return;
     auto* seams = FightSeams::Live(seams_);
     if (!seams) return;
@@ -86,7 +99,19 @@ void CinematicLastHit::Start() {
     engine::GameObject* hud = engine::GameObject::Find("HUD");
     if (!hud) hud = engine::GameObject::Find("FightHUD");
     HUD = hud ? hud->transform() : nullptr;
-    if (!bTutorial) return;
+    if (!bTutorial) {
+        if (!HUD) return;
+        auto spare = [](const std::string& templ) -> engine::GameObject* {
+            if (!engine::Resources::HasTemplate(templ)) return nullptr;
+            engine::World::Batch batch;  // switched off before any of it awakes
+            engine::GameObject* go = engine::Instantiate(templ, nullptr);
+            if (go) go->SetActive(false);
+            return go;
+        };
+        spareLastHit_ = spare(path);
+        spareFinishHim_ = spare(pathFinishHim);
+        return;
+    }
     engine::GameObject* panel = HUD ? engine::Instantiate(path, HUD.get()) : nullptr;
     uiLastHit = panel ? panel->GetComponent<UILastHit>() : nullptr;
     engine::GameObject* guide = panel && engine::Resources::HasTemplate("Tutorial/panelTutorial")
@@ -122,7 +147,7 @@ bool CinematicLastHit::StartWaitLastHit() {
     auto* host = SkillContainer::Instance();
     if (!host || !host->aCallSkill || !HUD || !target) return false;
     if (!uiLastHit) {
-        engine::GameObject* panel = engine::Instantiate(path, HUD.get());
+        engine::GameObject* panel = TakeSpare(spareLastHit_, path);
         uiLastHit = panel ? panel->GetComponent<UILastHit>() : nullptr;
     }
     if (!uiLastHit) return false;
@@ -273,7 +298,7 @@ void CinematicLastHit::EndWaitLastHit() {
 }
 
 void CinematicLastHit::CreateFinishHim(const std::string& id) {
-    engine::GameObject* go = HUD ? engine::Instantiate(pathFinishHim, HUD.get()) : nullptr;
+    engine::GameObject* go = TakeSpare(spareFinishHim_, pathFinishHim);
     auto* banner = go ? go->GetComponent<UIFinishHim>() : nullptr;
     bool female = false;
     auto hero = CharacterIDFromName(id);

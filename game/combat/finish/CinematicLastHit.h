@@ -102,6 +102,11 @@ private:
     /// knockout's frame places the last-hit button without reading saved data.
     bool joyLeft_ = true;
     EventSubscriptions onSettings_;
+    /// The last-hit panel and the finish banner, made while the fight loads outside every canvas and kept
+    /// switched off (nothing of them awakes, draws or is walked by the pointer) until the knockout puts them
+    /// under the HUD. Each is used once; a second finish in the same fight makes its own.
+    engine::Ref<engine::GameObject> spareLastHit_, spareFinishHim_;
+    engine::GameObject* TakeSpare(engine::Ref<engine::GameObject>& spare, const std::string& templ);
     void WinKdotO();
     void EndSlow();
     void Focus();

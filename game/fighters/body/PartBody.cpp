@@ -59,7 +59,13 @@ void PartBody::Awake() {
     if (auto hit = InterfaceRef<ILimbHit>::Find(gameObject())) hit->SetBodyId(bodyId);
 }
 
+InterfaceRef<ILimbHit> PartBody::LimbHit() {
+    if (auto* c = limbHit_.component(); !c || !c->IsAlive()) limbHit_ = InterfaceRef<ILimbHit>::Find(gameObject());
+    return limbHit_;
+}
+
 void PartBody::Start() {
+    limbHit_ = InterfaceRef<ILimbHit>::Find(gameObject());
     if (status_ && status_->classChar == ClassChar::Player) {
         if (bodyId == BodyID::ArmL) FightHooks::CallRegisterArm(true, hj2d.get());
         if (bodyId == BodyID::ArmR) FightHooks::CallRegisterArm(false, hj2d.get());
@@ -137,7 +143,7 @@ void PartBody::Revival(int _mask) {
     RestorePose();
     if (bodyConfig && bodyConfig->bAddFixedJoint && fixedJoint) fixedJoint->enabled = true;
     if (hj2d) hj2d->enabled = true;
-    if (auto hit = InterfaceRef<ILimbHit>::Find(gameObject())) hit->Reset();
+    if (auto hit = LimbHit()) hit->Reset();
     // Back in the fight: the posture follows the fighter again, from the template's standing gravity.
     bOver = false;
     overGravityApplied_ = false;
@@ -167,7 +173,7 @@ void PartBody::PostureStep() {
         overGravityApplied_ = true;
     }
     if (!bOver && st->bOver) {
-        if (auto hit = InterfaceRef<ILimbHit>::Find(gameObject())) hit->Over();
+        if (auto hit = LimbHit()) hit->Over();
         Over();
     }
 }

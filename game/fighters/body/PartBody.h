@@ -18,6 +18,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/fighters/body/BodyConfig.h"
 #include "game/fighters/body/BodyType.h"
+#include "game/fighters/body/FighterParts.h"
 #include "game/shell/core/GameTypes.h"
 
 namespace game {
@@ -97,6 +98,9 @@ private:
 
     engine::Ref<StatusKv> status_;
     engine::Ref<RgContainer> container_;
+    /// The limb's hit handler as found at start; looked up again only once it is gone.
+    InterfaceRef<ILimbHit> limbHit_;
+    InterfaceRef<ILimbHit> LimbHit();
     bool overGravityApplied_ = false;
     engine::RoutineHandle burst_;
 };

@@ -9,6 +9,8 @@
 
 namespace game {
 
+class HealthScript;
+
 class StatusKv final : public engine::Behaviour {
 public:
     /// The fighter is down (posture gravity falls).
@@ -24,6 +26,8 @@ public:
     ClassChar classChar = ClassChar::None;
     /// Sorting layer of the fighter's main sprites.
     std::string _layerGraphics = "p1";
+    /// The health script on this root, once looked up (looked up again when it goes).
+    engine::Ref<HealthScript> health;
 
     /// An enemy takes its drawing layer from the fight scene's router; every fighter joins the list below.
     void Awake() override;

@@ -22,7 +22,12 @@
 namespace game {
 
 std::string HealthScript::HealthText(float health, float ratio) {
-    return engine::Format::General(health) + "_" + engine::Format::General(ratio);
+    char a[engine::Format::kGeneralChars], b[engine::Format::kGeneralChars];
+    std::string_view hp = engine::Format::General(health, a), r = engine::Format::General(ratio, b);
+    std::string text;
+    text.reserve(hp.size() + 1 + r.size());
+    text.append(hp).append(1, '_').append(r);
+    return text;
 }
 
 float HealthScript::Ratio() const {

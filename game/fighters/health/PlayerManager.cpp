@@ -23,11 +23,11 @@ void PlayerManager::ChangeHealth(const std::string& health) {
     float x = 0;
     if (sep == std::string::npos)
         spdlog::warn("PlayerManager: health text \"{}\" has no ratio", health);
-    else if (auto r = engine::Parse::Float(health.substr(sep + 1)))
+    else if (auto r = engine::Parse::Float(std::string_view(health).substr(sep + 1)))
         x = *r;
     else
         spdlog::warn("PlayerManager: health text \"{}\" has no readable ratio", health);
-    if (textHealth) textHealth->text = "HP" + health.substr(0, sep);
+    if (textHealth) textHealth->text.assign("HP").append(health, 0, sep);  // in the text's own room
     if (imgFillbar) imgFillbar->fillAmount = x;
     if (imgFillEffect) {
         imgFillEffect->enabled = true;

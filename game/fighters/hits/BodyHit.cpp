@@ -257,10 +257,13 @@ void BodyHit::HitTaken(const engine::Collision2D& c, engine::GameObject* other) 
     engine::Ref<CacheAttack> atRef(AT);
     bool dead = healthScript->ChangeHealth(float(damage));
     if (!self) return;
-    // Damaging hits go to the log; misses only at debug level (a scuffle makes many).
-    spdlog::log(damage != 0 ? spdlog::level::info : spdlog::level::debug, "hit: {} {} {} -> {} ({} hp left{})",
-                other->transform()->Root()->gameObject()->name, words, damage, transform()->Root()->gameObject()->name,
-                engine::Format::General(healthScript->health), dead ? ", dead" : "");
+    // Damaging hits go to the log; misses only at debug level (a scuffle makes many). Nothing is formatted for a
+    // level no sink takes.
+    const auto level = damage != 0 ? spdlog::level::info : spdlog::level::debug;
+    if (spdlog::should_log(level))
+        spdlog::log(level, "hit: {} {} {} -> {} ({} hp left{})", other->transform()->Root()->gameObject()->name, words,
+                    damage, transform()->Root()->gameObject()->name, engine::Format::General(healthScript->health),
+                    dead ? ", dead" : "");
 
     if (dead) {
         if (status->bOver) return;

@@ -8,7 +8,7 @@
 
 namespace game {
 
-class BloodBreak : public engine::Behaviour {
+class BloodBreak final : public engine::Behaviour {
 public:
     /// The spray's particles (found on the object when not set).
     engine::Ref<engine::ParticleSystem> parS;

@@ -71,9 +71,10 @@ engine::GameObject* FloatingText(const std::string& name) {
     return go;
 }
 
-ObjectPool* Pool(const std::string& name, engine::Transform* parent, const std::string& path) {
+ObjectPool* Pool(const std::string& name, engine::Transform* parent, const std::string& path, int startCount = 3) {
     auto* pool = engine::GameObject::Create(name, parent)->AddComponent<ObjectPool>();
     pool->path = path;
+    pool->startCount = startCount;
     return pool;
 }
 
@@ -92,7 +93,8 @@ engine::GameObject* BuildEffectManager() {
     m->parsShield = Particles("parsShield", t, "parsShield");
     m->parsAttack = Particles("parsAttack", t, "parsAttack");
     for (int i = 0; i < 2; ++i) m->parsHand[size_t(i)] = Particles("parsHand" + std::to_string(i), t, "parsHand");
-    m->textDame = Pool("textDame", t, EffectPaths::kTextDame);
+    // A fight's exchanges keep up to about eight damage texts rising at once: all made while the fight loads.
+    m->textDame = Pool("textDame", t, EffectPaths::kTextDame, 8);
     m->textHit = Pool("textHit", t, EffectPaths::kTextHit);
     m->textLogKill = Pool("textLogKill", t, EffectPaths::kTextLogKill);
     m->parBloodBreak = Pool("parBloodBreak", t, EffectPaths::kBloodBreak);

@@ -10,7 +10,7 @@
 
 namespace game {
 
-class TextMeshScript : public engine::Behaviour {
+class TextMeshScript final : public engine::Behaviour {
 public:
     /// The world text shown (found on the object when not set).
     engine::Ref<engine::WorldText> textMesh;

@@ -9,7 +9,7 @@
 namespace game {
 
 void ObjectPool::Start() {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < startCount; ++i)
         if (auto* go = Make()) go->SetActive(false);
 }
 

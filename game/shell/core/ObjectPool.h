@@ -15,7 +15,11 @@ public:
     /// The instances made so far, in order.
     std::vector<engine::Ref<engine::GameObject>> listGo;
 
-    /// Makes the first three instances, inactive.
+    /// Instances made at start, inactive: as many as are in use at once in a usual run, so that taking one in
+    /// the middle of play rarely builds a new one.
+    int startCount = 3;
+
+    /// Makes the first `startCount` instances, inactive.
     void Start() override;
     /// The first inactive instance; when all are in use a new one is made, added and returned as made.
     /// The caller activates it and deactivates it when done, which gives it back. Null if the template is missing.

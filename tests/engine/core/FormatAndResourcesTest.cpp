@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <fstream>
 
 #include "engine/core/Format.h"
@@ -36,6 +37,22 @@ TEST(Format, TableOfForms) {
         {Format::MS(75), "01:15"},          {Format::MS(-3), "00:00"},
     };
     for (auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+// The form written into a caller's buffer gives the same texts, its edges included, also when the buffer
+// is reused.
+TEST(Format, GeneralIntoABufferMatchesTheText) {
+    CommaLocale loc;
+    char buf[Format::kGeneralChars];
+    struct {
+        float value;
+        const char* want;
+    } cases[] = {{57.5f, "57.5"}, {2.f / 3.f, "0.6666667"}, {-0.f, "0"}, {-12.25f, "-12.25"},
+                 {1e7f, "1E+07"}, {3.4e38f, "3.4E+38"}, {NAN, "NaN"}, {-INFINITY, "-Infinity"}, {100.f, "100"}};
+    for (auto& c : cases) {
+        EXPECT_EQ(Format::General(c.value, buf), c.want);
+        EXPECT_EQ(Format::General(c.value), c.want);
+    }
 }
 
 TEST(Parse, AcceptsPointAndDecimalComma) {

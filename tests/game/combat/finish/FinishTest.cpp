@@ -281,6 +281,35 @@ TEST_F(FinishTest, TheHealthRatioIsJudgedFromTheHealthAtTheWin) {
     EXPECT_NEAR(Finish()->rateHealth, 0.7f, 1e-2f);
 }
 
+TEST_F(FinishTest, TheFinishScreenIsMadeAtLoadAndShowsOnlyAtTheFinish) {
+    // A hero that starts with the HUD there.
+    engine::Destroy(player);
+    StepPhysics();
+    auto* hud = engine::UIBuilder::CreateCanvas("HUD");
+    player = Fighter(ClassChar::Player, {-3, 0});
+    StepPhysics();
+    ASSERT_EQ(Finish()->HUD.get(), hud->transform());
+    // Made, switched off, outside the HUD: nothing of it shows or is found.
+    EXPECT_TRUE(engine::FindObjectsOfType<UIFinishHim>().empty());
+    EXPECT_EQ(engine::FindObjectsOfType<UIFinishHim>(true).size(), 1u);
+    EXPECT_EQ(engine::FindObjectsOfType<UILastHit>(true).size(), 1u);
+    EXPECT_EQ(hud->transform()->ChildCount(), 0u);
+
+    Finish()->CreateFinishHim("C2");
+    auto banners = engine::FindObjectsOfType<UIFinishHim>();
+    ASSERT_EQ(banners.size(), 1u);
+    EXPECT_EQ(banners[0]->transform()->Parent(), hud->transform());
+    EXPECT_TRUE(banners[0]->rectHim->gameObject()->activeInHierarchy() != banners[0]->rectHer->gameObject()->activeInHierarchy());
+    // A second finish in the same fight: the one made at load is in use, a new banner is made.
+    Finish()->CreateFinishHim("C2");
+    EXPECT_EQ(engine::FindObjectsOfType<UIFinishHim>().size(), 2u);
+
+    // The last-hit panel never used goes with its hero.
+    engine::Destroy(player);
+    StepPhysics();
+    EXPECT_TRUE(engine::FindObjectsOfType<UILastHit>(true).empty());
+}
+
 // The dormant last-hit countdown and its banner and button, as the skill tutorial would drive them.
 TEST_F(FinishTest, TheLastHitCountdownEndsTheFightWhenItRunsOut) {
     auto* hud = engine::UIBuilder::CreateCanvas("HUD");

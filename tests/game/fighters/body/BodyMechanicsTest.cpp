@@ -270,6 +270,52 @@ TEST_F(FightTest, PostureGravityFollowsTheCentreOnlyWhileTheSwitchRuns) {
     EXPECT_EQ(std::count(hit->calls.begin(), hit->calls.end(), "Over"), 1);
 }
 
+TEST_F(FightTest, TheDefeatReachesTheLimbsHitHandlerItHasNow) {
+    // The handler a limb found at start may since have gone, or been replaced: the defeat and the revival
+    // reach the one the limb carries when they happen.
+    enum class Change { None, Replaced, Removed, AddedLater };
+    for (Change change : {Change::None, Change::Replaced, Change::Removed, Change::AddedLater}) {
+        SCOPED_TRACE(int(change));
+        engine::Physics2D::SetGravity({0, 0});
+        GameObject *root, *limb;
+        PartBody* part;
+        {
+            engine::World::Batch batch;
+            root = GameObject::Create("Fighter");
+            root->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+            root->AddComponent<StatusKv>()->classChar = ClassChar::Enemy;
+            root->AddComponent<RgContainer>();
+            limb = GameObject::Create("Head", root->transform());
+            limb->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+            if (change != Change::AddedLater) limb->AddComponent<FakeHit>();
+            part = limb->AddComponent<PartBody>();
+            part->bodyId = BodyID::Head;
+        }
+        StepPhysics(1);  // started
+        FakeHit* first = limb->GetComponent<FakeHit>();
+        FakeHit* now = first;
+        if (change == Change::Replaced || change == Change::Removed) {
+            engine::Destroy(first);
+            StepPhysics(1);  // gone at the frame's end
+            first = nullptr;
+            now = change == Change::Replaced ? limb->AddComponent<FakeHit>() : nullptr;
+        }
+        if (change == Change::AddedLater) now = limb->AddComponent<FakeHit>();
+        if (now) now->calls.clear();
+
+        root->GetComponent<StatusKv>()->bOver = true;
+        StepPhysics(1);
+        EXPECT_TRUE(part->bOver);
+        part->Revival(0);
+        if (now) {
+            EXPECT_EQ(now->calls, (std::vector<std::string>{"Over", "Reset"}));
+        }
+        for (auto* h : limb->GetComponents<FakeHit>()) EXPECT_EQ(h, now);
+        engine::Destroy(root);
+        StepPhysics(1);
+    }
+}
+
 TEST_F(FightTest, EnemiesDrawOnTheirSurvivalLayerThenOnP2) {
     Router(ModeGame::Survival);
     std::vector<PartBody*> limbs;

@@ -102,7 +102,7 @@ TEST(BattleEffects, ADamageTextRisesAndFadesOnRealTimeThenGoesBackToItsPool) {
     e.m->TextDame({0, 0}, 8, false, false);  // the same instance again, opaque
     EXPECT_EQ(Effects::InUse(e.m->textDame.get()).at(0), go);
     EXPECT_FLOAT_EQ(text->color.a, 1);
-    EXPECT_EQ(e.m->textDame->listGo.size(), 3u);
+    EXPECT_EQ(e.m->textDame->listGo.size(), size_t(e.m->textDame->startCount));  // nothing new was made
 }
 
 TEST(BattleEffects, APlainGainTextRisesWhiteWithoutFadingOnRealTime) {
@@ -177,11 +177,14 @@ TEST(BattleEffects, ARisingTextSeesEveryChangeOfWhatItHangsFrom) {
 
 TEST(BattleEffects, PoolsGrowWhenEveryTextIsInUse) {
     Effects e;
-    for (int i = 0; i < 5; ++i) e.m->TextDame({float(i), 0}, 5, false, false);
-    EXPECT_EQ(Effects::InUse(e.m->textDame.get()).size(), 5u);
+    // Two more than the pool made while loading.
+    const size_t n = size_t(e.m->textDame->startCount) + 2;
+    ASSERT_EQ(e.m->textDame->listGo.size(), n - 2);
+    for (size_t i = 0; i < n; ++i) e.m->TextDame({float(i), 0}, 5, false, false);
+    EXPECT_EQ(Effects::InUse(e.m->textDame.get()).size(), n);
     e.h.AdvanceSeconds(1.2);
     EXPECT_EQ(Effects::InUse(e.m->textDame.get()).size(), 0u);
-    EXPECT_EQ(e.m->textDame->listGo.size(), 5u);
+    EXPECT_EQ(e.m->textDame->listGo.size(), n);
 }
 
 TEST(BattleEffects, HitNamesAtMostOncePerRealSecond) {
