@@ -401,3 +401,32 @@ TEST_F(PhysicsTest, StaysTurnedOffAreNotDeliveredUntilTurnedBackOn) {
     StepPhysics();
     EXPECT_EQ(heard, (std::vector<std::string>{"G:Exit", "A:Exit", "B:Exit"}));
 }
+
+TEST_F(PhysicsTest, StaysFollowAColliderToTheBodyItMovesTo) {
+    // A foot touching the ground moves from a body nobody listens on to one with a listener, and back
+    // (switched off while it moves, as a collider finds its body when it is switched on): the stays are
+    // heard exactly while it is on the second body.
+    Ground();
+    GameObject* bodies[2];
+    for (int i = 0; i < 2; ++i) {
+        bodies[i] = GameObject::Create(i == 0 ? "First" : "Second");
+        bodies[i]->transform()->SetPosition({0, 0.45f});
+        bodies[i]->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    }
+    auto* log = bodies[1]->AddComponent<ContactLog>();
+    auto* foot = GameObject::Create("Foot", bodies[0]->transform());
+    auto* shape = foot->AddComponent<CircleCollider2D>();
+    shape->SetRadius(0.5f);
+    for (int move = 0; move < 3; ++move) {
+        const int on = move % 2;
+        if (move > 0) {
+            shape->enabled = false;
+            foot->transform()->SetParent(bodies[on]->transform(), false);
+            shape->enabled = true;
+        }
+        StepPhysics(2);
+        log->events.clear();
+        StepPhysics(2);
+        EXPECT_EQ(log->Count("Stay:Ground"), on == 1 ? 2 : 0) << "move " << move;
+    }
+}
