@@ -62,6 +62,10 @@ public:
     uint8_t ContactCallbacks() const { return contactCallbacks_; }
     /// Its place in attach order (rises with every component attached): the order of the passes and deliveries.
     uint64_t AttachOrder() const { return serial_; }
+    /// Turns its OnCollisionStay2D/OnTriggerStay2D off or back on (they are on when it is attached). A
+    /// component whose stay callback does nothing while it is in some state turns them off for that time,
+    /// so that contacts only it would hear cost nothing; Enter and Exit are not affected.
+    void HearStays(bool hear);
 
 protected:
     Component() = default;

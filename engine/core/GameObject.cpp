@@ -50,6 +50,15 @@ void GameObject::Detach(Component* c) {
     if (found != components_.end()) components_.erase(found);
 }
 
+void GameObject::SetHeard(Component* c, uint8_t callbacks) {
+    uint8_t all = 0;
+    for (ContactListener& l : contactListeners_) {
+        if (l.component == c) l.callbacks = callbacks;
+        all |= l.callbacks;
+    }
+    contactCallbacks_ = all;
+}
+
 size_t GameObject::NextContactListener(size_t index, uint64_t calledOrder) const {
     // Components are only ever appended, so the list stays in attach order; a removal before `index`
     // shifts the rest down by one place or more.
@@ -132,6 +141,12 @@ Component::~Component() = default;
 
 Transform* Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name; }
+
+void Component::HearStays(bool hear) {
+    constexpr uint8_t kStays = detail::ContactBit(detail::ContactCallback::CollisionStay) | detail::ContactBit(detail::ContactCallback::TriggerStay);
+    if (!gameObject_ || !(contactCallbacks_ & kStays)) return;
+    gameObject_->SetHeard(this, hear ? contactCallbacks_ : uint8_t(contactCallbacks_ & ~kStays));
+}
 
 bool Component::IsEnabledAndActive() const {
     if (!gameObject_ || !gameObject_->activeInHierarchy() || !IsAlive()) return false;

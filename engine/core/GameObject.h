@@ -99,6 +99,7 @@ public:
         uint8_t callbacks;
     };
     /// The components that override a contact callback, in attach order: contact delivery walks only these.
+    /// `callbacks` are the ones it hears now: those of its class, less the stays it has turned off.
     const std::vector<ContactListener>& ContactListeners() const { return contactListeners_; }
     /// Where a walk of ContactListeners() goes on after calling the listener at `index`, whose attach order
     /// was `calledOrder`, when that call may have added or destroyed components of this object: the first
@@ -118,10 +119,13 @@ public:
 private:
     friend class World;
     friend class Transform;
+    friend class Component;
     explicit GameObject(std::string n);
     void Attach(std::unique_ptr<Component> c, uint8_t callbacks, uint8_t contactCallbacks, const FrameCalls* frameCalls);
     /// Removes a destroyed component (and deletes it).
     void Detach(Component* c);
+    /// Sets the callbacks listener `c` hears now (a subset of its class's).
+    void SetHeard(Component* c, uint8_t callbacks);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;

@@ -25,12 +25,17 @@ uint8_t BitOf(int kind, bool trigger) {
     return detail::ContactBit(detail::ContactCallback(kind + (trigger ? int(detail::ContactCallback::TriggerEnter) : 0)));
 }
 
-/// Whether a component of the objects that hear a collider's contacts (its own, its body's) overrides the
+/// Whether a component of the objects that hear a collider's contacts (its own, its body's) listens to the
 /// callback: without one a delivery calls only empty callbacks, and is left out with its contact points.
 bool Hears(const Collider2D* c, uint8_t bit) {
     uint8_t bits = c->gameObject()->ContactCallbacks();
     if (const Rigidbody2D* rb = c->AttachedRigidbody()) bits |= rb->gameObject()->ContactCallbacks();
     return (bits & bit) != 0;
+}
+
+GameObject* BodyObjectOf(const Collider2D* c) {
+    const Rigidbody2D* rb = c->AttachedRigidbody();
+    return rb ? rb->gameObject() : c->gameObject();
 }
 
 }  // namespace
@@ -57,6 +62,7 @@ int ContactBuffer::Open(Collider2D* a, Collider2D* b) {
     Pair& p = pairs_[size_t(slot)];
     p.a = a;
     p.b = b;
+    p.hearing = {a->gameObject(), BodyObjectOf(a), b->gameObject(), BodyObjectOf(b)};
     p.refA = Ref<Collider2D>(a);
     p.refB = Ref<Collider2D>(b);
     p.count = 0;
@@ -171,10 +177,11 @@ void ContactBuffer::Deliver(bool withStay, uint64_t step) {
             const int s = liveSlots_[k++];
             const Pair& p = pairs_[size_t(s)];
             if (!p.live || p.began == step) continue;
+            const uint8_t heard = p.hearing[0]->ContactCallbacks() | p.hearing[1]->ContactCallbacks() |
+                                  p.hearing[2]->ContactCallbacks() | p.hearing[3]->ContactCallbacks();
+            if (!(heard & BitOf(int(Kind::Stay), p.trigger))) continue;
             bool awake = (p.a->body_ && p.a->body_->IsAwake()) || (p.b->body_ && p.b->body_->IsAwake());
             if (!awake) continue;
-            uint8_t bit = BitOf(int(Kind::Stay), p.trigger);
-            if (!Hears(p.a, bit) && !Hears(p.b, bit)) continue;
             Send(s, Kind::Stay);
             if (k > liveSlots_.size() || liveSlots_[k - 1] != s)
                 k = size_t(std::upper_bound(liveSlots_.begin(), liveSlots_.end(), s) - liveSlots_.begin());
@@ -217,7 +224,12 @@ void ContactBuffer::SendSide(int slot, bool selfIsA, Kind kind) {
     if (!self || !other) return;  // a side that no longer exists gets nothing and is not reported
     bool trigger = p.trigger;
     const uint8_t bit = BitOf(int(kind), trigger);
-    if (!Hears(self, bit)) return;
+    if (kind == Kind::Stay) {
+        const int side = selfIsA ? 0 : 2;
+        if (!((p.hearing[size_t(side)]->ContactCallbacks() | p.hearing[size_t(side + 1)]->ContactCallbacks()) & bit)) return;
+    } else if (!Hears(self, bit)) {
+        return;
+    }
     if (!trigger) Fill(p, selfIsA, kind);
     // The collider's object, then its rigidbody's object when that is another one. Only the components
     // whose class overrides the callback are called: the others' are empty.
@@ -245,7 +257,7 @@ void ContactBuffer::SendSide(int slot, bool selfIsA, Kind kind) {
             Call(c, kind, trigger, scratch_, other);
             if (!selfRef || !otherRef) return;
             if (target == 1 && !receiver) break;
-            i = go->NextContactListener(i, order);
+            i = i < listeners.size() && listeners[i].component->AttachOrder() == order ? i + 1 : go->NextContactListener(i, order);
         }
     }
 }

@@ -36,16 +36,20 @@ public:
 
 private:
     enum class Kind : uint8_t { Enter, Stay, Exit };
-    struct Pair {
+    // What the walk over the open pairs reads comes first, in one cache line.
+    struct alignas(64) Pair {
         Collider2D* a = nullptr;
         Collider2D* b = nullptr;
-        Ref<Collider2D> refA, refB;
-        int count = 0;  // touching fixture contacts
+        // The objects that hear each side: the collider's, and its body's (the collider's again without one).
+        // Both stay as they are while the pair is open: a collider that changes bodies closes its pairs.
+        std::array<GameObject*, 4> hearing{};
+        uint64_t began = 0;
         bool live = false;
         bool trigger = false;
         bool orphan = false;  // shapes rebuilt, waiting to touch again
         bool enterPending = false;
-        uint64_t began = 0;
+        int count = 0;  // touching fixture contacts
+        Ref<Collider2D> refA, refB;
         std::array<b2Contact*, 9> contacts{};
         int contactCount = 0;
         // Where the pair first touched, normals from a to b, and velocity of b minus a then.

@@ -67,6 +67,7 @@ void AutoAttack::OnTriggerStay2D(engine::Collider2D* other) {
         LocalTarget->SetPosition(at);
     }
     attacked = true;
+    HearStays(false);  // darting, then resting: nothing inside the trigger matters until it is over
     StartCoroutine(Dart());
 }
 
@@ -85,6 +86,7 @@ engine::Routine AutoAttack::Dart() {
     ActiveRagdoll(false);
     co_await engine::WaitForSeconds{config->delayAttack};
     attacked = false;
+    HearStays(true);
 }
 
 void AutoAttack::AttackForce(engine::Vec2 direction) {
@@ -95,6 +97,7 @@ void AutoAttack::AttackForce(engine::Vec2 direction) {
 engine::Routine AutoAttack::Rest() {
     co_await engine::WaitForSeconds{config->delayAttack};
     attacked = false;
+    HearStays(true);
 }
 
 }  // namespace game

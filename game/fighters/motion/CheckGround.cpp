@@ -27,6 +27,7 @@ void CheckGround::Start() {
 
 void CheckGround::Set(bool b) {
     isGround = b;
+    HearStays(!b);  // a stay only tells it the ground it already has
     if (!groundConnecter) return;
     if (direction == DIRECTION::Left)
         groundConnecter->isGroundLeft = b;

@@ -32,12 +32,14 @@ void LegCheckGround::Ground(bool b) {
 void LegCheckGround::OnCollisionStay2D(const engine::Collision2D& c) {
     if (bGround || !IsGround(c)) return;
     bGround = true;
+    HearStays(false);  // until the leg leaves the ground
     Ground(true);
 }
 
 void LegCheckGround::OnCollisionExit2D(const engine::Collision2D& c) {
     if (!bGround || !IsGround(c)) return;
     bGround = false;
+    HearStays(true);
     Ground(false);
 }
 

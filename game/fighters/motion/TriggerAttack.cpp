@@ -29,11 +29,14 @@ void TriggerAttack::Push(engine::Vec2 target) {
     engine::Vec2 direction = (taken - target).Normalized();
     rg2d->AddRelativeForce(direction * ConfigBase::forceAttack * ratio);
     attacked = true;
+    HearStays(false);  // resting: nothing inside the trigger matters until it is over
     engine::Ref<TriggerAttack> self(this);
     TaskUtil::ScheduleWithTimeScale(
         this,
         [self] {
-            if (self) self->attacked = false;
+            if (!self) return;
+            self->attacked = false;
+            self->HearStays(true);
         },
         ConfigBase::delayAttack);
 }

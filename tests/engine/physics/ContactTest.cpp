@@ -322,6 +322,13 @@ TEST_F(PhysicsTest, ListenersChangedDuringADeliveryAreEachCalledOnceInAttachOrde
         // Disabled behaviours still hear contacts, as before.
         {"a later listener disabled", "A", [&](Listener*, GameObject* b) { find(b, "C")->enabled = false; }, {"A", "B", "C"}, {"A", "B", "C"}},
         {"the object destroyed at once", "A", [&](Listener*, GameObject* b) { now(b); }, {"A"}, {}},
+        {"a later listener turns its stays off", "A", [&](Listener*, GameObject* b) { find(b, "C")->HearStays(false); }, {"A", "B"}, {"A", "B"}},
+        {"the listener turns its stays off", "B", [](Listener* self, GameObject*) { self->HearStays(false); }, {"A", "B", "C"}, {"A", "C"}},
+        {"every listener turns its stays off", "C",
+         [&](Listener*, GameObject* b) {
+             for (auto* l : b->GetComponents<Listener>()) l->HearStays(false);
+         },
+         {"A", "B", "C"}, {}},
     };
     Ground();
     for (const Case& c : cases) {
@@ -340,5 +347,86 @@ TEST_F(PhysicsTest, ListenersChangedDuringADeliveryAreEachCalledOnceInAttachOrde
         EXPECT_EQ(heard, c.second) << c.what;
         if (auto* b = GameObject::Find("Ball")) h.world().DestroyImmediate(b);
         StepPhysics();
+    }
+}
+
+TEST_F(PhysicsTest, StaysTurnedOffAreNotDeliveredUntilTurnedBackOn) {
+    // Two stay listeners on a ball resting on the ground and one on the ground (the pair's first side); each row
+    // turns stays off or back on before a step and says who hears that step. Enter and Exit still come while
+    // the stays are off.
+    struct Listener : Behaviour {
+        std::string tag;
+        std::vector<std::string>* heard = nullptr;
+        void OnCollisionEnter2D(const Collision2D&) override { heard->push_back(tag + ":Enter"); }
+        void OnCollisionStay2D(const Collision2D&) override { heard->push_back(tag); }
+        void OnCollisionExit2D(const Collision2D&) override { heard->push_back(tag + ":Exit"); }
+    };
+    std::vector<std::string> heard;
+    auto* ground = Ground();
+    auto* ball = Ball({0, 0.45f});
+    Listener* l[3];
+    l[0] = ball->AddComponent<Listener>();
+    l[1] = ball->AddComponent<Listener>();
+    l[2] = ground->AddComponent<Listener>();
+    const char* tags[] = {"A", "B", "G"};
+    for (int i = 0; i < 3; ++i) {
+        l[i]->tag = tags[i];
+        l[i]->heard = &heard;
+        l[i]->HearStays(false);  // before the pair begins: Enter only
+    }
+    StepPhysics();
+    EXPECT_EQ(heard, (std::vector<std::string>{"G:Enter", "A:Enter", "B:Enter"}));
+    struct Row {
+        std::vector<std::pair<int, bool>> turn;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Row> rows = {
+        {{}, {}},
+        {{{1, true}}, {"B"}},
+        {{{0, true}, {1, false}}, {"A"}},
+        {{{1, true}, {1, true}}, {"A", "B"}},
+        {{{0, false}, {2, true}}, {"G", "B"}},
+        {{{1, false}, {2, false}}, {}},
+        {{{0, true}}, {"A"}},
+    };
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (auto [who, on] : rows[r].turn) l[who]->HearStays(on);
+        heard.clear();
+        StepPhysics();
+        EXPECT_EQ(heard, rows[r].heard) << "row " << r;
+    }
+    for (Listener* x : l) x->HearStays(false);
+    heard.clear();
+    Rb(ball)->SetPosition({0, 5});
+    StepPhysics();
+    EXPECT_EQ(heard, (std::vector<std::string>{"G:Exit", "A:Exit", "B:Exit"}));
+}
+
+TEST_F(PhysicsTest, StaysFollowAColliderToTheBodyItMovesTo) {
+    // A foot touching the ground moves from a body nobody listens on to one with a listener, and back
+    // (switched off while it moves, as a collider finds its body when it is switched on): the stays are
+    // heard exactly while it is on the second body.
+    Ground();
+    GameObject* bodies[2];
+    for (int i = 0; i < 2; ++i) {
+        bodies[i] = GameObject::Create(i == 0 ? "First" : "Second");
+        bodies[i]->transform()->SetPosition({0, 0.45f});
+        bodies[i]->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    }
+    auto* log = bodies[1]->AddComponent<ContactLog>();
+    auto* foot = GameObject::Create("Foot", bodies[0]->transform());
+    auto* shape = foot->AddComponent<CircleCollider2D>();
+    shape->SetRadius(0.5f);
+    for (int move = 0; move < 3; ++move) {
+        const int on = move % 2;
+        if (move > 0) {
+            shape->enabled = false;
+            foot->transform()->SetParent(bodies[on]->transform(), false);
+            shape->enabled = true;
+        }
+        StepPhysics(2);
+        log->events.clear();
+        StepPhysics(2);
+        EXPECT_EQ(log->Count("Stay:Ground"), on == 1 ? 2 : 0) << "move " << move;
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/physics/Physics2D.h"
 #include "game/fighters/motion/CheckGround.h"
 #include "game/fighters/motion/GroundConnecter.h"
+#include "game/fighters/motion/LegCheckGround.h"
 #include "game/fighters/motion/Movement.h"
 #include "game/fighters/motion/Moverange.h"
 #include "support/HitControlKit.h"
@@ -132,6 +133,55 @@ TEST_F(MovementTest, SideGroundTriggersKeepTheirOwnFlags) {
     StepPhysics(3);
     EXPECT_TRUE(gc->isGroundLeft);
     EXPECT_FALSE(gc->isGroundRight);
+}
+
+TEST_F(MovementTest, GroundSensorsFeelTheGroundAgainAfterLeavingIt) {
+    // A side trigger and a lower leg, each set on the floor, lifted off it and set down again (twice): the flag
+    // follows every time, through the contacts the physics delivers.
+    struct Sensor {
+        const char* what;
+        std::function<engine::GameObject*()> make;
+        std::function<bool(engine::GameObject*)> grounded;
+    };
+    const std::vector<Sensor> sensors = {
+        {"side trigger",
+         [] {
+             auto* go = GameObject::Create("Right");
+             go->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+             auto* c = go->AddComponent<engine::CircleCollider2D>();
+             c->SetRadius(0.3f);
+             c->SetIsTrigger(true);
+             go->AddComponent<CheckGround>()->direction = DIRECTION::Right;
+             return go;
+         },
+         [](engine::GameObject* go) { return go->GetComponent<CheckGround>()->isGround; }},
+        {"lower leg",
+         [] {
+             auto* go = GameObject::Create("LegL");
+             go->AddComponent<Rigidbody2D>();
+             go->AddComponent<engine::CircleCollider2D>()->SetRadius(0.3f);
+             go->AddComponent<LegCheckGround>();
+             return go;
+         },
+         [](engine::GameObject* go) { return go->GetComponent<LegCheckGround>()->bGround; }},
+    };
+    Floor(0);
+    for (const Sensor& s : sensors) {
+        SCOPED_TRACE(s.what);
+        auto* go = s.make();
+        auto* rb = go->GetComponent<Rigidbody2D>();
+        for (int round = 0; round < 2; ++round) {
+            rb->SetPosition({0, 0.25f});
+            rb->SetVelocity({});
+            StepPhysics(3);
+            EXPECT_TRUE(s.grounded(go)) << "set down " << round;
+            rb->SetPosition({0, 5});
+            rb->SetVelocity({});
+            StepPhysics(2);
+            EXPECT_FALSE(s.grounded(go)) << "lifted " << round;
+        }
+        h.world().DestroyImmediate(go);
+    }
 }
 
 TEST_F(MovementTest, LowerLegsReportTheFloor) {

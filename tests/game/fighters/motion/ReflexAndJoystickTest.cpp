@@ -1,11 +1,14 @@
 // The limb reflexes (dart and snap back, the one-second push) and the fight screen's joystick side and arrows.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/input/Input.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "game/fighters/control/JoystickSetting.h"
 #include "game/fighters/control/SyncJoystick.h"
+#include "game/fighters/body/RgContainer.h"
 #include "game/fighters/motion/AutoAttack.h"
 #include "game/fighters/motion/TriggerAttack.h"
 #include "game/shell/saved/SettingData.h"
@@ -129,6 +132,83 @@ TEST_F(ReflexTest, AutoAttackDartsAtFarLimbsAndSnapsBack) {
         RunSeconds(0.3 + aa->config->delayAttack);
         EXPECT_FALSE(aa->attacked);
         EXPECT_TRUE(aa->rg2d->IsKinematic());
+    }
+}
+
+TEST_F(ReflexTest, ReflexesComeBackForALimbThatStaysInside) {
+    // An opponent limb that never leaves the trigger, through the contacts the physics delivers: the push and
+    // the dart each happen again once their rest is over, and not during it.
+    struct Reflex {
+        const char* what;
+        std::function<std::function<bool()>()> make;  // builds the part, gives its `attacked`
+        double seconds;                               // long enough for three of them
+        Vec2 opponentAt;
+        float opponentRadius;
+    };
+    const std::vector<Reflex> reflexes = {
+        {"push",
+         [] {
+             auto* go = GameObject::Create("Part");
+             auto* rb = go->AddComponent<Rigidbody2D>();
+             rb->SetGravityScale(0);
+             go->AddComponent<engine::CircleCollider2D>()->SetRadius(0.2f);
+             rb->SetMass(1000);  // the pushes leave it where it is
+             auto* ta = go->AddComponent<TriggerAttack>();
+             ta->rg2d = rb;
+             for (int i = 0; i < 2; ++i) {
+                 auto* p = GameObject::Create("pos", go->transform());
+                 p->transform()->SetLocalPosition({i == 0 ? 0.f : 1.f, 1});
+                 ta->posAT[size_t(i)] = p->transform();
+             }
+             engine::Ref<TriggerAttack> ref(ta);
+             return std::function<bool()>([ref] { return ref && ref->attacked; });
+         },
+         2.5, {0, -0.5f}, 0.5f},
+        {"dart",
+         [] {
+             auto* root = GameObject::Create("Root");
+             root->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+             root->AddComponent<RgContainer>();
+             auto* arm = GameObject::Create("Arm", root->transform());
+             auto* armRb = arm->AddComponent<Rigidbody2D>();
+             armRb->SetBodyType(engine::RigidbodyType2D::Kinematic);
+             engine::World::Batch batch;
+             auto* fist = GameObject::Create("Fist", root->transform());
+             fist->transform()->SetPosition({0.5f, 0});
+             fist->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+             auto* trigger = fist->AddComponent<engine::CircleCollider2D>();
+             trigger->SetRadius(6);
+             trigger->SetIsTrigger(true);
+             fist->AddComponent<engine::FixedJoint2D>()->SetConnectedBody(armRb);
+             auto* aa = fist->AddComponent<AutoAttack>();
+             aa->LocalTarget = GameObject::Create("Target", fist->transform())->transform();
+             engine::Ref<AutoAttack> ref(aa);
+             return std::function<bool()>([ref] { return ref && ref->attacked; });
+         },
+         2 * (0.25 + 1.5) + 1, {3, 0}, 0.5f},
+    };
+    for (const Reflex& r : reflexes) {
+        SCOPED_TRACE(r.what);
+        auto attacked = r.make();
+        StepPhysics();
+        auto* opponent = Opponent("Defence", r.opponentAt)->gameObject();
+        auto* body = opponent->AddComponent<Rigidbody2D>();  // a moving limb: kinematic parts meet it
+        body->SetGravityScale(0);
+        opponent->GetComponent<engine::CircleCollider2D>()->SetRadius(r.opponentRadius);
+        int starts = 0;
+        bool was = attacked();
+        for (int i = 0; i < int(r.seconds / engine::Time::kFixedStep); ++i) {
+            StepPhysics();
+            body->SetPosition(r.opponentAt);
+            body->SetVelocity({});
+            body->WakeUp();  // a fighter's limbs never rest
+            bool now = attacked();
+            starts += now && !was;
+            was = now;
+        }
+        EXPECT_EQ(starts, 3);
+        for (auto* go : {"Part", "Root", "Opponent"})
+            if (auto* g = GameObject::Find(go)) h.world().DestroyImmediate(g);
     }
 }
 
