@@ -24,11 +24,6 @@ Affine Affine::TRS(Vec2 t, float degrees, Vec2 s) {
 
 Transform::Transform(GameObject* owner) { gameObject_ = owner; }
 
-void Transform::Touch() {
-    version_ = ++changeCount_;
-    if (watched_) watchedChangeCount_ = version_;
-}
-
 void Transform::SetLocalPosition(Vec2 p) {
     localPosition_ = p;
     Touch();

@@ -28,7 +28,9 @@ struct ParentCache {
 };
 
 /// Sets the transform so that PoseOf(t) gives this position (world units) and angle (degrees).
-void SetPose(Transform* t, Vec2 position, float angle, ParentCache* cache = nullptr);
+void SetPose(Transform* t, Vec2 position, float angle);
+/// The same, keeping the parent's matrices in `cache` for the next write below the same parent.
+void SetPose(Transform* t, Vec2 position, float angle, ParentCache& cache);
 
 /// Matrix from world units to the frame of a body at `pose` (rotation and translation only).
 Affine WorldToBody(const BodyPose& pose);
