@@ -24,11 +24,6 @@ Affine Affine::TRS(Vec2 t, float degrees, Vec2 s) {
 
 Transform::Transform(GameObject* owner) { gameObject_ = owner; }
 
-void Transform::Touch() {
-    version_ = ++changeCount_;
-    if (watched_) watchedChangeCount_ = version_;
-}
-
 void Transform::SetLocalPosition(Vec2 p) {
     localPosition_ = p;
     Touch();
@@ -42,9 +37,16 @@ void Transform::SetLocalScale(Vec2 s) {
     Touch();
 }
 
-const Affine& Transform::LocalMatrix() const {
+namespace {
+/// The local pose as a matrix, worked out again (out of line: the kept matrix is the common case).
+[[gnu::noinline]] void RebuildLocal(Affine& local, Vec2 position, float degrees, Vec2 scale) {
+    local = Affine::TRS(position, degrees, scale);
+}
+}  // namespace
+
+inline const Affine& Transform::LocalMatrix() const {
     if (localVersion_ != version_) {
-        local_ = Affine::TRS(localPosition_, localRotation_, localScale_);
+        RebuildLocal(local_, localPosition_, localRotation_, localScale_);
         localVersion_ = version_;
     }
     return local_;

@@ -31,6 +31,12 @@ public:
     /// Local rotation in degrees.
     float LocalRotation() const { return localRotation_; }
     void SetLocalRotation(float degrees);
+    /// Sets the local position and rotation (degrees) at once: one change, not two.
+    void SetLocalPose(Vec2 p, float degrees) {
+        localPosition_ = p;
+        localRotation_ = degrees;
+        Touch();
+    }
     Vec2 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec2 s);
 
@@ -91,10 +97,22 @@ public:
     /// The newest Version() of a watched transform: unchanged, no watched transform has changed meanwhile.
     static uint64_t WatchedChangeCount() { return watchedChangeCount_; }
 
+    /// Room for a value a layer above derives from the world pose (the angle physics gives the frame of this
+    /// transform's children), with the Version() it was found at: it holds while Version() still gives that.
+    struct DerivedPose {
+        uint64_t version = ~uint64_t(0);
+        float angle = 0;
+        bool mirrored = false;
+    };
+    DerivedPose& Derived() const { return derived_; }
+
 private:
     friend class GameObject;
     friend class World;
-    void Touch();
+    void Touch() {
+        version_ = ++changeCount_;
+        if (watched_) watchedChangeCount_ = version_;
+    }
     void DetachFromParent();
 
     Vec2 localPosition_{};
@@ -108,6 +126,7 @@ private:
     mutable Affine world_;
     mutable uint64_t localVersion_ = ~uint64_t(0);  // version_ when local_ was computed
     mutable Affine local_;                           // the local pose as a matrix
+    mutable DerivedPose derived_;
     const Affine& LocalMatrix() const;
     static inline uint64_t hierarchyVersion_ = 0;
     static inline uint64_t changeCount_ = 0;

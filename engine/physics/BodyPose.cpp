@@ -7,41 +7,64 @@ namespace {
 // Angle in degrees of a mirrored frame: the direction of its y axis, minus 90.
 float MirroredAngle(const Affine& m) { return std::atan2(-m.c, m.d) * kRad2Deg; }
 
+float PoseAngle(const Transform* t);
+
+/// Whether the frame of `t`'s children is mirrored, and the angle PoseOf builds their angles on: the mirrored
+/// frame's own angle, else PoseOf(t).angle. Kept on the transform until it or an ancestor changes.
+const Transform::DerivedPose& FrameOf(const Transform* t, const Affine& toWorld, uint64_t version) {
+    Transform::DerivedPose& d = t->Derived();
+    if (d.version != version) {
+        const bool mirrored = IsMirrored(toWorld);
+        d.angle = mirrored ? MirroredAngle(toWorld) : PoseAngle(t);
+        d.mirrored = mirrored;
+        d.version = version;
+    }
+    return d;
+}
+
+/// The same without the world matrix at hand: it is worked out only when the kept frame is out of date.
+const Transform::DerivedPose& FrameOf(const Transform* t) {
+    const uint64_t version = t->Version();
+    const Transform::DerivedPose& d = t->Derived();
+    if (d.version == version) return d;
+    return FrameOf(t, t->LocalToWorld(), version);
+}
+
+/// PoseOf(t).angle.
+float PoseAngle(const Transform* t) {
+    const Transform* parent = t->Parent();
+    if (!parent) return t->LocalRotation();
+    const Transform::DerivedPose& frame = FrameOf(parent);
+    return frame.mirrored ? frame.angle - t->LocalRotation() : frame.angle + t->LocalRotation();
+}
+
+}  // namespace
+
 void FillCache(const Transform* parent, ParentCache& c) {
     c.parent = parent;
     c.version = parent->Version();
     c.toWorld = parent->LocalToWorld();
     c.toLocal = c.toWorld.Inverse();
-    c.mirrored = IsMirrored(c.toWorld);
-    c.angle = c.mirrored ? MirroredAngle(c.toWorld) : PoseOf(parent).angle;
+    const Transform::DerivedPose& frame = FrameOf(parent, c.toWorld, c.version);
+    c.mirrored = frame.mirrored;
+    c.angle = frame.angle;
 }
-
-}  // namespace
 
 BodyPose PoseOf(const Transform* t) {
     const Transform* parent = t->Parent();
     if (!parent) return {t->LocalPosition(), t->LocalRotation()};
     // What FillCache gives, less the inverse matrix, which only writing needs.
-    Affine toWorld = parent->LocalToWorld();
-    bool mirrored = IsMirrored(toWorld);
-    float angle = mirrored ? MirroredAngle(toWorld) : PoseOf(parent).angle;
+    const uint64_t version = parent->Version();
+    const Affine toWorld = parent->LocalToWorld();
+    const Transform::DerivedPose& frame = FrameOf(parent, toWorld, version);
     Vec2 p = toWorld.Apply(t->LocalPosition());
-    float a = mirrored ? angle - t->LocalRotation() : angle + t->LocalRotation();
+    float a = frame.mirrored ? frame.angle - t->LocalRotation() : frame.angle + t->LocalRotation();
     return {p, a};
 }
 
-void SetPose(Transform* t, Vec2 position, float angle, ParentCache* cache) {
-    const Transform* parent = t->Parent();
-    if (!parent) {
-        t->SetLocalPosition(position);
-        t->SetLocalRotation(angle);
-        return;
-    }
-    ParentCache local;
-    ParentCache& c = cache ? *cache : local;
-    if (c.parent != parent || c.version != parent->Version()) FillCache(parent, c);
-    t->SetLocalPosition(c.toLocal.Apply(position));
-    t->SetLocalRotation(c.mirrored ? c.angle - angle : angle - c.angle);
+void SetPose(Transform* t, Vec2 position, float angle) {
+    ParentCache cache;
+    SetPose(t, position, angle, cache);
 }
 
 Affine WorldToBody(const BodyPose& pose) {

@@ -28,7 +28,19 @@ struct ParentCache {
 };
 
 /// Sets the transform so that PoseOf(t) gives this position (world units) and angle (degrees).
-void SetPose(Transform* t, Vec2 position, float angle, ParentCache* cache = nullptr);
+void SetPose(Transform* t, Vec2 position, float angle);
+/// Fills `cache` for writes below `parent`.
+void FillCache(const Transform* parent, ParentCache& cache);
+/// The same, keeping the parent's matrices in `cache` for the next write below the same parent.
+inline void SetPose(Transform* t, Vec2 position, float angle, ParentCache& c) {
+    const Transform* parent = t->Parent();
+    if (!parent) {
+        t->SetLocalPose(position, angle);
+        return;
+    }
+    if (c.parent != parent || c.version != parent->Version()) FillCache(parent, c);
+    t->SetLocalPose(c.toLocal.Apply(position), c.mirrored ? c.angle - angle : angle - c.angle);
+}
 
 /// Matrix from world units to the frame of a body at `pose` (rotation and translation only).
 Affine WorldToBody(const BodyPose& pose);

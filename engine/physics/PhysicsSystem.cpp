@@ -433,7 +433,7 @@ void PhysicsSystem::WriteBack() {
                 continue;
             }
         }
-        SetPose(t, FromB2(b->GetPosition()), b->GetAngle() * kRad2Deg, &cache);
+        SetPose(t, FromB2(b->GetPosition()), b->GetAngle() * kRad2Deg, cache);
         rb->syncedVersion_ = Transform::ChangeCount();  // the write made it the newest transform
     }
     // Colliders below a body moved with it; that is not a change to push.
