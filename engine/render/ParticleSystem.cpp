@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
 
@@ -54,6 +55,7 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::Play() {
+    if (auto* w = World::Current()) w->SetFrameCallbackPaused(this, FrameCallback::Update, false);
     playing_ = emitting_ = true;
     time_ = 0;
     rateCarry_ = 0;
@@ -66,9 +68,11 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Update() {
-    // Most systems of a scene are idle most frames: they answer here, as Simulate would, without the call.
+    // Most systems of a scene are idle most frames: an idle one leaves the frame's list until it plays again
+    // (nothing else gives it particles).
     if (!emitting_ && lanes_.Size() == 0) {
         playing_ = false;
+        if (auto* w = World::Current()) w->SetFrameCallbackPaused(this, FrameCallback::Update, true);
         return;
     }
     Simulate(useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
