@@ -110,7 +110,7 @@ uint64_t AudioSystem::StartVoice(AudioSource* source, std::shared_ptr<const Audi
     if (!source || !clip) return 0;
     if (device_) clip->Prepare();  // here rather than on the device's thread (clips loaded before it opened)
     Owner owner{Ref<AudioSource>(source), source->gameObject() ? source->gameObject()->name : std::string(), volumeScale,
-                oneShot, {}};
+                oneShot, {}, {}, false};
     owner.applied = ParamsFor(owner);
     uint64_t id = mixer_.Start(std::move(clip), owner.applied, startSeconds);
     if (!id) return 0;
@@ -128,12 +128,27 @@ void AudioSystem::StopVoice(uint64_t id) {
     owners_.erase(it);
 }
 
+namespace {
+// Bit for bit (a -0 volume, a NaN scale count as changes).
+bool SameBits(float x, float y) { return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y); }
+}  // namespace
+
 void AudioSystem::Apply(uint64_t id, Owner& owner) {
+    // The level, pitch and flags follow from the source's settings alone (with the owner's own fixed scale):
+    // settings unchanged since the last look give what the mixer already holds.
+    if (const AudioSource* s = owner.source.get()) {
+        const Owner::Settings now{s->volume, s->pitch, s->loop, s->mute, s->paused_};
+        const Owner::Settings& was = owner.seen;
+        if (owner.seenValid && SameBits(now.volume, was.volume) && SameBits(now.pitch, was.pitch) && now.loop == was.loop &&
+            now.mute == was.mute && now.paused == was.paused)
+            return;
+        owner.seen = now;
+        owner.seenValid = true;
+    }
     const AudioMixer::Params p = ParamsFor(owner);
-    // Bit for bit (a -0 volume, a NaN scale count as changes), so the mixer ends up holding exactly p.
-    auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+    // Bit for bit, so the mixer ends up holding exactly p.
     const AudioMixer::Params& a = owner.applied;
-    if (same(p.gain, a.gain) && same(p.pitch, a.pitch) && p.loop == a.loop && p.paused == a.paused) return;
+    if (SameBits(p.gain, a.gain) && SameBits(p.pitch, a.pitch) && p.loop == a.loop && p.paused == a.paused) return;
     mixer_.Set(id, p);
     owner.applied = p;
 }

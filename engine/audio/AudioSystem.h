@@ -87,6 +87,12 @@ private:
         bool oneShot = false;
         /// What the mixer holds for the voice: the sync sends only a change.
         AudioMixer::Params applied;
+        /// The source's settings as last looked at, bit for bit: while they stay, so does what they give.
+        struct Settings {
+            float volume = 0, pitch = 0;
+            bool loop = false, mute = false, paused = false;
+        } seen;
+        bool seenValid = false;
     };
     AudioMixer::Params ParamsFor(const Owner& owner) const;
     /// Sends the owner's current settings to its voice when they differ from the ones it has.

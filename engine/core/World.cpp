@@ -469,6 +469,7 @@ std::shared_ptr<RoutineState> World::StartRoutine(Behaviour* owner, Routine r) {
     slot.state = st;
     slot.owner = owner;
     slot.ownerObject = owner ? owner->gameObject() : nullptr;
+    slot.ownerLife = st->owner.get() ? st->owner.get()->LifeToken().get() : nullptr;
     routines_.push_back(std::move(slot));
     ResumeNow(st);
     return st;
@@ -520,43 +521,60 @@ void World::ResumeRoutines() {
     const int64_t frame = Time::frameCount;
     const double gameNow = Time::time + kWaitSlack;
     const double realNow = Time::realtimeSinceStartup + kWaitSlack;
-    size_t n = routines_.size();
+    using detail::WaitKind;
+    const size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
-        {
-            // The copy of its wait: one that cannot end this frame is passed over at once.
-            const RoutineSlot& slot = routines_[i];
-            if (slot.kind == detail::WaitKind::Frame && frame <= slot.frame) continue;
-            if (slot.kind == detail::WaitKind::GameTime && (frame <= slot.frame || gameNow < slot.until)) continue;
-            if (slot.kind == detail::WaitKind::RealTime && (frame <= slot.frame || realNow < slot.until)) continue;
+        // The copy of its wait (the wait changes only when it resumes, and the copy follows each resume): one
+        // that cannot end this frame is passed over from the copy alone. A nested routine's wait is the only
+        // one without a frame: it ends when the nested routine does, in whichever frame that is.
+        const RoutineSlot& slot = routines_[i];
+        const WaitKind kind = slot.kind;
+        if (kind != WaitKind::Child) {
+            if (frame <= slot.frame) continue;
+            if (kind == WaitKind::GameTime ? gameNow < slot.until : kind == WaitKind::RealTime && realNow < slot.until)
+                continue;
         }
         // A plain pointer, also for the one that resumes: the list keeps every state alive until the sweep
         // below, even when a routine starts others and the list grows.
-        RoutineState* st = routines_[i].state.get();
-        if (st->stopped || st->done) continue;
-        const detail::WaitSpec& w = st->handle.promise().wait;
-        // A wait that cannot end this frame is passed over at once, its owner unread: an owner that goes
-        // inactive or away stops its routines there and then (StopRoutinesOf).
-        if (w.kind == detail::WaitKind::Child) {
-            if (w.child && !w.child->done && !w.child->stopped) continue;
-        } else {
-            if (frame <= w.frame) continue;
-            if (w.kind == detail::WaitKind::GameTime && gameNow < w.until) continue;
-            if (w.kind == detail::WaitKind::RealTime && realNow < w.until) continue;
+        RoutineState* st = slot.state.get();
+        if (st->stopped || st->done || st->running) continue;
+        const detail::WaitSpec* w = nullptr;
+        if (kind == WaitKind::Child) {
+            w = &st->handle.promise().wait;
+            if (w->child && !w->child->done && !w->child->stopped) continue;
         }
-        Behaviour* o = st->owner.get();
-        if (!o || !o->gameObject()->activeInHierarchy()) {
+        // An owner that goes inactive or away stops its routines there and then (StopRoutinesOf); this
+        // catches one that went without. Its life token and object are in the slot: a live component keeps
+        // its object.
+        if (!slot.ownerLife || !slot.ownerLife->alive || !slot.ownerObject->activeInHierarchy()) {
             st->stopped = true;
             routinesEnded_ = true;
             continue;
         }
-        bool ready = true;
-        if (w.kind == detail::WaitKind::Until)
-            ready = !w.predicate || w.predicate();
-        else if (w.kind == detail::WaitKind::While)
-            ready = !w.predicate || !w.predicate();
-        if (!ready) continue;
-        if (Resume(st)) routinesEnded_ = true;
-        routines_[i].CopyWait();  // by index: the list may have grown meanwhile
+        if (kind == WaitKind::Until || kind == WaitKind::While) {
+            w = &st->handle.promise().wait;
+            if (w->predicate && w->predicate() != (kind == WaitKind::Until)) continue;
+            // The predicate may have stopped it, or anything else.
+            if (st->stopped || st->done) continue;
+        }
+        st->running = true;
+        st->handle.resume();
+        st->running = false;
+        RoutineSlot& after = routines_[i];  // by index: the list may have grown meanwhile
+        if (st->handle.done()) {
+            st->done = true;
+            routinesEnded_ = true;
+            after.kind = WaitKind::None;
+            continue;
+        }
+        if (st->stopped) {
+            after.kind = WaitKind::None;
+            continue;
+        }
+        const detail::WaitSpec& next = st->handle.promise().wait;
+        after.kind = next.kind;
+        after.frame = next.frame;
+        after.until = next.until;
     }
     if (!routinesEnded_) return;
     routinesEnded_ = false;
@@ -631,11 +649,15 @@ void World::RunFramePass(FrameCallback which) {
     Tidy(list);
     // A listed component is enabled, started, alive and on an active object: every change of those
     // (enable, disable, deactivation, destroy) lists or unlists it before control comes back here.
-    for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
-        const CallbackList::Entry e = list.entries[list.cursor];  // a copy: the call may insert entries
-        if (!e.component) continue;
-        assert(ShouldRun(e.component));
-        e.call(e.component);
+    // The cursor is read again after each call: an entry inserted before it moves it on. The entry is read
+    // before its call, which may insert entries (and move the list).
+    for (list.cursor = 0;; ++list.cursor) {
+        const CallbackList::Entry* e = list.entries.data() + list.cursor;
+        if (e >= std::to_address(list.entries.end())) break;
+        Component* c = e->component;
+        if (!c) continue;
+        assert(ShouldRun(c));
+        e->call(c);
     }
     list.cursor = CallbackList::kIdle;
 }

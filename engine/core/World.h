@@ -231,6 +231,7 @@ private:
         std::shared_ptr<RoutineState> state;
         GameObject* ownerObject = nullptr;  // its owner's object (a component keeps its object)
         Behaviour* owner = nullptr;         // StopRoutinesOf's match; an owner stops its routines before it goes
+        const detail::Life* ownerLife = nullptr;  // the owner's life token, kept by the state's handle on it
         detail::WaitKind kind = detail::WaitKind::None;
         int64_t frame = 0;
         double until = 0;

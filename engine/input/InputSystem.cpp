@@ -94,10 +94,10 @@ void InputSystem::Apply(const Queued& q) {
             mousePosition_ = q.position;
             pointerKnown_ = true;
             if (q.pointer == PointerEvent::Type::Down) {
-                if (!mouseHeld_[q.button]) mouseDown_[q.button] = true;
+                if (!mouseHeld_[q.button]) SetEdge(mouseDown_[q.button]);
                 mouseHeld_[q.button] = true;
             } else if (q.pointer == PointerEvent::Type::Up) {
-                if (mouseHeld_[q.button]) mouseUp_[q.button] = true;
+                if (mouseHeld_[q.button]) SetEdge(mouseUp_[q.button]);
                 mouseHeld_[q.button] = false;
             }
             // The UI follows the left button only (the touch).
@@ -106,12 +106,12 @@ void InputSystem::Apply(const Queued& q) {
         }
         case Queued::Kind::Key:
             if (q.down) {
-                if (!held_[q.key]) down_[q.key] = true;
+                if (!held_[q.key]) SetEdge(down_[q.key]);
                 held_[q.key] = true;
                 keyboardEvents_.push_back({"", q.key});
                 if (q.press) releaseNextFrame_.push_back(q.key);
             } else {
-                if (held_[q.key]) up_[q.key] = true;
+                if (held_[q.key]) SetEdge(up_[q.key]);
                 held_[q.key] = false;
             }
             break;
@@ -122,27 +122,34 @@ void InputSystem::Apply(const Queued& q) {
             for (int k = 0; k < SDL_NUM_SCANCODES; ++k)
                 if (held_[k]) {
                     held_[k] = false;
-                    up_[k] = true;
+                    SetEdge(up_[k]);
                 }
             break;
     }
 }
 
 void InputSystem::BeginFrame() {
-    down_.fill(false);
-    up_.fill(false);
-    mouseDown_.fill(false);
-    mouseUp_.fill(false);
+    // The last frame's downs and ups end; in most frames there were none, and nothing arrives.
+    if (edges_) {
+        down_.fill(false);
+        up_.fill(false);
+        mouseDown_.fill(false);
+        mouseUp_.fill(false);
+        edges_ = false;
+    }
     pointerEvents_.clear();
     keyboardEvents_.clear();
 
     // Scripted presses of the last frame come up now, before anything new arrives.
-    auto releases = std::move(releaseNextFrame_);
-    releaseNextFrame_.clear();
-    for (SDL_Scancode k : releases) {
-        if (held_[k]) up_[k] = true;
-        held_[k] = false;
+    if (!releaseNextFrame_.empty()) {
+        auto releases = std::move(releaseNextFrame_);
+        releaseNextFrame_.clear();
+        for (SDL_Scancode k : releases) {
+            if (held_[k]) SetEdge(up_[k]);
+            held_[k] = false;
+        }
     }
+    if (queue_.empty()) return;
     auto queue = std::move(queue_);
     queue_.clear();
     for (const Queued& q : queue) Apply(q);

@@ -83,6 +83,11 @@ private:
     };
     static bool Valid(SDL_Scancode k) { return k > SDL_SCANCODE_UNKNOWN && k < SDL_NUM_SCANCODES; }
     void Apply(const Queued& q);
+    /// Sets a down or up flag of this frame; the next frame clears them all.
+    void SetEdge(bool& flag) {
+        flag = true;
+        edges_ = true;
+    }
     Vec2 WindowToScreen(int x, int y) const;
 
     std::vector<Queued> queue_;
@@ -91,6 +96,7 @@ private:
     std::array<bool, kMouseButtons> mouseHeld_{}, mouseDown_{}, mouseUp_{};
     Vec2 mousePosition_;
     bool pointerKnown_ = false;
+    bool edges_ = false;  // some down or up flag is set
     std::vector<PointerEvent> pointerEvents_;
     std::vector<KeyboardEvent> keyboardEvents_;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 namespace game {
 
@@ -63,15 +64,29 @@ void TextMeshScript::Fade(float value) {
 }
 
 engine::Routine TextMeshScript::Rise(float speed, bool second) {
+    engine::Transform* t = transform();
+    // The parent's two matrices, taken again only when it, an ancestor or the text's parent changed: the
+    // values Position and SetPosition would compute each frame.
+    const engine::Transform* parent = nullptr;
+    uint64_t parentVersion = 0;
+    engine::Affine toWorld, toLocal;
     for (;;) {
         co_await engine::NextFrame{};
-        engine::Vec2 p = transform()->Position(), d = v3Target - p;
+        const engine::Transform* now = t->Parent();
+        if (now && (now != parent || now->Version() != parentVersion)) {
+            parent = now;
+            parentVersion = now->Version();
+            toWorld = now->LocalToWorld();
+            toLocal = toWorld.Inverse();
+        }
+        engine::Vec2 p = now ? toWorld.Apply(t->LocalPosition()) : t->LocalPosition(), d = v3Target - p;
         float step = speed * engine::Time::unscaledDeltaTime, len = d.Length();
         if (len <= step) {
-            transform()->SetPosition(v3Target);
+            t->SetPosition(v3Target);
             break;
         }
-        transform()->SetPosition(p + d * (step / len));
+        engine::Vec2 next = p + d * (step / len);
+        t->SetLocalPosition(now ? toLocal.Apply(next) : next);
     }
     if (second)
         Done();

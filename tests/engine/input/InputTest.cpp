@@ -1,7 +1,10 @@
 // Keys, mouse buttons and typed text: frame-exact downs and ups, key names, SDL events and the keyboard axes.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/App.h"
 #include "engine/render/RenderDevice.h"
 #include "support/Harness.h"
@@ -41,6 +44,43 @@ TEST(Input, KeyDownAndUpLastExactlyOneFrame) {
     EXPECT_TRUE(Input::GetKeyDown("A"));
     EXPECT_TRUE(Input::GetKeyUp("A"));
     EXPECT_FALSE(Input::GetKey("A"));
+}
+
+TEST(Input, EveryDownAndUpEndsWithTheFrameAfterIt) {
+    // Each way a down or an up appears, alone in an otherwise quiet run of frames: it holds for one frame.
+    struct Case {
+        const char* what;
+        std::function<void(InputSystem&)> before;  // applied a frame ahead, when given
+        std::function<void(InputSystem&)> cause;
+        std::function<bool()> edge;
+    };
+    auto down = [](InputSystem& in) { in.QueueKey(SDL_SCANCODE_B, true); };
+    auto press = [](InputSystem& in) { in.QueuePointer(PointerEvent::Type::Down, {5, 5}); };
+    const std::vector<Case> cases = {
+        {"key down", nullptr, down, [] { return Input::GetKeyDown(SDL_SCANCODE_B); }},
+        {"key up", down, [](InputSystem& in) { in.QueueKey(SDL_SCANCODE_B, false); },
+         [] { return Input::GetKeyUp(SDL_SCANCODE_B); }},
+        {"scripted press comes up", [](InputSystem& in) { in.QueueKeyPress(SDL_SCANCODE_B); }, nullptr,
+         [] { return Input::GetKeyUp(SDL_SCANCODE_B); }},
+        {"focus lost", down, [](InputSystem& in) { in.QueueReleaseAll(); }, [] { return Input::GetKeyUp(SDL_SCANCODE_B); }},
+        {"mouse down", nullptr, press, [] { return Input::GetMouseButtonDown(0); }},
+        {"mouse up", press, [](InputSystem& in) { in.QueuePointer(PointerEvent::Type::Up, {5, 5}); },
+         [] { return Input::GetMouseButtonUp(0); }},
+    };
+    for (const Case& c : cases) {
+        testkit::Harness h;
+        auto& in = h.world().GetSystem<InputSystem>();
+        h.Step(3);
+        if (c.before) {
+            c.before(in);
+            h.Step();
+        }
+        if (c.cause) c.cause(in);
+        h.Step();
+        EXPECT_TRUE(c.edge()) << c.what;
+        h.Step();
+        EXPECT_FALSE(c.edge()) << c.what;
+    }
 }
 
 TEST(Input, KeyNames) {

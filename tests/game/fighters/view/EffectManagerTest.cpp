@@ -2,6 +2,8 @@
 // the side markers, and the designer data they are built from.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
@@ -125,6 +127,52 @@ TEST(BattleEffects, APlainGainTextRisesWhiteWithoutFadingOnRealTime) {
     EXPECT_EQ(go->transform()->Position().x, 2);
     EXPECT_FALSE(go->activeSelf());  // back to its pool
     engine::Time::timeScale = 1;
+}
+
+TEST(BattleEffects, ARisingTextSeesEveryChangeOfWhatItHangsFrom) {
+    // Each frame the text steps towards its world target from where it is in the world now: a move of the
+    // text, its parent or an ancestor, or a new parent, made during the rise is seen at the next step.
+    struct Case {
+        const char* change;
+        std::function<void(engine::Transform* text, engine::Transform* parent, engine::Transform* top,
+                           engine::Transform* other)>
+            apply;
+    };
+    const std::vector<Case> cases = {
+        {"parent moved", [](auto*, auto* p, auto*, auto*) { p->SetLocalPosition({3, -2}); }},
+        {"parent turned", [](auto*, auto* p, auto*, auto*) { p->SetLocalRotation(40); }},
+        {"ancestor scaled", [](auto*, auto*, auto* t, auto*) { t->SetLocalScale({2, 0.5f}); }},
+        {"ancestor moved", [](auto*, auto*, auto* t, auto*) { t->SetPosition({-4, 1}); }},
+        {"new parent", [](auto* x, auto*, auto*, auto* o) { x->SetParent(o, false); }},
+        {"no parent", [](auto* x, auto*, auto*, auto*) { x->SetParent(nullptr, false); }},
+        {"text moved", [](auto* x, auto*, auto*, auto*) { x->SetLocalPosition({1, 1}); }},
+    };
+    for (const Case& c : cases) {
+        testkit::GameHarness h;
+        auto* top = GameObject::Create("Top");
+        top->transform()->SetPosition({1, 0});
+        auto* parent = GameObject::Create("Pool", top->transform());
+        auto* other = GameObject::Create("Other");
+        other->transform()->SetPosition({5, 5});
+        other->transform()->SetLocalRotation(-30);
+        auto* go = GameObject::Create("TextDame", parent->transform());
+        go->AddComponent<engine::WorldText>();
+        auto* script = go->AddComponent<TextMeshScript>();
+        h.Step();
+        engine::Time::timeScale = 0.5f;
+        script->SetText({0, 0}, "-5", false, false);
+        h.Step(3);
+        engine::Transform* t = go->transform();
+        c.apply(t, parent->transform(), top->transform(), other->transform());
+        for (int f = 0; f < 2; ++f) {
+            Vec2 from = t->Position(), d = script->v3Target - from;
+            Vec2 want = from + d * (TextMeshScript::kSpeedDame / 60.f / d.Length());
+            h.Step();
+            EXPECT_NEAR(t->Position().x, want.x, 1e-4) << c.change;
+            EXPECT_NEAR(t->Position().y, want.y, 1e-4) << c.change;
+        }
+        engine::Time::timeScale = 1;
+    }
 }
 
 TEST(BattleEffects, PoolsGrowWhenEveryTextIsInUse) {
