@@ -425,7 +425,7 @@ void World::List(Component* c) {
 
 void World::Unlist(Component* c) {
     for (size_t k = 0; k < lists_.size(); ++k) {
-        if (!(c->callbacks_ & ~c->pausedCallbacks_ & detail::CallbackBit(FrameCallback(k)))) continue;
+        if (!(c->callbacks_ & detail::CallbackBit(FrameCallback(k)))) continue;
         CallbackList& list = lists_[k];
         auto& e = list.entries;
         auto it = list.LowerBound(c->serial_);
