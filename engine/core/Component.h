@@ -84,6 +84,7 @@ private:
     bool destroying_ = false;  // its OnDisable/OnDestroy are running: it is not enabled again
     const bool isBehaviour_ = false;
     uint8_t callbacks_ = 0;    // the per-frame callbacks its class overrides (CallbackBit)
+    uint8_t pausedCallbacks_ = 0;  // those of them it asked to be left out of for now (World::SetFrameCallbackPaused)
     uint8_t contactCallbacks_ = 0;  // the contact callbacks its class overrides (detail::ContactBit)
     uint64_t serial_ = 0;      // attach order: the order of the per-frame passes
     const FrameCalls* frameCalls_ = nullptr;  // its class's FixedUpdate/Update/LateUpdate, called directly

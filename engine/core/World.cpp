@@ -408,7 +408,7 @@ FrameCall CallOf(const FrameCalls* calls, FrameCallback which) {
 
 void World::List(Component* c) {
     for (size_t k = 0; k < lists_.size(); ++k) {
-        if (!(c->callbacks_ & detail::CallbackBit(FrameCallback(k)))) continue;
+        if (!(c->callbacks_ & ~c->pausedCallbacks_ & detail::CallbackBit(FrameCallback(k)))) continue;
         CallbackList& list = lists_[k];
         auto& e = list.entries;
         auto it = list.LowerBound(c->serial_);
@@ -433,6 +433,23 @@ void World::Unlist(Component* c) {
         it->component = nullptr;
         list.holes = true;
     }
+}
+
+void World::SetFrameCallbackPaused(Component* c, FrameCallback which, bool paused) {
+    const uint8_t bit = detail::CallbackBit(which);
+    if (!c || !(c->callbacks_ & bit) || bool(c->pausedCallbacks_ & bit) == paused) return;
+    if (paused) {
+        c->pausedCallbacks_ |= bit;
+        CallbackList& list = lists_[size_t(which)];
+        auto it = list.LowerBound(c->serial_);
+        if (it != list.entries.end() && it->component == c) {
+            it->component = nullptr;
+            list.holes = true;
+        }
+        return;
+    }
+    c->pausedCallbacks_ &= uint8_t(~bit);
+    if (c->started_ && c->enabledCalled_ && !c->destroying_ && c->IsAlive()) List(c);  // listed as it would be now
 }
 
 void World::Tidy(CallbackList& list) {

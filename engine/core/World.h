@@ -141,6 +141,10 @@ public:
     bool IsQuitting() const { return quitting_; }
     void SetApplicationFocus(bool focused);
     void SetApplicationPause(bool paused);
+    /// Leaves `c` out of the per-frame pass `which` (paused), or lets it back in at its place in attach order,
+    /// this frame's pass included when its turn is still ahead. For a component with nothing to do until one of
+    /// its own calls gives it work; enabling and disabling it keep the choice.
+    void SetFrameCallbackPaused(Component* c, FrameCallback which, bool paused);
 
     // Internal (GameObject, SceneManager, routines) -------------------------
     void OnComponentAttached(Component* c);

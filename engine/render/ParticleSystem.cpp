@@ -3,16 +3,50 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
 
 namespace engine {
 namespace {
 constexpr float kGravity = 9.81f;  // world units per second squared, down
+
+// Four particles' values of one field: the step's arithmetic is the same per value as one at a time.
+typedef float Float4 __attribute__((vector_size(16)));
+typedef int Int4 __attribute__((vector_size(16)));
+inline Float4 Load4(const float* p) {
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void Store4(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
+}  // namespace
+
+void ParticleSystem::Lanes::Resize(size_t n) {
+    for (auto* v : {&px, &py, &vx, &vy, &age, &life, &size}) v->resize(n);
+}
+
+void ParticleSystem::Lanes::Push(const Particle& p) {
+    px.push_back(p.position.x);
+    py.push_back(p.position.y);
+    vx.push_back(p.velocity.x);
+    vy.push_back(p.velocity.y);
+    age.push_back(p.age);
+    life.push_back(p.lifetime);
+    size.push_back(p.size);
+}
+
+const std::vector<Particle>& ParticleSystem::Particles() const {
+    const Lanes& l = lanes_;
+    view_.resize(l.Size());
+    for (size_t i = 0; i < l.Size(); ++i)
+        view_[i] = Particle{{l.px[i], l.py[i]}, {l.vx[i], l.vy[i]}, l.age[i], l.life[i], l.size[i]};
+    return view_;
 }
 
 void ParticleSystem::Awake() {
@@ -21,6 +55,7 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::Play() {
+    if (auto* w = World::Current()) w->SetFrameCallbackPaused(this, FrameCallback::Update, false);
     playing_ = emitting_ = true;
     time_ = 0;
     rateCarry_ = 0;
@@ -33,21 +68,23 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Update() {
-    // Most systems of a scene are idle most frames: they answer here, as Simulate would, without the call.
-    if (!emitting_ && particles_.empty()) {
+    // Most systems of a scene are idle most frames: an idle one leaves the frame's list until it plays again
+    // (nothing else gives it particles).
+    if (!emitting_ && lanes_.Size() == 0) {
         playing_ = false;
+        if (auto* w = World::Current()) w->SetFrameCallbackPaused(this, FrameCallback::Update, true);
         return;
     }
     Simulate(useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
 }
 
 void ParticleSystem::Emit(int count) {
-    if (count <= 0 || int(particles_.size()) >= std::max(0, maxParticles)) return;  // most frames emit none
+    if (count <= 0 || int(lanes_.Size()) >= std::max(0, maxParticles)) return;  // most frames emit none
     Transform* t = transform();
     bool world = simulationSpace == ParticleSpace::World;
     Vec2 origin = world ? t->Position() : Vec2{};
     float baseAngle = world ? t->Rotation() : 0.f;
-    for (int i = 0; i < count && int(particles_.size()) < std::max(0, maxParticles); ++i) {
+    for (int i = 0; i < count && int(lanes_.Size()) < std::max(0, maxParticles); ++i) {
         Particle p;
         p.position = origin;
         float angle = baseAngle + Random::Range(-coneAngle, coneAngle);
@@ -55,7 +92,7 @@ void ParticleSystem::Emit(int count) {
         p.velocity = Vec2{0, 1}.Rotated(angle) * speed;
         p.lifetime = std::max(startLifetime, 1e-4f);
         p.size = startSize;
-        particles_.push_back(p);
+        lanes_.Push(p);
     }
 }
 
@@ -65,23 +102,53 @@ void ParticleSystem::EmitBursts(float from, float to, bool includeFrom) {
 }
 
 void ParticleSystem::Simulate(float dt) {
-    if (!emitting_ && particles_.empty()) {  // idle: nothing to move, nothing to emit
+    if (!emitting_ && lanes_.Size() == 0) {  // idle: nothing to move, nothing to emit
         playing_ = false;
         return;
     }
     if (dt < 0) dt = 0;
-    // Existing particles age and move; those at the end of their life go (one pass, the others keep their order).
-    Vec2 g{0, -kGravity * gravityModifier};
-    size_t kept = 0;
-    for (size_t i = 0, n = particles_.size(); i < n; ++i) {
-        Particle p = particles_[i];
-        p.age += dt;
-        p.velocity += g * dt;
-        p.position += p.velocity * dt;
-        if (p.age + 1e-5f >= p.lifetime) continue;
-        particles_[kept++] = p;
+    // Existing particles age and move; those at the end of their life go (the others keep their order).
+    const Vec2 gdt = Vec2{0, -kGravity * gravityModifier} * dt;
+    Lanes& l = lanes_;
+    const size_t n = l.Size();
+    float* px = l.px.data();
+    float* py = l.py.data();
+    float* vx = l.vx.data();
+    float* vy = l.vy.data();
+    float* age = l.age.data();
+    const float* life = l.life.data();
+    size_t i = 0;
+    Int4 ended4{};
+    for (; i + 4 <= n; i += 4) {
+        Float4 a = Load4(age + i) + dt;
+        Float4 ux = Load4(vx + i) + gdt.x;
+        Float4 uy = Load4(vy + i) + gdt.y;
+        Store4(age + i, a);
+        Store4(vx + i, ux);
+        Store4(vy + i, uy);
+        Store4(px + i, Load4(px + i) + ux * dt);
+        Store4(py + i, Load4(py + i) + uy * dt);
+        ended4 |= (a + 1e-5f) >= Load4(life + i);
     }
-    particles_.resize(kept);
+    bool ended = (ended4[0] | ended4[1] | ended4[2] | ended4[3]) != 0;
+    for (; i < n; ++i) {
+        age[i] += dt;
+        vx[i] += gdt.x;
+        vy[i] += gdt.y;
+        px[i] += vx[i] * dt;
+        py[i] += vy[i] * dt;
+        ended |= age[i] + 1e-5f >= life[i];
+    }
+    if (ended) {
+        size_t kept = 0;
+        for (size_t k = 0; k < n; ++k) {
+            if (age[k] + 1e-5f >= life[k]) continue;
+            if (kept != k)
+                for (auto* v : {&l.px, &l.py, &l.vx, &l.vy, &l.age, &l.life, &l.size}) (*v)[kept] = (*v)[k];
+            ++kept;
+        }
+        l.Resize(kept);
+    }
 
     if (emitting_ && dt > 0) {
         float cycle = std::max(duration, 1e-3f);
@@ -108,11 +175,13 @@ void ParticleSystem::Simulate(float dt) {
             if (left <= 1e-7f) break;
         }
     }
-    if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+    if (playing_ && !emitting_ && lanes_.Size() == 0) playing_ = false;
 }
 
 void ParticleSystem::Draw(const CameraView& view) {
-    if (particles_.empty()) return;
+    const Lanes& l = lanes_;
+    const size_t n = l.Size();
+    if (n == 0) return;
     bool local = simulationSpace == ParticleSpace::Local;
     Affine toScreen = local ? view.worldToScreen * transform()->LocalToWorld() : view.worldToScreen;
     float scale = local ? std::fabs(transform()->LossyScale().y) : 1.f;
@@ -121,13 +190,13 @@ void ParticleSystem::Draw(const CameraView& view) {
     std::vector<int>& idx = indices_;
     verts.clear();
     idx.clear();
-    verts.reserve(particles_.size() * 4);
-    idx.reserve(particles_.size() * 6);
-    for (auto& p : particles_) {
-        Color c = Color::Lerp(startColor, endColor, std::clamp(p.age / p.lifetime, 0.f, 1.f));
+    verts.reserve(n * 4);
+    idx.reserve(n * 6);
+    for (size_t i = 0; i < n; ++i) {
+        Color c = Color::Lerp(startColor, endColor, std::clamp(l.age[i] / l.life[i], 0.f, 1.f));
         if (c.a <= 0) continue;
-        Vec2 centre = toScreen.Apply(p.position);
-        float half = 0.5f * p.size * scale * view.pixelsPerUnit;
+        Vec2 centre = toScreen.Apply({l.px[i], l.py[i]});
+        float half = 0.5f * l.size[i] * scale * view.pixelsPerUnit;
         int base = int(verts.size());
         verts.push_back({centre + Vec2{-half, -half}, c, {0, 0}});
         verts.push_back({centre + Vec2{half, -half}, c, {1, 0}});

@@ -66,11 +66,12 @@ public:
     /// Stops emitting; the particles alive finish their lives unless `clear`.
     void Stop(bool clear = false);
     /// Removes every particle.
-    void Clear() { particles_.clear(); }
+    void Clear() { lanes_.Resize(0); }
     /// True from Play until Stop, or until a non-looping cycle has ended and its last particle has died.
     bool isPlaying() const { return playing_; }
-    int particleCount() const { return int(particles_.size()); }
-    const std::vector<Particle>& Particles() const { return particles_; }
+    int particleCount() const { return int(lanes_.Size()); }
+    /// The living particles, oldest first (a copy of the simulation's state, made when asked).
+    const std::vector<Particle>& Particles() const;
     /// Seconds into the current cycle.
     float time() const { return time_; }
 
@@ -84,7 +85,15 @@ public:
 private:
     void Emit(int count);
     void EmitBursts(float from, float to, bool includeFrom);
-    std::vector<Particle> particles_;
+    /// The particles one field per array, so that a step moves several in each instruction.
+    struct Lanes {
+        std::vector<float> px, py, vx, vy, age, life, size;
+        size_t Size() const { return age.size(); }
+        void Resize(size_t n);
+        void Push(const Particle& p);
+    };
+    Lanes lanes_;
+    mutable std::vector<Particle> view_;  // Particles()'s copy
     std::vector<Vertex2D> verts_;  // the draw's mesh, reused
     std::vector<int> indices_;
     float time_ = 0;

@@ -6,7 +6,9 @@
 
 namespace game {
 
+class HealthScript;
 class PlayerButtonConnect;
+class StatusKv;
 
 class BotWeaponButtons : public engine::Behaviour {
 public:
@@ -20,6 +22,9 @@ public:
     void Update() override;
 
 private:
+    bool Defeated(StatusKv& hero);
+    engine::Ref<engine::GameObject> healthOf_;
+    engine::Ref<HealthScript> health_;
     float weaponSeen_ = 0;
     float swingSeen_ = 0;
 };

@@ -2,6 +2,7 @@
 #include "game/fighters/body/PartBody.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "game/fighters/body/ConfigBase.h"
 #include "game/fighters/body/FighterParts.h"
 #include "game/fighters/body/RgContainer.h"
@@ -15,6 +16,7 @@ namespace game {
 void PartBody::Awake() {
     container_ = transform()->Parent() ? transform()->Parent()->gameObject()->GetComponentInParent<RgContainer>() : nullptr;
     status_ = container_ ? container_->GetComponent<StatusKv>() : nullptr;
+    if (status_) status_->AddPostureListener(this);
     if (!rg2d) rg2d = GetComponent<engine::Rigidbody2D>();
     if (!hj2d) hj2d = GetComponent<engine::HingeJoint2D>();
     if (!container_)
@@ -149,6 +151,7 @@ void PartBody::Revival(int _mask) {
     overGravityApplied_ = false;
     bDown = status_ && status_->bDown;
     if (rg2d) rg2d->SetGravityScale(bDown ? 1.f : gravityNormal);
+    Wake();
 }
 
 void PartBody::ToPoseNormal() {
@@ -156,12 +159,19 @@ void PartBody::ToPoseNormal() {
     RestorePose();
 }
 
-void PartBody::Over() { bOver = true; }
+void PartBody::Over() {
+    bOver = true;
+    Wake();
+}
+
+void PartBody::Wake() {
+    if (auto* w = engine::World::Current()) w->SetFrameCallbackPaused(this, engine::FrameCallback::Update, false);
+}
 
 void PartBody::PostureStep() {
     StatusKv* st = status_.get();
     engine::Rigidbody2D* rb = rg2d.get();
-    if (!st || !rb) return;
+    if (!st || !rb) return Rest();
     if (!bOver) {
         if (st->bDown != bDown) {
             bDown = st->bDown;
@@ -176,6 +186,16 @@ void PartBody::PostureStep() {
         if (auto hit = LimbHit()) hit->Over();
         Over();
     }
+    Rest();
+}
+
+void PartBody::Rest() {
+    // Nothing left to follow until the fighter's flags change (they let the limb back) or Over/Revival: the
+    // limb leaves the frame's updates.
+    StatusKv* st = status_.get();
+    bool idle = !st || !rg2d || (bOver ? overGravityApplied_ : (bool(st->bDown) == bDown && !st->bOver));
+    if (!idle) return;
+    if (auto* w = engine::World::Current()) w->SetFrameCallbackPaused(this, engine::FrameCallback::Update, true);
 }
 
 }  // namespace game

@@ -94,6 +94,9 @@ public:
 
 private:
     engine::Routine Burst(engine::Vec2 root, int idMask);
+    /// Leaves the frame's updates when the posture has nothing left to follow; Wake brings it back.
+    void Rest();
+    void Wake();
     void RestorePose();
 
     engine::Ref<StatusKv> status_;

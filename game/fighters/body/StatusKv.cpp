@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/World.h"
 #include "game/fighters/seams/FightRouter.h"
 
 namespace game {
@@ -12,6 +13,20 @@ void StatusKv::Awake() {
     awake_.emplace_back(this);
     if (classChar != ClassChar::Enemy) return;
     if (auto* router = FightRouter::Get()) _layerGraphics = router->GetLayerGraphics(ClassChar::Enemy);
+}
+
+PostureFlag& PostureFlag::operator=(bool v) {
+    if (v == value_) return *this;
+    value_ = v;
+    owner_->PostureChanged();
+    return *this;
+}
+
+void StatusKv::PostureChanged() {
+    auto* w = engine::World::Current();
+    if (!w) return;
+    for (auto& r : postureListeners_)
+        if (engine::Component* c = r.get()) w->SetFrameCallbackPaused(c, engine::FrameCallback::Update, false);
 }
 
 std::vector<StatusKv*> StatusKv::Fighters() {

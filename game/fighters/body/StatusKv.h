@@ -10,15 +10,31 @@
 namespace game {
 
 class HealthScript;
+class StatusKv;
+
+/// A flag of the fighter's that its limbs' posture follows: reads as a bool; an assignment that changes it
+/// brings the limbs back into the frame's updates (they leave them while it stays as it is).
+class PostureFlag {
+public:
+    explicit PostureFlag(StatusKv* owner) : owner_(owner) {}
+    PostureFlag(const PostureFlag&) = delete;
+    PostureFlag& operator=(const PostureFlag& o) { return *this = bool(o); }
+    PostureFlag& operator=(bool v);
+    operator bool() const { return value_; }
+
+private:
+    StatusKv* owner_;
+    bool value_ = false;
+};
 
 class StatusKv final : public engine::Behaviour {
 public:
     /// The fighter is down (posture gravity falls).
-    bool bDown = false;
+    PostureFlag bDown{this};
     /// One of the fighter's limbs plays its hit flash; the fighter takes no limb hit meanwhile.
     bool bHiting = false;
     /// The fighter is defeated.
-    bool bOver = false;
+    PostureFlag bOver{this};
     /// The left / right lower leg touches the ground.
     bool bLegCheckL = false;
     bool bLegCheckR = false;
@@ -63,7 +79,12 @@ public:
     };
     static FighterWalk Walk() { return {}; }
 
+    /// `c` follows bDown and bOver: its Update is let back into the frame's pass whenever one of them changes.
+    void AddPostureListener(engine::Component* c) { postureListeners_.emplace_back(c); }
+    void PostureChanged();
+
 private:
+    std::vector<engine::Ref<engine::Component>> postureListeners_;
     static inline std::vector<engine::Ref<StatusKv>> awake_;
 };
 
