@@ -20,6 +20,33 @@ using namespace game;
 
 namespace {
 
+/// A fighter's root with a kinematic arm and a fist on it that darts (AutoAttack), its trigger of
+/// `triggerRadius` (0: the collider's own size).
+struct DartRig {
+    GameObject* root;
+    GameObject* arm;
+    AutoAttack* aa;
+};
+DartRig MakeDartRig(float triggerRadius = 0) {
+    auto* root = GameObject::Create("Root");
+    root->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    root->AddComponent<RgContainer>();
+    auto* arm = GameObject::Create("Arm", root->transform());
+    auto* armRb = arm->AddComponent<Rigidbody2D>();
+    armRb->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    engine::World::Batch batch;
+    auto* fist = GameObject::Create("Fist", root->transform());
+    fist->transform()->SetPosition({0.5f, 0});
+    fist->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+    auto* trigger = fist->AddComponent<engine::CircleCollider2D>();
+    if (triggerRadius > 0) trigger->SetRadius(triggerRadius);
+    trigger->SetIsTrigger(true);
+    fist->AddComponent<engine::FixedJoint2D>()->SetConnectedBody(armRb);
+    auto* aa = fist->AddComponent<AutoAttack>();
+    aa->LocalTarget = GameObject::Create("Target", fist->transform())->transform();
+    return {root, arm, aa};
+}
+
 class ReflexTest : public HitControlTest {
 protected:
     ~ReflexTest() override { engine::Input::ClearScriptedAxes(); }
@@ -75,24 +102,7 @@ TEST_F(ReflexTest, TriggerAttackPushesAwayOnceASecond) {
 }
 
 TEST_F(ReflexTest, AutoAttackDartsAtFarLimbsAndSnapsBack) {
-    auto* root = GameObject::Create("Root");
-    root->AddComponent<Rigidbody2D>()->SetGravityScale(0);
-    root->AddComponent<RgContainer>();
-    auto* arm = GameObject::Create("Arm", root->transform());
-    auto* armRb = arm->AddComponent<Rigidbody2D>();
-    armRb->SetBodyType(engine::RigidbodyType2D::Kinematic);
-    AutoAttack* aa;
-    {
-        engine::World::Batch batch;
-        auto* fist = GameObject::Create("Fist", root->transform());
-        fist->transform()->SetPosition({0.5f, 0});
-        fist->AddComponent<Rigidbody2D>()->SetGravityScale(0);
-        auto* trigger = fist->AddComponent<engine::CircleCollider2D>();
-        trigger->SetIsTrigger(true);
-        fist->AddComponent<engine::FixedJoint2D>()->SetConnectedBody(armRb);
-        aa = fist->AddComponent<AutoAttack>();
-        aa->LocalTarget = GameObject::Create("Target", fist->transform())->transform();
-    }
+    auto [root, arm, aa] = MakeDartRig();
     StepPhysics();
     EXPECT_EQ(aa->transform()->Parent(), arm->transform());
     EXPECT_TRUE(aa->rg2d->IsKinematic());
@@ -166,22 +176,7 @@ TEST_F(ReflexTest, ReflexesComeBackForALimbThatStaysInside) {
          2.5, {0, -0.5f}, 0.5f},
         {"dart",
          [] {
-             auto* root = GameObject::Create("Root");
-             root->AddComponent<Rigidbody2D>()->SetGravityScale(0);
-             root->AddComponent<RgContainer>();
-             auto* arm = GameObject::Create("Arm", root->transform());
-             auto* armRb = arm->AddComponent<Rigidbody2D>();
-             armRb->SetBodyType(engine::RigidbodyType2D::Kinematic);
-             engine::World::Batch batch;
-             auto* fist = GameObject::Create("Fist", root->transform());
-             fist->transform()->SetPosition({0.5f, 0});
-             fist->AddComponent<Rigidbody2D>()->SetGravityScale(0);
-             auto* trigger = fist->AddComponent<engine::CircleCollider2D>();
-             trigger->SetRadius(6);
-             trigger->SetIsTrigger(true);
-             fist->AddComponent<engine::FixedJoint2D>()->SetConnectedBody(armRb);
-             auto* aa = fist->AddComponent<AutoAttack>();
-             aa->LocalTarget = GameObject::Create("Target", fist->transform())->transform();
+             auto* aa = MakeDartRig(6).aa;
              engine::Ref<AutoAttack> ref(aa);
              return std::function<bool()>([ref] { return ref && ref->attacked; });
          },
